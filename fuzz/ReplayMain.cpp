@@ -1,0 +1,44 @@
+// Replays every file of the given folders (or the given files) through a fuzz
+// target, so the seed corpus runs as an ordinary test without libFuzzer.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+static int replay_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    int failures = 0;
+    int count = 0;
+    for (int i = 1; i < argc; i++) {
+        std::filesystem::path path(argv[i]);
+        if (std::filesystem::is_directory(path)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+                if (entry.is_regular_file()) {
+                    failures += replay_file(entry.path());
+                    count++;
+                }
+            }
+        } else {
+            failures += replay_file(path);
+            count++;
+        }
+    }
+    std::printf("replayed %d inputs\n", count);
+    return failures == 0 && count > 0 ? 0 : 1;
+}
