@@ -104,7 +104,8 @@ TEST(MessageTest, CopiesAreIndependent)
     found.ReplaceString("text", "changed");
     EXPECT_EQ(flatten(copied), before);
 
-    assigned = assigned;
+    BMessage& alias = assigned;
+    assigned = alias;
     EXPECT_EQ(flatten(assigned), before);
     BMessage empty('Empt');
     assigned = empty;
