@@ -37,8 +37,8 @@ status_t put(BMessage* message, const char* name, type_code type, Add add, Repla
 
 DecayFunction::DecayFunction(int32 length)
     : m_length(bounded_length(length)), m_effective_length(m_length - 1), m_samples(nullptr),
-      m_fine_table(nullptr), m_name(strdup("Noname")), m_bottom(kDefaultBottom),
-      m_top(kDefaultTop), m_kind(DECAY_FUNCTION_FREEHAND)
+      m_fine_table(nullptr), m_name(strdup("Noname")), m_bottom(kDefaultBottom), m_top(kDefaultTop),
+      m_kind(DECAY_FUNCTION_FREEHAND)
 {
     m_samples = new (std::nothrow) float[m_length]();
     m_fine_table = new (std::nothrow) float[10 * m_length]();

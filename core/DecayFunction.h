@@ -12,7 +12,8 @@ class BMessage;
 // The length of a profile whose archive names none (or an impossible one).
 #define DECAY_FUNCTION_DEFAULT_LENGTH 201
 
-enum {
+enum
+{
     DECAY_FUNCTION_FREEHAND = 0,
     DECAY_FUNCTION_LINEAR = 1,
     DECAY_FUNCTION_SINE = 2,

@@ -7,8 +7,8 @@
 SPhRP_Parameters::SPhRP_Parameters()
     : shadow_origin_n(0), shadow_origin_m(0), light_sine(0), light_cosine(1),
       rectangle(0, 0, -1, -1), shadow_columns(0), shadow_rows(0),
-      m_directional_light(new REFDirectionalLightSource(REFPoint3D(1, 1, -1),
-                                                        REFRGBColor(1, 1, 1), 1.0f)),
+      m_directional_light(
+          new REFDirectionalLightSource(REFPoint3D(1, 1, -1), REFRGBColor(1, 1, 1), 1.0f)),
       m_ambient_light(new REFAmbientLightSource(REFRGBColor(1, 1, 1), 0.7f)),
       m_material(new REFMaterialProperties(1.0f, 1.0f, 0.6f, 45))
 {

@@ -38,8 +38,8 @@ struct FaceLight
 
 // Diffuse and specular terms of one plane with height gradient (gx, gy),
 // and the reciprocal length r of its normal (gx, gy, -1).
-inline void face_terms(const FaceLight& light, float gx, float gy, float* diffuse,
-                       float* specular, float* r)
+inline void face_terms(const FaceLight& light, float gx, float gy, float* diffuse, float* specular,
+                       float* r)
 {
     *r = trsqrt(light.reciprocal_roots, gx * gx + gy * gy + 1.0f);
     float d = (gx * light.x + gy * light.y - light.z) * *r;

@@ -179,7 +179,12 @@ uint32 shadow_factor(const TBC2DBuffer* map, const SPhRP_Parameters* parameters,
            10;
 }
 
-enum class Mode { surface, shadow, both };
+enum class Mode
+{
+    surface,
+    shadow,
+    both
+};
 
 BRect render(void** inputs, void** outputs, const SPhRP_Parameters* parameters, BRect rect,
              Mode mode)
@@ -187,7 +192,7 @@ BRect render(void** inputs, void** outputs, const SPhRP_Parameters* parameters, 
     const TBC2DBuffer* output = (const TBC2DBuffer*)outputs[0];
     const TBC2DBuffer* a = mode == Mode::shadow ? nullptr : (const TBC2DBuffer*)inputs[0];
     const TBC2DBuffer* b = mode == Mode::shadow ? nullptr : (const TBC2DBuffer*)inputs[1];
-    const TBC2DBuffer* map = mode == Mode::surface ? nullptr
+    const TBC2DBuffer* map = mode == Mode::surface  ? nullptr
                              : mode == Mode::shadow ? (const TBC2DBuffer*)inputs[0]
                                                     : (const TBC2DBuffer*)inputs[2];
     BRect r = snap_and_clip(rect, output);

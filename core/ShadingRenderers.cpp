@@ -7,7 +7,12 @@ using namespace shading;
 
 namespace {
 
-enum class Layers { surface, shadow, both };
+enum class Layers
+{
+    surface,
+    shadow,
+    both
+};
 
 // The frame of the shadow map in the renderers' integer form: positions in
 // 1/1024 of a map cell.
@@ -121,8 +126,7 @@ BRect render(void** inputs, void** outputs, const SPhRP_Parameters* p, BRect rec
     ShadowReader shadow{};
     bool mapUsable = false;
     if constexpr (withShadow) {
-        const TBC2DBuffer* map =
-            (const TBC2DBuffer*)inputs[layers == Layers::shadow ? 0 : 2];
+        const TBC2DBuffer* map = (const TBC2DBuffer*)inputs[layers == Layers::shadow ? 0 : 2];
         shadow = shadow_reader(map, p, layers == Layers::both);
         // Before the first shadow computation there is no map: fully lit.
         mapUsable = shadow.columns > 0 && shadow.rows > 0;
@@ -158,8 +162,8 @@ BRect render(void** inputs, void** outputs, const SPhRP_Parameters* p, BRect rec
                 uint32 v;
                 if constexpr (layers == Layers::surface) {
                     uint32 ip = light.point[channel];
-                    v = ((ip * Sp) >> 4) + (((light.ambient[channel] + ((ip * D) >> 10)) >> 2) *
-                                            value);
+                    v = ((ip * Sp) >> 4) +
+                        (((light.ambient[channel] + ((ip * D) >> 10)) >> 2) * value);
                 } else if constexpr (layers == Layers::shadow) {
                     v = S * value;
                 } else {

@@ -140,9 +140,9 @@ void SPhRP_compute_shadow_rows(void** inputs, void** outputs, const SPhRP_Parame
         std::fill(map + (size_t)firstRow * columns, map + (size_t)endRow * columns, (uint8)255);
         return;
     }
-    const ClaySampler sampler{(const float*)clay->data,  column_count(clay->bounds),
-                              row_count(clay->bounds),   clay->bounds.left,
-                              clay->bounds.top,          clay->bounds.right,
+    const ClaySampler sampler{(const float*)clay->data, column_count(clay->bounds),
+                              row_count(clay->bounds),  clay->bounds.left,
+                              clay->bounds.top,         clay->bounds.right,
                               clay->bounds.bottom};
     const float shadowIntensity = parameters->AmbientLightSource()->ShadowIntensity();
     const float N0 = parameters->shadow_origin_n;

@@ -46,8 +46,7 @@ BRect SPhRP_filter_specular_coefficients(void**, void** outputs, void* parameter
                 float b = c[-dy * stride - dx];
                 float toA = *c - a;
                 float toB = b - *c;
-                if (toA * toB < 0.0f && std::fabs(toA) > threshold &&
-                    std::fabs(toB) > threshold) {
+                if (toA * toB < 0.0f && std::fabs(toA) > threshold && std::fabs(toB) > threshold) {
                     *c = (a + b) / 2.0f;
                     break;
                 }

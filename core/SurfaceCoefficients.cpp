@@ -25,9 +25,8 @@ BRect walk_pixels(void** inputs, void** outputs, BRect rect, Kernel kernel)
     float* a = (float*)first;
     bBuffer->PointerAndStep(r, &first, &bStep);
     float* b = (float*)first;
-    BRect points = clay->PointerAndStep(BRect(r.left - 0.5f, r.top - 0.5f, r.right + 0.5f,
-                                              r.bottom + 0.5f),
-                                        &first, &clayStep);
+    BRect points = clay->PointerAndStep(
+        BRect(r.left - 0.5f, r.top - 0.5f, r.right + 0.5f, r.bottom + 0.5f), &first, &clayStep);
     int32 pointColumns = column_count(points);
     int32 pointRows = row_count(points);
     if (!points.IsValid() || pointColumns < 2 || pointRows < 2)
@@ -54,9 +53,8 @@ BRect walk_pixels(void** inputs, void** outputs, BRect rect, Kernel kernel)
 FaceLight face_light(const SPhRP_Parameters* parameters)
 {
     REFPoint3D direction = parameters->DirectionalLightSource()->Direction();
-    return FaceLight{FM_GET_RECIPROCAL_ROOT_TABLE(),
-                     parameters->MaterialProperties()->PowerTable(), direction.x, direction.y,
-                     direction.z};
+    return FaceLight{FM_GET_RECIPROCAL_ROOT_TABLE(), parameters->MaterialProperties()->PowerTable(),
+                     direction.x, direction.y, direction.z};
 }
 
 } // namespace
@@ -68,30 +66,28 @@ BRect SPhRP_compute_surface_shadeing_coefficients_hq_rect(void** inputs, void** 
     const FaceLight light = face_light(parameters);
     const float kD = parameters->MaterialProperties()->KD();
     const float kS = parameters->MaterialProperties()->KS();
-    return walk_pixels(inputs, outputs, rect,
-                       [&](float h00, float h10, float h01, float h11, float* a, float* b) {
-                           // Split along the diagonal whose heights differ less.
-                           float gx1, gy1, gx2, gy2;
-                           if (std::fabs(h00 - h11) > std::fabs(h10 - h01)) {
-                               gx1 = h10 - h00;
-                               gy1 = h01 - h00;
-                               gx2 = h11 - h01;
-                               gy2 = h11 - h10;
-                           } else {
-                               gx1 = h11 - h01;
-                               gy1 = h01 - h00;
-                               gx2 = h10 - h00;
-                               gy2 = h11 - h10;
-                           }
-                           float d1, s1, r1, d2, s2, r2;
-                           face_terms(light, gx1, gy1, &d1, &s1, &r1);
-                           face_terms(light, gx2, gy2, &d2, &s2, &r2);
-                           *a = (d1 + d2) * kD / 2.0f;
-                           // No highlight on a crease.
-                           *b = r1 * r2 * (gx1 * gx2 + gy1 * gy2 + 1.0f) > 0.98f
-                                    ? (s1 + s2) * kS / 2.0f
-                                    : 0.0f;
-                       });
+    return walk_pixels(
+        inputs, outputs, rect, [&](float h00, float h10, float h01, float h11, float* a, float* b) {
+            // Split along the diagonal whose heights differ less.
+            float gx1, gy1, gx2, gy2;
+            if (std::fabs(h00 - h11) > std::fabs(h10 - h01)) {
+                gx1 = h10 - h00;
+                gy1 = h01 - h00;
+                gx2 = h11 - h01;
+                gy2 = h11 - h10;
+            } else {
+                gx1 = h11 - h01;
+                gy1 = h01 - h00;
+                gx2 = h10 - h00;
+                gy2 = h11 - h10;
+            }
+            float d1, s1, r1, d2, s2, r2;
+            face_terms(light, gx1, gy1, &d1, &s1, &r1);
+            face_terms(light, gx2, gy2, &d2, &s2, &r2);
+            *a = (d1 + d2) * kD / 2.0f;
+            // No highlight on a crease.
+            *b = r1 * r2 * (gx1 * gx2 + gy1 * gy2 + 1.0f) > 0.98f ? (s1 + s2) * kS / 2.0f : 0.0f;
+        });
 }
 
 BRect SPhRP_compute_surface_shadeing_coefficients_lq_rect(void** inputs, void** outputs,

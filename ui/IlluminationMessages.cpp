@@ -95,8 +95,7 @@ const MaterialField kMaterialFields[] = {
 
 } // namespace
 
-status_t Archive_illumination_t(BMessage* message, illumination_t* illumination,
-                                const char* prefix)
+status_t Archive_illumination_t(BMessage* message, illumination_t* illumination, const char* prefix)
 {
     Key key(prefix);
     if (message == nullptr || illumination == nullptr || !key.IsValid())
