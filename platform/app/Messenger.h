@@ -12,7 +12,7 @@ class BMessage;
 class BMessenger
 {
 public:
-    BMessenger();
+    BMessenger() = default;
     // The handler's looper is the target looper; with no handler, the looper
     // itself (its preferred handler) is the target.
     BMessenger(const BHandler* handler, const BLooper* looper = nullptr,
@@ -49,7 +49,13 @@ public:
     // Tokens, for storing a messenger as bytes in a message.
     int32 LooperToken() const { return m_looper_token; }
     int32 HandlerToken() const { return m_handler_token; }
-    static BMessenger FromTokens(int32 looperToken, int32 handlerToken);
+    static BMessenger FromTokens(int32 looperToken, int32 handlerToken)
+    {
+        BMessenger messenger;
+        messenger.m_looper_token = looperToken;
+        messenger.m_handler_token = handlerToken;
+        return messenger;
+    }
 
 private:
     int32 m_looper_token = -1;
