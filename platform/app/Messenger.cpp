@@ -11,8 +11,6 @@
 using BPrivate::HandlerRegistry;
 using BPrivate::MessageDelivery;
 
-BMessenger::BMessenger() = default;
-
 BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result)
 {
     status_t status = SetTo(handler, looper);
