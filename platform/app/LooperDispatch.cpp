@@ -53,8 +53,7 @@ thread_id BLooper::Run()
     LooperState& state = *m_state;
     if (state.running)
         return B_ALREADY_RUNNING;
-    thread_id thread =
-        spawn_thread(thread_main, Name() ? Name() : "looper", state.priority, this);
+    thread_id thread = spawn_thread(thread_main, Name() ? Name() : "looper", state.priority, this);
     if (thread < 0)
         return thread;
     state.thread = thread;

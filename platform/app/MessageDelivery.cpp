@@ -113,8 +113,8 @@ status_t MessageDelivery::Reply(BMessage* original, const BMessage* reply,
     options.previous = original;
     status_t status;
     if (replyToReply) {
-        status = SendAndWait(delivery->reply_to, *reply, replyToReply, timeout, replyTimeout,
-                             options);
+        status =
+            SendAndWait(delivery->reply_to, *reply, replyToReply, timeout, replyTimeout, options);
     } else {
         status = Send(delivery->reply_to, *reply, options, timeout);
     }

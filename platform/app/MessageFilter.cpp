@@ -5,8 +5,7 @@ BMessageFilter::BMessageFilter(uint32 what, filter_hook func)
 {
 }
 
-BMessageFilter::BMessageFilter(message_delivery delivery, message_source source,
-                               filter_hook func)
+BMessageFilter::BMessageFilter(message_delivery delivery, message_source source, filter_hook func)
     : m_delivery(delivery), m_source(source), m_hook(func)
 {
 }

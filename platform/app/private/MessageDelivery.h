@@ -46,22 +46,22 @@ struct MessageDelivery
     // microseconds for room (0: B_WOULD_BLOCK when full; negative: no bound).
     // B_BAD_PORT_ID when the target's looper is gone, B_BAD_HANDLER when its
     // handler is.
-    static status_t Send(const BMessenger& target, const BMessage& message,
-                         const Options& options, bigtime_t timeout);
+    static status_t Send(const BMessenger& target, const BMessage& message, const Options& options,
+                         bigtime_t timeout);
     // Sends a copy and waits for the reply, which replaces *reply. B_OK with
     // a B_NO_REPLY reply when the target dropped the message unanswered;
     // B_TIMED_OUT when no reply came within replyTimeout;
     // B_MESSAGE_TO_SELF when the calling thread would have to answer itself.
-    static status_t SendAndWait(const BMessenger& target, const BMessage& message,
-                                BMessage* reply, bigtime_t deliveryTimeout,
-                                bigtime_t replyTimeout, const Options& options);
+    static status_t SendAndWait(const BMessenger& target, const BMessage& message, BMessage* reply,
+                                bigtime_t deliveryTimeout, bigtime_t replyTimeout,
+                                const Options& options);
     // Answers a delivered message; replyToReply non-null waits for the answer.
     static status_t Reply(BMessage* original, const BMessage* reply, const BMessenger& replyTo,
                           bigtime_t timeout, BMessage* replyToReply, bigtime_t replyTimeout);
 
 private:
-    static status_t send(const BMessenger& target, const BMessage& message,
-                         const Options& options, bool sourceWaiting, bigtime_t timeout);
+    static status_t send(const BMessenger& target, const BMessage& message, const Options& options,
+                         bool sourceWaiting, bigtime_t timeout);
 };
 
 } // namespace BPrivate

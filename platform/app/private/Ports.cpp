@@ -38,9 +38,7 @@ status_t LooperPort::Deliver(BMessage* message, bigtime_t timeout)
         std::unique_lock<std::recursive_mutex> guard(m_queue.m_mutex);
         if (!m_open)
             return B_BAD_PORT_ID;
-        auto hasRoom = [this] {
-            return !m_open || (int32)m_queue.m_messages.size() < m_capacity;
-        };
+        auto hasRoom = [this] { return !m_open || (int32)m_queue.m_messages.size() < m_capacity; };
         if (!hasRoom()) {
             if (timeout == 0)
                 return B_WOULD_BLOCK;
