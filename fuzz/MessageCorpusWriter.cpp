@@ -82,6 +82,15 @@ int main(int argc, char** argv)
     preferences.AddMessage("Soft", &inner);
     ok = ok && write_message(folder, "nested", preferences);
 
+    // As deep as nesting may go, one level short of what readers refuse.
+    BMessage deep('Leaf');
+    for (int level = 0; level < 64; level++) {
+        BMessage outer('Node');
+        outer.AddMessage("n", &deep);
+        deep = outer;
+    }
+    ok = ok && write_message(folder, "deep", deep);
+
     if (!ok) {
         std::fprintf(stderr, "could not write the corpus into %s\n", folder.c_str());
         return 1;
