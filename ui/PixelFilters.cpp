@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FastMath.h"
 #include "PackedPixels.h"
 #include "PixelOperations.h"
 
@@ -63,17 +62,12 @@ uint32 blur_edge_pixel(const QxPixelBuffer& target, const QxPixelSpan& span, int
     return mean_of_nine(sum);
 }
 
-// Scaled squared distances of the shadow can pass 2^32 for large shadows.
-uint32 integer_root(uint64 n)
+// floor(sqrt(n)), the integer root of the fast math module, through the
+// double root: for n < 2^52 it is correctly rounded and no root of a
+// non-square comes close enough to an integer to round up to it.
+inline uint32 integer_root(uint64 n)
 {
-    if (n <= 0xFFFFFFFFull)
-        return fsqrti((uint32)n);
-    uint64 root = (uint64)std::sqrt((double)n);
-    while (root * root > n)
-        root--;
-    while ((root + 1) * (root + 1) <= n)
-        root++;
-    return (uint32)root;
+    return (uint32)std::sqrt((double)n);
 }
 
 // Shade position t (0-256, 256 at the far end) of a pixel whose distance from
@@ -139,10 +133,12 @@ void cast_shadow(const QxPixelBuffer& target, BRect clip, BRect frame, uint32 si
     softness = std::clamp(softness, -1e6f, 1e6f);
     if (!(frame.left <= frame.right && frame.top <= frame.bottom))
         return;
-    // Frames far outside any bitmap cast nothing into it.
+    // Frames far outside any bitmap cast nothing into it. Shadows up to 65535
+    // pixels keep every scaled squared distance below 2^52, where the double
+    // root is exact.
     const float kFar = 1 << 30;
     if (std::fabs(frame.left) > kFar || std::fabs(frame.top) > kFar ||
-        std::fabs(frame.right) > kFar || std::fabs(frame.bottom) > kFar || size > (1u << 20))
+        std::fabs(frame.right) > kFar || std::fabs(frame.bottom) > kFar || size > 65535)
         return;
     int64 left = (int64)frame.left;
     int64 top = (int64)frame.top;
@@ -167,7 +163,7 @@ void cast_shadow(const QxPixelBuffer& target, BRect clip, BRect frame, uint32 si
     for (int32 t = 0; t <= 256; t++) {
         int32 v = (int32)(256.0 - (double)softness * (256 - t));
         v = std::clamp(v, 0, 255);
-        factor[t] = fsqrti((uint32)(256 * v));
+        factor[t] = integer_root((uint64)(256 * v));
     }
     // Positions in 1/256 pixel: the rounded ends start 1.5 x size in from the
     // frame's corners, 384 x size in these units.
