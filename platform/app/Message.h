@@ -232,6 +232,7 @@ private:
 // Common command codes.
 enum : uint32 {
     B_NO_REPLY = '_NRP',
+    B_REPLY = 'RPLY',
     B_MESSAGE_NOT_UNDERSTOOD = '_MNU',
     B_QUIT_REQUESTED = '_QRQ',
     B_ABOUT_REQUESTED = '_ABR',
