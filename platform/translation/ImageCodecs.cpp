@@ -267,8 +267,7 @@ status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArra
     if (qtName == "jpeg" || qtName == "webp")
         writer.setQuality(90);
     if (!writer.write(image))
-        return writer.error() == QImageWriter::UnsupportedFormatError ? B_NO_TRANSLATOR
-                                                                      : B_ERROR;
+        return writer.error() == QImageWriter::UnsupportedFormatError ? B_NO_TRANSLATOR : B_ERROR;
     return B_OK;
 }
 
