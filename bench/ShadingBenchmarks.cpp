@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -10,6 +11,11 @@
 #include "Shading.h"
 #include "ShadingReference.h"
 #include "TBC2DBuffer.h"
+
+#if __has_include("RenderWorkers.h")
+#include "RenderWorkers.h"
+#define SHADING_BENCHMARK_WORKERS 1
+#endif
 
 namespace {
 
@@ -107,10 +113,23 @@ enum Routine
     surface_hq,
     surface_lq,
     shadow,
+    shadow_diagonal,
     render_surface,
     render_shadow,
     render_both
 };
+
+// The shadow map of a light along the rows has about as many cells as the
+// image has pixels; one at 45 degrees has twice as many.
+void aim_light(Scene& s, Routine routine)
+{
+    if (routine == shadow_diagonal)
+        s.parameters.DirectionalLightSource()->SetDirection(1, 1, -1);
+    else
+        s.parameters.DirectionalLightSource()->SetDirection(1, 0, -0.5f);
+    // The renderers read the map of the light they are given.
+    SPhRP_compute_shadow_coefficients(s.clayIn, s.mapOut, &s.parameters);
+}
 
 void run(Scene& s, Routine routine, bool reference)
 {
@@ -133,6 +152,7 @@ void run(Scene& s, Routine routine, bool reference)
                                                            &s.parameters);
         break;
     case shadow:
+    case shadow_diagonal:
         if (reference)
             SPhRP_reference_shadow_coefficients(s.clayIn, s.mapOut, &s.parameters);
         else
@@ -162,6 +182,7 @@ void run(Scene& s, Routine routine, bool reference)
 void BM_OneCore(benchmark::State& state, Routine routine, bool reference)
 {
     Scene& s = scene((int32)state.range(0));
+    aim_light(s, routine);
     for (auto _ : state) {
         run(s, routine, reference);
         benchmark::ClobberMemory();
@@ -169,15 +190,109 @@ void BM_OneCore(benchmark::State& state, Routine routine, bool reference)
     report(state, s);
 }
 
+#ifdef SHADING_BENCHMARK_WORKERS
+
+// Whole-image work shared out in row bands over the render worker pool, as a
+// matter does for its whole-image renders.
+struct BandJob
+{
+    Scene* scene;
+    Routine routine;
+    int32 pieces;
+    int32 rows;
+};
+
+void run_band(int32 index, void* data)
+{
+    BandJob* job = (BandJob*)data;
+    Scene& s = *job->scene;
+    int32 first = (int32)((int64)job->rows * index / job->pieces);
+    int32 end = (int32)((int64)job->rows * (index + 1) / job->pieces);
+    if (first >= end)
+        return;
+    BRect band(0, first, s.width - 1, end - 1);
+    switch (job->routine) {
+    case surface_hq:
+        SPhRP_compute_surface_shadeing_coefficients_hq_rect(s.clayIn, s.coefficientsOut,
+                                                            &s.parameters, band);
+        break;
+    case surface_lq:
+        SPhRP_compute_surface_shadeing_coefficients_lq_rect(s.clayIn, s.coefficientsOut,
+                                                            &s.parameters, band);
+        break;
+    case shadow:
+    case shadow_diagonal:
+        SPhRP_compute_shadow_rows(s.clayIn, s.mapOut, &s.parameters, first, end);
+        break;
+    case render_surface:
+        SPhRP_render_surface_rect(s.surfaceIn, s.outputOut, &s.parameters, band);
+        break;
+    case render_shadow:
+        SPhRP_render_shadow_rect(s.shadowIn, s.outputOut, &s.parameters, band);
+        break;
+    case render_both:
+        SPhRP_render_surface_and_shadow_rect(s.bothIn, s.outputOut, &s.parameters, band);
+        break;
+    }
+}
+
+void run_shared(Scene& s, Routine routine)
+{
+    BandJob job{&s, routine, 4 * RenderWorkers::ThreadCount(), s.height};
+    if (routine == shadow || routine == shadow_diagonal)
+        job.rows = SPhRP_prepare_shadow_frame(s.clayIn, &s.parameters);
+    job.pieces = std::min(job.pieces, job.rows);
+    RenderWorkers::Run(job.pieces, run_band, &job);
+}
+
+// The shared result must be the one-thread result, bit for bit.
+bool shared_matches(Scene& s, Routine routine)
+{
+    std::vector<uint32> picture = s.output;
+    run(s, routine, false);
+    std::vector<float> a = s.a, b = s.b;
+    std::vector<uint8> map = s.map;
+    std::vector<uint32> single = s.output;
+    s.output = picture;
+    run_shared(s, routine);
+    bool same = a == s.a && b == s.b && map == s.map && single == s.output;
+    s.output = picture;
+    return same;
+}
+
+void BM_AllCores(benchmark::State& state, Routine routine)
+{
+    Scene& s = scene((int32)state.range(0));
+    aim_light(s, routine);
+    if (!shared_matches(s, routine)) {
+        state.SkipWithError("the banded result differs from the one-thread result");
+        return;
+    }
+    for (auto _ : state) {
+        run_shared(s, routine);
+        benchmark::ClobberMemory();
+    }
+    report(state, s);
+    state.counters["threads"] = RenderWorkers::ThreadCount();
+}
+
+#define SHADING_BENCHMARK_ALL_CORES(name, routine)                                                 \
+    BENCHMARK_CAPTURE(BM_AllCores, name, routine)->Arg(1024)->Arg(800)->UseRealTime();
+#else
+#define SHADING_BENCHMARK_ALL_CORES(name, routine)
+#endif
+
 } // namespace
 
 #define SHADING_BENCHMARK(name, routine)                                                           \
     BENCHMARK_CAPTURE(BM_OneCore, name, routine, false)->Arg(1024)->Arg(800)->UseRealTime();       \
-    BENCHMARK_CAPTURE(BM_OneCore, name##_reference, routine, true)->Arg(1024)->UseRealTime();
+    BENCHMARK_CAPTURE(BM_OneCore, name##_reference, routine, true)->Arg(1024)->UseRealTime();      \
+    SHADING_BENCHMARK_ALL_CORES(name, routine)
 
 SHADING_BENCHMARK(surface_hq, surface_hq)
 SHADING_BENCHMARK(surface_lq, surface_lq)
 SHADING_BENCHMARK(shadow, shadow)
+SHADING_BENCHMARK(shadow_diagonal, shadow_diagonal)
 SHADING_BENCHMARK(render_surface, render_surface)
 SHADING_BENCHMARK(render_shadow, render_shadow)
 SHADING_BENCHMARK(render_surface_and_shadow, render_both)

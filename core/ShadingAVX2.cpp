@@ -324,4 +324,100 @@ AVX2 int32 shadow_heights_avx2(const ClaySampler& clay, const ShadowLight& light
     return done;
 }
 
+AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, float N0, float M0,
+                            float shadowIntensity, int32 columns, uint8* map, int32 first,
+                            int32 end)
+{
+    const __m256 c = _mm256_set1_ps(light.c);
+    const __m256 s = _mm256_set1_ps(light.s);
+    const __m256 t = _mm256_set1_ps(light.t);
+    const __m256 p = _mm256_set1_ps(light.p);
+    const __m256 umbra = _mm256_set1_ps(shadowIntensity);
+    const __m256 penumbraRange = _mm256_set1_ps(1.0f - shadowIntensity);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 byteScale = _mm256_set1_ps(255.0f);
+    const __m256 left = _mm256_set1_ps(clay.left), right = _mm256_set1_ps(clay.right);
+    const __m256 top = _mm256_set1_ps(clay.top), bottom = _mm256_set1_ps(clay.bottom);
+    const __m256 outerLeft = _mm256_sub_ps(left, one), outerRight = _mm256_add_ps(right, one);
+    const __m256 outerTop = _mm256_sub_ps(top, one), outerBottom = _mm256_add_ps(bottom, one);
+    const __m256i clayColumns = _mm256_set1_epi32(clay.columns);
+    const __m256i clayRows = _mm256_set1_epi32(clay.rows);
+    const __m256i oneCell = _mm256_set1_epi32(1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+
+    int32 row = first;
+    for (; row + 8 <= end; row += 8) {
+        // v of each lane's row, as the plain loop computes it.
+        const __m256 v =
+            _mm256_add_ps(_mm256_set1_ps(M0),
+                          _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(row), lanes)));
+        const __m256 sv = _mm256_mul_ps(s, v);
+        const __m256 cv = _mm256_mul_ps(c, v);
+        __m256i Q = _mm256_setzero_si256(), O = _mm256_setzero_si256();
+        __m256 R = _mm256_setzero_ps(), P = _mm256_setzero_ps();
+        uint8* cells = map + (size_t)row * columns;
+        for (int32 j = 0; j < columns; j++) {
+            const __m256i jj = _mm256_set1_epi32(j);
+            const __m256 u = _mm256_set1_ps(N0 + (float)j);
+            // The clay height under the cell, as ClaySampler::height.
+            __m256 x = _mm256_sub_ps(_mm256_mul_ps(c, u), sv);
+            __m256 y = _mm256_add_ps(_mm256_mul_ps(s, u), cv);
+            __m256 inside = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(x, outerLeft, _CMP_GE_OQ),
+                                                        _mm256_cmp_ps(x, outerRight, _CMP_LE_OQ)),
+                                          _mm256_and_ps(_mm256_cmp_ps(y, outerTop, _CMP_GE_OQ),
+                                                        _mm256_cmp_ps(y, outerBottom, _CMP_LE_OQ)));
+            __m256 fx = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(x, left), right), left);
+            __m256 fy = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(y, top), bottom), top);
+            __m256i i = _mm256_cvttps_epi32(fx);
+            __m256i k = _mm256_cvttps_epi32(fy);
+            __m256 ax = _mm256_sub_ps(fx, _mm256_cvtepi32_ps(i));
+            __m256 ay = _mm256_sub_ps(fy, _mm256_cvtepi32_ps(k));
+            __m256i point = _mm256_add_epi32(_mm256_mullo_epi32(k, clayColumns), i);
+            __m256i next = _mm256_and_si256(
+                _mm256_cmpgt_epi32(clayColumns, _mm256_add_epi32(i, oneCell)), oneCell);
+            __m256i down = _mm256_and_si256(
+                _mm256_cmpgt_epi32(clayRows, _mm256_add_epi32(k, oneCell)), clayColumns);
+            __m256 h00 = _mm256_i32gather_ps(clay.heights, point, 4);
+            __m256 h10 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, next), 4);
+            __m256 h01 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, down), 4);
+            __m256 h11 = _mm256_i32gather_ps(
+                clay.heights, _mm256_add_epi32(_mm256_add_epi32(point, down), next), 4);
+            __m256 upper = _mm256_add_ps(h00, _mm256_mul_ps(_mm256_sub_ps(h10, h00), ax));
+            __m256 lower = _mm256_add_ps(h01, _mm256_mul_ps(_mm256_sub_ps(h11, h01), ax));
+            __m256 d = _mm256_and_ps(
+                _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), ay)), inside);
+
+            // The horizon tracker, each branch of the plain loop as a mask.
+            __m256 V =
+                _mm256_add_ps(R, _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(jj, Q))));
+            __m256 X =
+                _mm256_add_ps(P, _mm256_mul_ps(p, _mm256_cvtepi32_ps(_mm256_sub_epi32(jj, O))));
+            __m256 shadowed = _mm256_cmp_ps(d, V, _CMP_LT_OQ);
+            __m256 below = _mm256_cmp_ps(d, X, _CMP_LT_OQ);
+            __m256 soft = _mm256_andnot_ps(shadowed, below);
+            __m256 full = _mm256_andnot_ps(_mm256_or_ps(shadowed, below),
+                                           _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+            // Lanes that are not in the soft edge may divide by 0 here; their
+            // quotient is not taken.
+            __m256 edge = _mm256_add_ps(
+                umbra, _mm256_div_ps(_mm256_mul_ps(penumbraRange, _mm256_sub_ps(d, V)),
+                                     _mm256_sub_ps(X, V)));
+            __m256 value = _mm256_blendv_ps(_mm256_blendv_ps(one, edge, soft), umbra, shadowed);
+            __m256i lit = _mm256_castps_si256(
+                _mm256_xor_ps(shadowed, _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
+            Q = _mm256_blendv_epi8(Q, jj, lit);
+            R = _mm256_blendv_ps(R, d, _mm256_castsi256_ps(lit));
+            O = _mm256_blendv_epi8(O, jj, _mm256_castps_si256(full));
+            P = _mm256_blendv_ps(P, d, full);
+
+            alignas(32) int32 bytes[8];
+            _mm256_store_si256((__m256i*)bytes,
+                               _mm256_cvttps_epi32(_mm256_mul_ps(value, byteScale)));
+            for (int32 lane = 0; lane < 8; lane++)
+                cells[(size_t)lane * columns + j] = (uint8)bytes[lane];
+        }
+    }
+    return row - first;
+}
+
 } // namespace shading

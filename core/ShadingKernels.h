@@ -259,4 +259,10 @@ struct ClaySampler
 SHADING_AVX2 int32 shadow_heights_avx2(const ClaySampler& clay, const ShadowLight& light, float N0,
                                        float v, int32 first, int32 count, float* heights);
 
+// Map rows first .. first + 8n - 1 (as many whole groups of eight as fit
+// before end), eight rows side by side, one per lane; returns how many rows.
+SHADING_AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, float N0,
+                                    float M0, float shadowIntensity, int32 columns, uint8* map,
+                                    int32 first, int32 end);
+
 } // namespace shading

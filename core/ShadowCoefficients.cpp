@@ -102,6 +102,9 @@ void SPhRP_compute_shadow_rows(void** inputs, void** outputs, const SPhRP_Parame
     const float M0 = parameters->shadow_origin_m;
 
     const bool vector = vector_kernels();
+    if (vector)
+        firstRow += shadow_rows_avx2(sampler, light, N0, M0, shadowIntensity, columns, map,
+                                     firstRow, endRow);
     float heights[kStretch];
     for (int32 i = firstRow; i < endRow; i++) {
         uint8* cell = map + (size_t)i * columns;
