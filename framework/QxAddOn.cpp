@@ -105,18 +105,8 @@ BMessage* QxAddOn::PreparePreferenceSetForSaving()
     return parameters;
 }
 
-// FIXME: editor views and icons need the interface kit's views and bitmaps.
+// FIXME: editor views need the interface kit's views.
 QxAddOnEditorView* QxAddOn::EditorView() const
 {
     return nullptr;
-}
-
-status_t QxAddOn::LoadIcons(entry_ref* /*file*/, BBitmap** large, BBitmap** mini,
-                            const char* /*resourceName*/)
-{
-    if (large)
-        *large = nullptr;
-    if (mini)
-        *mini = nullptr;
-    return B_UNSUPPORTED;
 }

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include <Bitmap.h>
+
 #include "FrameworkTestSupport.h"
 #include "QxAddOn.h"
 #include "QxPreferenceOwner.h"
@@ -150,4 +152,45 @@ TEST_F(AddOnTest, PreparedSetIsTheDeepArchive)
     EXPECT_EQ(set->GetFloat("depth", 0), 3.0f);
     EXPECT_TRUE(set->HasRect("windowframe"));
     delete set;
+}
+
+TEST_F(AddOnTest, IconsComeFromTheFilesResourcesWhenTheirSizeIsRight)
+{
+    // Palette indices 0..255 in the large icon, index 63 in the named one.
+    std::string large(1024, '\0');
+    for (size_t i = 0; i < large.size(); i++)
+        large[i] = char(i % 256);
+    entry_ref ref =
+        MakeResourceFile("icons", {Text('ICON', 1, "BEOS:L:STD_ICON", large),
+                                   Text('MICN', 2, "BEOS:M:STD_ICON", std::string(255, '\1')),
+                                   Text('ICON', 3, "tool", std::string(1024, '\77')),
+                                   Text('MICN', 4, "tool", std::string(256, '\77'))});
+
+    BBitmap* largeIcon = nullptr;
+    BBitmap* miniIcon = reinterpret_cast<BBitmap*>(1);
+    ASSERT_EQ(QxAddOn::LoadIcons(&ref, &largeIcon, &miniIcon), B_OK);
+    ASSERT_NE(largeIcon, nullptr);
+    EXPECT_EQ(miniIcon, nullptr);
+    EXPECT_EQ(largeIcon->Bounds(), BRect(0, 0, 31, 31));
+    EXPECT_EQ(largeIcon->ColorSpace(), B_RGB32);
+    delete largeIcon;
+
+    ASSERT_EQ(QxAddOn::LoadIcons(&ref, &largeIcon, &miniIcon, "tool"), B_OK);
+    ASSERT_NE(largeIcon, nullptr);
+    ASSERT_NE(miniIcon, nullptr);
+    EXPECT_EQ(miniIcon->Bounds(), BRect(0, 0, 15, 15));
+    // Every pixel of the named icons is the same palette colour.
+    const uint32* largeBits = static_cast<const uint32*>(largeIcon->Bits());
+    const uint32* miniBits = static_cast<const uint32*>(miniIcon->Bits());
+    EXPECT_EQ(largeBits[0], miniBits[255]);
+    EXPECT_EQ(largeBits[0] >> 24, 255u);
+    delete largeIcon;
+    delete miniIcon;
+
+    WriteBytes(At("bare"), "no resources");
+    entry_ref bare;
+    ASSERT_EQ(get_ref_for_path(At("bare").c_str(), &bare), B_OK);
+    largeIcon = reinterpret_cast<BBitmap*>(1);
+    QxAddOn::LoadIcons(&bare, &largeIcon, nullptr);
+    EXPECT_EQ(largeIcon, nullptr);
 }

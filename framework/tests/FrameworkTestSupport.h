@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <Entry.h>
 #include <Message.h>
+#include <ResourceArchive.h>
 
 // A fresh folder for one test, removed afterwards, that also serves as the
 // user's settings folder ($XDG_CONFIG_HOME) while the test runs, so no test
@@ -81,6 +83,24 @@ protected:
         BMessage message;
         EXPECT_EQ(message.Unflatten(bytes.data(), ssize_t(bytes.size())), B_OK);
         return message;
+    }
+
+    // A file of some bytes with the resources appended, as the build does.
+    entry_ref MakeResourceFile(const std::string& name,
+                               const std::vector<BPrivate::resource_item>& items)
+    {
+        std::string body = "file body of " + name + "\n";
+        std::vector<uint8> archive = BPrivate::build_resource_archive(items, body.size());
+        WriteBytes(At(name), body + std::string(archive.begin(), archive.end()));
+        entry_ref ref;
+        EXPECT_EQ(get_ref_for_path(At(name).c_str(), &ref), B_OK);
+        return ref;
+    }
+
+    static BPrivate::resource_item Text(type_code type, int32 id, const char* name,
+                                        const std::string& text)
+    {
+        return {type, id, name, std::vector<uint8>(text.begin(), text.end())};
     }
 
     std::string m_root;

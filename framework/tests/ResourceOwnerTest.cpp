@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <Entry.h>
-#include <ResourceArchive.h>
-
 #include "FrameworkTestSupport.h"
 #include "QxResourceOwner.h"
 
@@ -13,24 +10,6 @@ namespace {
 
 class ResourceOwnerTest : public FrameworkTest
 {
-protected:
-    // A file of some bytes with the resources appended, as the build does.
-    entry_ref MakeResourceFile(const std::string& name,
-                               const std::vector<BPrivate::resource_item>& items)
-    {
-        std::string body = "file body of " + name + "\n";
-        std::vector<uint8> archive = BPrivate::build_resource_archive(items, body.size());
-        WriteBytes(At(name), body + std::string(archive.begin(), archive.end()));
-        entry_ref ref;
-        EXPECT_EQ(get_ref_for_path(At(name).c_str(), &ref), B_OK);
-        return ref;
-    }
-
-    static BPrivate::resource_item Text(type_code type, int32 id, const char* name,
-                                        const std::string& text)
-    {
-        return {type, id, name, std::vector<uint8>(text.begin(), text.end())};
-    }
 };
 
 std::string text_of(const void* data, uint32 size)
