@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <EntryRef.h>
+#include <GraphicsDefs.h>
 #include <Rect.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>

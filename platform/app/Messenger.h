@@ -12,7 +12,7 @@ class BMessage;
 class BMessenger
 {
 public:
-    BMessenger();
+    BMessenger() = default;
     // The handler's looper is the target looper; with no handler, the looper
     // itself (its preferred handler) is the target.
     BMessenger(const BHandler* handler, const BLooper* looper = nullptr,
