@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include <Message.h>
 #include <OS.h>
 
 #include "RenderLooper.h"

@@ -5,6 +5,8 @@
 
 #include <immintrin.h>
 
+#include <utility>
+
 #include "RubberKernels.h"
 
 namespace rubber {
@@ -35,7 +37,8 @@ AVX2 inline void load_cells(const rubber_t* cells, __m256* xs, __m256* ys)
 // never the last column or row: at the last column ix = X - 1 and fx = 1024,
 // which puts the whole horizontal weight on column X, exactly the weights of
 // the edge cases (there fx was 0, and w = (1024 * (1024 - fy)) >> 10 is the
-// same either way). So all four neighbours exist and no case is special.
+// same either way). So all four neighbours exist, each row's pair is one
+// 64-bit load, and no case is special.
 AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* input, int32 maxX,
                  int32 maxY)
 {
@@ -47,17 +50,23 @@ AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* 
     const __m256i lastCellY = _mm256_set1_epi32(maxY - 1);
     const __m256i one = _mm256_set1_epi32(1024);
     const __m256i rowLength = _mm256_set1_epi32(maxX + 1);
-    const __m256i evenBytes = _mm256_set1_epi32(0x00ff00ff);
-    const int* base = (const int*)input;
-    const int* below = (const int*)(input + maxX + 1);
+    // Within each 8-byte pair (left pixel, right pixel) put the two values
+    // of each channel side by side: b0 b1 g0 g1 r0 r1 a0 a1.
+    const __m256i pairChannels = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14,
+                                                  11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13,
+                                                  10, 14, 11, 15);
+    const __m256i zeroBytes = _mm256_setzero_si256();
+    const intptr_t below = maxX + 1;
 
     int32 x = 0;
     for (; x + 8 <= count; x += 8) {
         __m256 xs, ys;
         load_cells(cells + x, &xs, &ys);
         // max_ps returns its second operand for NaN, so NaN becomes 0.
-        __m256i px = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(xs, scale), zero), limitX));
-        __m256i py = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(ys, scale), zero), limitY));
+        __m256i px = _mm256_cvttps_epi32(
+            _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(xs, scale), zero), limitX));
+        __m256i py = _mm256_cvttps_epi32(
+            _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(ys, scale), zero), limitY));
         __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(px, 10), lastCellX);
         __m256i iy = _mm256_min_epi32(_mm256_srai_epi32(py, 10), lastCellY);
         __m256i fx = _mm256_sub_epi32(px, _mm256_slli_epi32(ix, 10));
@@ -72,51 +81,37 @@ AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* 
         // Two 16-bit weights a lane: (left, right) of each row.
         __m256i top = _mm256_or_si256(w00, _mm256_slli_epi32(w10, 16));
         __m256i bottom = _mm256_or_si256(w01, _mm256_slli_epi32(w11, 16));
-        __m256i topLow = _mm256_unpacklo_epi32(top, top);
-        __m256i topHigh = _mm256_unpackhi_epi32(top, top);
-        __m256i bottomLow = _mm256_unpacklo_epi32(bottom, bottom);
-        __m256i bottomHigh = _mm256_unpackhi_epi32(bottom, bottom);
 
-        __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(iy, rowLength), ix);
-        __m256i p00 = _mm256_i32gather_epi32(base, index, 4);
-        __m256i p10 = _mm256_i32gather_epi32(base + 1, index, 4);
-        __m256i p01 = _mm256_i32gather_epi32(below, index, 4);
-        __m256i p11 = _mm256_i32gather_epi32(below + 1, index, 4);
-
-        // Channels as 16-bit values: blue and red (even bytes), green and
-        // the fourth byte (odd bytes). Interleaving the left and right
-        // pixels of a row pairs each channel with its two weights in one
-        // 32-bit lane for madd: (b00, b10) . (w00, w10).
-        __m256i e00 = _mm256_and_si256(p00, evenBytes);
-        __m256i e10 = _mm256_and_si256(p10, evenBytes);
-        __m256i e01 = _mm256_and_si256(p01, evenBytes);
-        __m256i e11 = _mm256_and_si256(p11, evenBytes);
-        __m256i o00 = _mm256_and_si256(_mm256_srli_epi32(p00, 8), evenBytes);
-        __m256i o10 = _mm256_and_si256(_mm256_srli_epi32(p10, 8), evenBytes);
-        __m256i o01 = _mm256_and_si256(_mm256_srli_epi32(p01, 8), evenBytes);
-        __m256i o11 = _mm256_and_si256(_mm256_srli_epi32(p11, 8), evenBytes);
-
-        __m256i evenLow = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpacklo_epi16(e00, e10), topLow),
-            _mm256_madd_epi16(_mm256_unpacklo_epi16(e01, e11), bottomLow));
-        __m256i evenHigh = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpackhi_epi16(e00, e10), topHigh),
-            _mm256_madd_epi16(_mm256_unpackhi_epi16(e01, e11), bottomHigh));
-        __m256i oddLow = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpacklo_epi16(o00, o10), topLow),
-            _mm256_madd_epi16(_mm256_unpacklo_epi16(o01, o11), bottomLow));
-        __m256i oddHigh = _mm256_add_epi32(
-            _mm256_madd_epi16(_mm256_unpackhi_epi16(o00, o10), topHigh),
-            _mm256_madd_epi16(_mm256_unpackhi_epi16(o01, o11), bottomHigh));
-
-        // The weights sum to at most 1024, so every sum is below 256 * 1024
-        // and the saturation of the plain form never applies.
-        __m256i even = _mm256_packs_epi32(_mm256_srli_epi32(evenLow, 10),
-                                          _mm256_srli_epi32(evenHigh, 10));
-        __m256i odd = _mm256_packs_epi32(_mm256_srli_epi32(oddLow, 10),
-                                         _mm256_srli_epi32(oddHigh, 10));
-        __m256i pixels = _mm256_or_si256(even, _mm256_slli_epi32(odd, 8));
-        _mm256_storeu_si256((__m256i*)(out + x), pixels);
+        alignas(32) int32 index[8];
+        _mm256_store_si256((__m256i*)index, _mm256_add_epi32(_mm256_mullo_epi32(iy, rowLength), ix));
+        // Two pixels a step, one per 128-bit lane: the (left, right) pair of
+        // each row as 16-bit channel pairs, times their weights by madd.
+        __m256i sums[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; k++) {
+            const uint32* a = input + index[2 * k];
+            const uint32* b = input + index[2 * k + 1];
+            __m256i upper = _mm256_set_m128i(_mm_loadl_epi64((const __m128i*)b),
+                                             _mm_loadl_epi64((const __m128i*)a));
+            __m256i lower = _mm256_set_m128i(_mm_loadl_epi64((const __m128i*)(b + below)),
+                                             _mm_loadl_epi64((const __m128i*)(a + below)));
+            upper = _mm256_unpacklo_epi8(_mm256_shuffle_epi8(upper, pairChannels), zeroBytes);
+            lower = _mm256_unpacklo_epi8(_mm256_shuffle_epi8(lower, pairChannels), zeroBytes);
+            __m256i lanes = _mm256_setr_epi32(2 * k, 2 * k, 2 * k, 2 * k, 2 * k + 1, 2 * k + 1,
+                                              2 * k + 1, 2 * k + 1);
+            __m256i wt = _mm256_permutevar8x32_epi32(top, lanes);
+            __m256i wb = _mm256_permutevar8x32_epi32(bottom, lanes);
+            // The weights sum to at most 1024, so every sum is below
+            // 256 * 1024 and the saturation of the plain form never applies.
+            sums[k] = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_madd_epi16(upper, wt), _mm256_madd_epi16(lower, wb)), 10);
+        }
+        // Lanes hold pixels (0 2 4 6 | 1 3 5 7) after packing; put them in
+        // order.
+        __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
+                                             _mm256_packs_epi32(sums[2], sums[3]));
+        packed = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        _mm256_storeu_si256((__m256i*)(out + x), packed);
     }
     for (; x < count; x++)
         out[x] = lq_pixel(input, maxX, maxY, cells[x].x, cells[x].y);
@@ -146,71 +141,162 @@ AVX2 inline __m256i fixed_cells(const rubber_t* cells, __m256i* ys)
     return _mm256_cvttps_epi32(x);
 }
 
-// The neighbour differences of one coordinate, with their products by the
-// quantised weights. Neighbours: edges left, right, up, down; corners up
-// left, up right, down left, down right.
-struct Differences
+// One coordinate of a block's windows: the centre cell (plus the rounding
+// half, 512) and the differences of the neighbours from it: edges left,
+// right, up, down, then corners up left, up right, down left, down right.
+struct Coordinate
 {
-    __m256i centre; // c00 + 512
-    __m256i edge[4][5]; // times 341, 683, 113, 228, 455
-    __m256i corner[4][3]; // times 113, 228, 455
+    __m256i centre;
+    __m256i edge[4];
+    __m256i corner[4];
 };
 
-AVX2 inline void differences(const __m256i window[9], Differences* d)
+enum class Window { near, inside, far };
+
+// How the window's cells lie: far when a neighbour is 2^21 units or more
+// from its centre (the 32-bit sums would not hold), inside when every cell
+// lies within [0, last * 1024], so that every sample, a weighted mean of
+// cells, needs no clamping. One coordinate.
+AVX2 inline Window classify(const __m256i window[9], int32 last)
 {
-    const int32 edgeCells[4] = {3, 5, 1, 7};
-    const int32 cornerCells[4] = {0, 2, 6, 8};
-    const int32 edgeWeights[5] = {341, 683, 113, 228, 455};
-    const int32 cornerWeights[3] = {113, 228, 455};
+    __m256i low = window[0];
+    __m256i high = window[0];
+#pragma GCC unroll 8
+    for (int k = 1; k < 9; k++) {
+        low = _mm256_min_epi32(low, window[k]);
+        high = _mm256_max_epi32(high, window[k]);
+    }
+    const __m256i reach = _mm256_set1_epi32((1 << 21) - 1);
+    __m256i far = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_sub_epi32(high, window[4]), reach),
+                                  _mm256_cmpgt_epi32(_mm256_sub_epi32(window[4], low), reach));
+    if (!_mm256_testz_si256(far, far))
+        return Window::far;
+    __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), low),
+                                      _mm256_cmpgt_epi32(high, _mm256_set1_epi32(last * 1024)));
+    return _mm256_testz_si256(outside, outside) ? Window::inside : Window::near;
+}
+
+AVX2 inline void differences(const __m256i window[9], Coordinate* c)
+{
     __m256i c00 = window[4];
-    d->centre = _mm256_add_epi32(c00, _mm256_set1_epi32(512));
-    for (int e = 0; e < 4; e++) {
-        __m256i diff = _mm256_sub_epi32(window[edgeCells[e]], c00);
-        for (int w = 0; w < 5; w++)
-            d->edge[e][w] = _mm256_mullo_epi32(diff, _mm256_set1_epi32(edgeWeights[w]));
-    }
-    for (int q = 0; q < 4; q++) {
-        __m256i diff = _mm256_sub_epi32(window[cornerCells[q]], c00);
-        for (int w = 0; w < 3; w++)
-            d->corner[q][w] = _mm256_mullo_epi32(diff, _mm256_set1_epi32(cornerWeights[w]));
-    }
+    c->centre = _mm256_add_epi32(c00, _mm256_set1_epi32(512));
+    c->edge[0] = _mm256_sub_epi32(window[3], c00);
+    c->edge[1] = _mm256_sub_epi32(window[5], c00);
+    c->edge[2] = _mm256_sub_epi32(window[1], c00);
+    c->edge[3] = _mm256_sub_epi32(window[7], c00);
+    c->corner[0] = _mm256_sub_epi32(window[0], c00);
+    c->corner[1] = _mm256_sub_epi32(window[2], c00);
+    c->corner[2] = _mm256_sub_epi32(window[6], c00);
+    c->corner[3] = _mm256_sub_epi32(window[8], c00);
 }
 
-// Whether every neighbour lies within 2^21 - 1 units of the centre.
-AVX2 inline bool near_enough(const __m256i window[9])
+AVX2 inline __m256i times(__m256i v, int32 w)
 {
-    __m256i largest = _mm256_setzero_si256();
-    for (int k = 0; k < 9; k++)
-        largest = _mm256_max_epu32(largest, _mm256_abs_epi32(_mm256_sub_epi32(window[k], window[4])));
-    __m256i over = _mm256_cmpgt_epi32(largest, _mm256_set1_epi32((1 << 21) - 1));
-    return _mm256_testz_si256(over, over);
+    return _mm256_mullo_epi32(v, _mm256_set1_epi32(w));
 }
 
-// The pixel index of one coordinate of the sample at (a/3, b/3).
-AVX2 inline __m256i sample_index(const Differences& d, int a, int b, __m256i max)
+// The neighbour sum D of one coordinate of the sample at (A/3, B/3): the
+// quantised bilinear weights (1/9 -> 113, 2/9 -> 228, 4/9 -> 455, 1/3 -> 341,
+// 2/3 -> 683) of R(sx,0), R(0,sy), R(sx,sy) times their differences.
+template <int A, int B> AVX2 inline __m256i neighbour_sum(const Coordinate& c)
 {
-    int ua = a < 0 ? -a : a;
-    int ub = b < 0 ? -b : b;
-    int ex = a < 0 ? 0 : 1;        // left or right edge
-    int ey = b < 0 ? 2 : 3;        // up or down edge
-    int q = (b < 0 ? 0 : 2) + ex;  // the corner between them
-    __m256i sum;
-    if (ua == 0 && ub == 0)
-        sum = _mm256_setzero_si256();
-    else if (ub == 0)
-        sum = d.edge[ex][ua - 1];
-    else if (ua == 0)
-        sum = d.edge[ey][ub - 1];
-    else if (ua == 1 && ub == 1)
-        sum = _mm256_add_epi32(_mm256_add_epi32(d.edge[ex][3], d.edge[ey][3]), d.corner[q][0]);
-    else if (ua == 2 && ub == 2)
-        sum = _mm256_add_epi32(_mm256_add_epi32(d.edge[ex][3], d.edge[ey][3]), d.corner[q][2]);
-    else if (ua == 1)
-        sum = _mm256_add_epi32(_mm256_add_epi32(d.edge[ex][2], d.edge[ey][4]), d.corner[q][1]);
+    constexpr int ua = A < 0 ? -A : A;
+    constexpr int ub = B < 0 ? -B : B;
+    constexpr int ex = A < 0 ? 0 : 1;       // left or right edge
+    constexpr int ey = B < 0 ? 2 : 3;       // up or down edge
+    constexpr int q = (B < 0 ? 0 : 2) + ex; // the corner between them
+    if constexpr (ua == 0 && ub == 0)
+        return _mm256_setzero_si256();
+    else if constexpr (ub == 0)
+        return times(c.edge[ex], ua == 1 ? 341 : 683);
+    else if constexpr (ua == 0)
+        return times(c.edge[ey], ub == 1 ? 341 : 683);
+    else if constexpr (ua == ub)
+        return _mm256_add_epi32(times(_mm256_add_epi32(c.edge[ex], c.edge[ey]), 228),
+                                times(c.corner[q], ua == 1 ? 113 : 455));
     else
-        sum = _mm256_add_epi32(_mm256_add_epi32(d.edge[ex][4], d.edge[ey][2]), d.corner[q][1]);
-    __m256i index = _mm256_srai_epi32(_mm256_add_epi32(d.centre, _mm256_srai_epi32(sum, 10)), 10);
-    return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), max);
+        return _mm256_add_epi32(_mm256_add_epi32(times(c.edge[ex], ua == 1 ? 113 : 455),
+                                                 times(c.edge[ey], ub == 1 ? 113 : 455)),
+                                times(c.corner[q], 228));
+}
+
+struct Sampler
+{
+    Coordinate x;
+    Coordinate y;
+    __m256i lastX;
+    __m256i lastY;
+    __m256i rowLength;
+    const int* input;
+};
+
+// The pixel index of one coordinate of a sample.
+template <bool Clamp> AVX2 inline __m256i pixel_index(__m256i centre, __m256i sum, __m256i last)
+{
+    __m256i index = _mm256_srai_epi32(_mm256_add_epi32(centre, _mm256_srai_epi32(sum, 10)), 10);
+    if constexpr (Clamp)
+        index = _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), last);
+    return index;
+}
+
+// The sample grid in the order it is fetched: quadrant by quadrant, then the
+// axes and the centre. Offsets in thirds of a cell.
+constexpr int kOrder[25][2] = {
+    {-1, -1}, {-2, -2}, {-1, -2}, {-2, -1}, {1, -1}, {2, -2}, {1, -2}, {2, -1}, {-1, 1},
+    {-2, 2},  {-1, 2},  {-2, 1},  {1, 1},   {2, 2},  {1, 2},  {2, 1},  {-1, 0}, {-2, 0},
+    {1, 0},   {2, 0},   {0, -1},  {0, -2},  {0, 1},  {0, 2},  {0, 0},
+};
+
+// Weight of the sample at (a/3, b/3) in the output, out of 256.
+constexpr int was_weight(int a, int b)
+{
+    constexpr int weights[5][5] = {
+        {2, 7, 9, 7, 2}, {7, 15, 18, 15, 7}, {9, 18, 24, 18, 9}, {7, 15, 18, 15, 7}, {2, 7, 9, 7, 2},
+    };
+    return weights[b + 2][a + 2];
+}
+
+// The eight input pixels of sample K of the order.
+template <int K, bool Clamp> AVX2 inline __m256i fetch(const Sampler& s)
+{
+    constexpr int a = kOrder[K][0];
+    constexpr int b = kOrder[K][1];
+    __m256i x = pixel_index<Clamp>(s.x.centre, neighbour_sum<a, b>(s.x), s.lastX);
+    __m256i y = pixel_index<Clamp>(s.y.centre, neighbour_sum<a, b>(s.y), s.lastY);
+    return _mm256_i32gather_epi32(s.input, _mm256_add_epi32(_mm256_mullo_epi32(y, s.rowLength), x), 4);
+}
+
+// Samples K and K + 1 added into the channel sums: their bytes side by side
+// times their weights, added in pairs, give 16-bit sums (at most
+// 2 * 24 * 255) of the four channels of pixels 0, 1 (low) and 2, 3 (high) in
+// each lane.
+template <int K, bool Clamp> AVX2 inline void accumulate(const Sampler& s, __m256i* low, __m256i* high)
+{
+    __m256i first = fetch<K, Clamp>(s);
+    __m256i second;
+    int weight;
+    if constexpr (K + 1 < 25) {
+        second = fetch<K + 1, Clamp>(s);
+        weight = was_weight(kOrder[K + 1][0], kOrder[K + 1][1]);
+    } else {
+        second = _mm256_setzero_si256();
+        weight = 0;
+    }
+    constexpr int weight0 = was_weight(kOrder[K][0], kOrder[K][1]);
+    __m256i weights = _mm256_set1_epi16((int16)(weight0 | (weight << 8)));
+    *low = _mm256_add_epi16(*low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(first, second), weights));
+    *high = _mm256_add_epi16(*high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(first, second), weights));
+}
+
+template <bool Clamp, int... Pair>
+AVX2 inline __m256i combine(const Sampler& s, std::integer_sequence<int, Pair...>)
+{
+    __m256i low = _mm256_setzero_si256();
+    __m256i high = _mm256_setzero_si256();
+    (accumulate<2 * Pair, Clamp>(s, &low, &high), ...);
+    // The weights sum to 256, so each total is at most 255 * 256: it fits
+    // 16 unsigned bits, and >> 8 is the channel.
+    return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
 }
 
 // Eight pixels of one row; false (nothing written) when the window's cells
@@ -219,52 +305,28 @@ AVX2 bool was_block(const rubber_t* cell, int32 rubberRow, uint32* out, const ui
                     int32 maxX, int32 maxY)
 {
     __m256i wx[9], wy[9];
+#pragma GCC unroll 3
     for (int j = 0; j < 3; j++)
+#pragma GCC unroll 3
         for (int i = 0; i < 3; i++)
             wx[j * 3 + i] = fixed_cells(cell + (j - 1) * (intptr_t)rubberRow + (i - 1), &wy[j * 3 + i]);
-    if (!near_enough(wx) || !near_enough(wy))
+    Window horizontal = classify(wx, maxX);
+    Window vertical = classify(wy, maxY);
+    if (horizontal == Window::far || vertical == Window::far)
         return false;
 
-    Differences dx, dy;
-    differences(wx, &dx);
-    differences(wy, &dy);
-
-    const __m256i lastX = _mm256_set1_epi32(maxX);
-    const __m256i lastY = _mm256_set1_epi32(maxY);
-    const __m256i rowLength = _mm256_set1_epi32(maxX + 1);
-    const int* base = (const int*)input;
-    // Weights of the 25 samples, rows dy = -2/3..2/3.
-    static const int8 kWeights[25] = {2, 7,  9,  7,  2, 7, 15, 18, 15, 7, 9, 18, 24,
-                                      18, 9, 7, 15, 18, 15, 7, 2, 7,  9,  7, 2};
-    __m256i low = _mm256_setzero_si256();
-    __m256i high = _mm256_setzero_si256();
-    for (int k = 0; k < 25; k += 2) {
-        int a0 = k % 5 - 2, b0 = k / 5 - 2;
-        __m256i index0 = _mm256_add_epi32(
-            _mm256_mullo_epi32(sample_index(dy, a0, b0, lastY), rowLength),
-            sample_index(dx, a0, b0, lastX));
-        __m256i pixels0 = _mm256_i32gather_epi32(base, index0, 4);
-        __m256i pixels1 = _mm256_setzero_si256();
-        int8 weight1 = 0;
-        if (k + 1 < 25) {
-            int a1 = (k + 1) % 5 - 2, b1 = (k + 1) / 5 - 2;
-            __m256i index1 = _mm256_add_epi32(
-                _mm256_mullo_epi32(sample_index(dy, a1, b1, lastY), rowLength),
-                sample_index(dx, a1, b1, lastX));
-            pixels1 = _mm256_i32gather_epi32(base, index1, 4);
-            weight1 = kWeights[k + 1];
-        }
-        // Bytes of the two samples side by side, times their weights and
-        // added in pairs: 16-bit channel sums (at most 2 * 24 * 255), four
-        // channels of pixels 0, 1 (low) and 2, 3 (high) in each lane.
-        __m256i weights = _mm256_set1_epi16((int16)((uint16)(uint8)kWeights[k] |
-                                                    ((uint16)(uint8)weight1 << 8)));
-        low = _mm256_add_epi16(low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(pixels0, pixels1), weights));
-        high = _mm256_add_epi16(high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(pixels0, pixels1), weights));
-    }
-    // The weights sum to 256, so each total is at most 255 * 256: it fits
-    // 16 unsigned bits, and >> 8 is the channel.
-    __m256i result = _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+    Sampler sampler;
+    differences(wx, &sampler.x);
+    differences(wy, &sampler.y);
+    sampler.lastX = _mm256_set1_epi32(maxX);
+    sampler.lastY = _mm256_set1_epi32(maxY);
+    sampler.rowLength = _mm256_set1_epi32(maxX + 1);
+    sampler.input = (const int*)input;
+    __m256i result;
+    if (horizontal == Window::inside && vertical == Window::inside)
+        result = combine<false>(sampler, std::make_integer_sequence<int, 13>());
+    else
+        result = combine<true>(sampler, std::make_integer_sequence<int, 13>());
     _mm256_storeu_si256((__m256i*)out, result);
     return true;
 }
@@ -278,12 +340,18 @@ BRect render_lq_avx2(void** inputs, void** outputs, void* parameter)
         return s.rect;
     if (!avx2_available() || s.max_x < 1 || s.max_y < 1)
         return render_lq_reference(inputs, outputs, parameter);
-    const rubber_t* cells = s.cells;
-    uint32* out = s.output;
-    for (int32 y = 0; y < s.rows; y++) {
-        lq_row(cells, out, s.columns, s.input, s.max_x, s.max_y);
-        cells += s.columns + s.cell_step;
-        out += s.columns + s.output_step;
+    // Column strips keep the input a deformed row reaches within the
+    // caches while the strip walks down.
+    const int32 strip = 64;
+    for (int32 left = 0; left < s.columns; left += strip) {
+        int32 width = s.columns - left < strip ? s.columns - left : strip;
+        const rubber_t* cells = s.cells + left;
+        uint32* out = s.output + left;
+        for (int32 y = 0; y < s.rows; y++) {
+            lq_row(cells, out, width, s.input, s.max_x, s.max_y);
+            cells += s.columns + s.cell_step;
+            out += s.columns + s.output_step;
+        }
     }
     return s.rect;
 }
@@ -301,17 +369,24 @@ BRect render_was_avx2(void** inputs, void** outputs, void* parameter)
     if (!avx2_available() || !inside)
         return render_was_reference(inputs, outputs, parameter);
 
-    for (int32 y = 0; y < s.rows; y++) {
-        const rubber_t* cells = s.cells + (intptr_t)y * (s.columns + s.cell_step);
-        uint32* out = s.output + (intptr_t)y * (s.columns + s.output_step);
-        int32 x = 0;
-        for (; x + 8 <= s.columns; x += 8) {
-            if (!was_block(cells + x, s.rubber_row, out + x, s.input, s.max_x, s.max_y))
-                was_pixels_reference(s, y, x, 8);
+    // Column strips, as in the bilinear renderer; the last pixels of a row
+    // that do not fill a block of eight go through the plain form.
+    const int32 strip = 1 << 30;
+    int32 blocks = s.columns & ~7;
+    for (int32 left = 0; left < blocks; left += strip) {
+        int32 right = left + strip < blocks ? left + strip : blocks;
+        for (int32 y = 0; y < s.rows; y++) {
+            const rubber_t* cells = s.cells + (intptr_t)y * (s.columns + s.cell_step);
+            uint32* out = s.output + (intptr_t)y * (s.columns + s.output_step);
+            for (int32 x = left; x < right; x += 8) {
+                if (!was_block(cells + x, s.rubber_row, out + x, s.input, s.max_x, s.max_y))
+                    was_pixels_reference(s, y, x, 8);
+            }
         }
-        if (x < s.columns)
-            was_pixels_reference(s, y, x, s.columns - x);
     }
+    if (blocks < s.columns)
+        for (int32 y = 0; y < s.rows; y++)
+            was_pixels_reference(s, y, blocks, s.columns - blocks);
     return s.rect;
 }
 
