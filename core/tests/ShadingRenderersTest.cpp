@@ -155,57 +155,64 @@ TEST(ShadingRenderersTest, MatchReferenceAndSplitIntoBands)
 {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    for (int round = 0; round < 30; round++) {
-        ClayScene source(45, 31);
-        source.RandomiseClay(random, 4.0f);
-        source.RandomiseOutput(random);
-        SPhRP_Parameters parameters;
-        ApplyMatterDefaults(&parameters);
-        parameters.DirectionalLightSource()->SetDirection(unit(random), unit(random),
-                                                          -std::fabs(unit(random)));
-        parameters.DirectionalLightSource()->SetIntensity(
-            REFRGBColor(std::fabs(unit(random)) * 2, std::fabs(unit(random)) * 2, 1.0f));
-        parameters.AmbientLightSource()->SetIntensity(
-            REFRGBColor(std::fabs(unit(random)) * 2, 0.5f, std::fabs(unit(random)) * 2));
-        parameters.MaterialProperties()->SetKS(std::fabs(unit(random)));
-        parameters.rectangle = source.Bounds();
-        SPhRP_compute_surface_shadeing_coefficients_hq(source.ClayIn(), source.CoefficientsOut(),
-                                                       &parameters);
-        SPhRP_compute_shadow_coefficients(source.ClayIn(), source.MapOut(), &parameters);
-        BRect rect(unit(random) * 20 + 20, unit(random) * 15 + 15, unit(random) * 20 + 30,
-                   unit(random) * 15 + 20);
-        for (int mode = 0; mode < 3; mode++) {
-            ClayScene fast(45, 31), plain(45, 31), banded(45, 31);
-            for (ClayScene* scene : {&fast, &plain, &banded}) {
-                scene->a = source.a;
-                scene->b = source.b;
-                scene->map = source.map;
-                scene->output = source.output;
+    // Both forms of the fast routines: the AVX2 one (where the processor has
+    // it) and the plain one.
+    for (bool vector : {true, false}) {
+        SPhRP_set_vector_kernels(vector);
+        for (int round = 0; round < 30; round++) {
+            ClayScene source(45, 31);
+            source.RandomiseClay(random, 4.0f);
+            source.RandomiseOutput(random);
+            SPhRP_Parameters parameters;
+            ApplyMatterDefaults(&parameters);
+            parameters.DirectionalLightSource()->SetDirection(unit(random), unit(random),
+                                                              -std::fabs(unit(random)));
+            parameters.DirectionalLightSource()->SetIntensity(
+                REFRGBColor(std::fabs(unit(random)) * 2, std::fabs(unit(random)) * 2, 1.0f));
+            parameters.AmbientLightSource()->SetIntensity(
+                REFRGBColor(std::fabs(unit(random)) * 2, 0.5f, std::fabs(unit(random)) * 2));
+            parameters.MaterialProperties()->SetKS(std::fabs(unit(random)));
+            parameters.rectangle = source.Bounds();
+            SPhRP_compute_surface_shadeing_coefficients_hq(source.ClayIn(),
+                                                           source.CoefficientsOut(), &parameters);
+            SPhRP_compute_shadow_coefficients(source.ClayIn(), source.MapOut(), &parameters);
+            BRect rect(unit(random) * 20 + 20, unit(random) * 15 + 15, unit(random) * 20 + 30,
+                       unit(random) * 15 + 20);
+            for (int mode = 0; mode < 3; mode++) {
+                ClayScene fast(45, 31), plain(45, 31), banded(45, 31);
+                for (ClayScene* scene : {&fast, &plain, &banded}) {
+                    scene->a = source.a;
+                    scene->b = source.b;
+                    scene->map = source.map;
+                    scene->output = source.output;
+                }
+                auto run = [&](ClayScene& scene, BRect r, bool reference) {
+                    if (mode == 0)
+                        return reference
+                                   ? SPhRP_reference_render_surface(
+                                         scene.SurfaceIn(), scene.OutputOut(), &parameters, r)
+                                   : SPhRP_render_surface_rect(scene.SurfaceIn(), scene.OutputOut(),
+                                                               &parameters, r);
+                    if (mode == 1)
+                        return reference ? SPhRP_reference_render_shadow(
+                                               scene.ShadowIn(), scene.OutputOut(), &parameters, r)
+                                         : SPhRP_render_shadow_rect(
+                                               scene.ShadowIn(), scene.OutputOut(), &parameters, r);
+                    return reference ? SPhRP_reference_render_surface_and_shadow(
+                                           scene.BothIn(), scene.OutputOut(), &parameters, r)
+                                     : SPhRP_render_surface_and_shadow_rect(
+                                           scene.BothIn(), scene.OutputOut(), &parameters, r);
+                };
+                EXPECT_EQ(run(fast, rect, false), run(plain, rect, true));
+                for (float top = std::floor(rect.top); top <= std::ceil(rect.bottom); top += 3)
+                    run(banded, BRect(rect.left, top, rect.right, std::min(top + 2, rect.bottom)),
+                        false);
+                ASSERT_EQ(fast.output, plain.output) << "mode " << mode;
+                ASSERT_EQ(fast.output, banded.output) << "mode " << mode;
             }
-            auto run = [&](ClayScene& scene, BRect r, bool reference) {
-                if (mode == 0)
-                    return reference ? SPhRP_reference_render_surface(
-                                           scene.SurfaceIn(), scene.OutputOut(), &parameters, r)
-                                     : SPhRP_render_surface_rect(scene.SurfaceIn(),
-                                                                 scene.OutputOut(), &parameters, r);
-                if (mode == 1)
-                    return reference ? SPhRP_reference_render_shadow(
-                                           scene.ShadowIn(), scene.OutputOut(), &parameters, r)
-                                     : SPhRP_render_shadow_rect(scene.ShadowIn(), scene.OutputOut(),
-                                                                &parameters, r);
-                return reference ? SPhRP_reference_render_surface_and_shadow(
-                                       scene.BothIn(), scene.OutputOut(), &parameters, r)
-                                 : SPhRP_render_surface_and_shadow_rect(
-                                       scene.BothIn(), scene.OutputOut(), &parameters, r);
-            };
-            EXPECT_EQ(run(fast, rect, false), run(plain, rect, true));
-            for (float top = std::floor(rect.top); top <= std::ceil(rect.bottom); top += 3)
-                run(banded, BRect(rect.left, top, rect.right, std::min(top + 2, rect.bottom)),
-                    false);
-            ASSERT_EQ(fast.output, plain.output) << "mode " << mode;
-            ASSERT_EQ(fast.output, banded.output) << "mode " << mode;
         }
     }
+    SPhRP_set_vector_kernels(true);
 }
 
 } // namespace

@@ -96,36 +96,42 @@ TEST(ShadowCoefficientsTest, MatchesReferenceAndSplitsIntoRowBands)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    for (int round = 0; round < 30; round++) {
-        int32 width = 20 + round, height = 41 - round;
-        ClayScene fast(width, height), plain(width, height), banded(width, height);
-        fast.RandomiseClay(random, round % 2 ? 6.0f : 1.0f);
-        plain.clay = fast.clay;
-        banded.clay = fast.clay;
-        SPhRP_Parameters parameters;
-        ApplyMatterDefaults(&parameters);
-        parameters.DirectionalLightSource()->SetDirection(unit(random), unit(random),
-                                                          -std::fabs(unit(random)));
-        parameters.DirectionalLightSource()->SetHardness(std::fabs(unit(random)) * 20);
-        parameters.AmbientLightSource()->SetShadowIntensity(std::fabs(unit(random)));
+    // Both forms of the fast routines: the AVX2 one (where the processor has
+    // it) and the plain one.
+    for (bool vector : {true, false}) {
+        SPhRP_set_vector_kernels(vector);
+        for (int round = 0; round < 30; round++) {
+            int32 width = 20 + round, height = 41 - round;
+            ClayScene fast(width, height), plain(width, height), banded(width, height);
+            fast.RandomiseClay(random, round % 2 ? 6.0f : 1.0f);
+            plain.clay = fast.clay;
+            banded.clay = fast.clay;
+            SPhRP_Parameters parameters;
+            ApplyMatterDefaults(&parameters);
+            parameters.DirectionalLightSource()->SetDirection(unit(random), unit(random),
+                                                              -std::fabs(unit(random)));
+            parameters.DirectionalLightSource()->SetHardness(std::fabs(unit(random)) * 20);
+            parameters.AmbientLightSource()->SetShadowIntensity(std::fabs(unit(random)));
 
-        SPhRP_reference_shadow_coefficients(plain.ClayIn(), plain.MapOut(), &parameters);
-        const SPhRP_Parameters* p = &parameters;
-        float n = p->shadow_origin_n, m = p->shadow_origin_m;
-        int32 columns = p->shadow_columns, rows = p->shadow_rows;
-        SPhRP_compute_shadow_coefficients(fast.ClayIn(), fast.MapOut(), &parameters);
-        EXPECT_EQ(p->shadow_origin_n, n);
-        EXPECT_EQ(p->shadow_origin_m, m);
-        ASSERT_EQ(p->shadow_columns, columns);
-        ASSERT_EQ(p->shadow_rows, rows);
-        ASSERT_EQ(0, memcmp(fast.map.data(), plain.map.data(), (size_t)columns * rows));
+            SPhRP_reference_shadow_coefficients(plain.ClayIn(), plain.MapOut(), &parameters);
+            const SPhRP_Parameters* p = &parameters;
+            float n = p->shadow_origin_n, m = p->shadow_origin_m;
+            int32 columns = p->shadow_columns, rows = p->shadow_rows;
+            SPhRP_compute_shadow_coefficients(fast.ClayIn(), fast.MapOut(), &parameters);
+            EXPECT_EQ(p->shadow_origin_n, n);
+            EXPECT_EQ(p->shadow_origin_m, m);
+            ASSERT_EQ(p->shadow_columns, columns);
+            ASSERT_EQ(p->shadow_rows, rows);
+            ASSERT_EQ(0, memcmp(fast.map.data(), plain.map.data(), (size_t)columns * rows));
 
-        ASSERT_EQ(SPhRP_prepare_shadow_frame(banded.ClayIn(), &parameters), rows);
-        for (int32 first = rows - 1; first >= 0; first -= 5)
-            SPhRP_compute_shadow_rows(banded.ClayIn(), banded.MapOut(), &parameters,
-                                      std::max(first - 4, 0), first + 1);
-        ASSERT_EQ(0, memcmp(fast.map.data(), banded.map.data(), (size_t)columns * rows));
+            ASSERT_EQ(SPhRP_prepare_shadow_frame(banded.ClayIn(), &parameters), rows);
+            for (int32 first = rows - 1; first >= 0; first -= 5)
+                SPhRP_compute_shadow_rows(banded.ClayIn(), banded.MapOut(), &parameters,
+                                          std::max(first - 4, 0), first + 1);
+            ASSERT_EQ(0, memcmp(fast.map.data(), banded.map.data(), (size_t)columns * rows));
+        }
     }
+    SPhRP_set_vector_kernels(true);
 }
 
 } // namespace

@@ -141,35 +141,41 @@ TEST(SurfaceCoefficientsTest, MatchesReferenceAndSplitsIntoBands)
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     std::uniform_int_distribution<int> exponent(0, 120);
-    for (int round = 0; round < 40; round++) {
-        ClayScene fast(37, 23), plain(37, 23), banded(37, 23);
-        fast.RandomiseClay(random, round % 2 ? 3.0f : 0.3f);
-        plain.clay = fast.clay;
-        banded.clay = fast.clay;
-        SPhRP_Parameters parameters;
-        ApplyMatterDefaults(&parameters);
-        parameters.DirectionalLightSource()->SetDirection(unit(random), unit(random),
-                                                          -std::fabs(unit(random)));
-        parameters.MaterialProperties()->SetExponent(exponent(random));
-        BRect rect(unit(random) * 10 + 10, unit(random) * 5 + 5, unit(random) * 10 + 30,
-                   unit(random) * 5 + 20);
-        bool high = round % 3 != 0;
-        auto routine = high ? SPhRP_compute_surface_shadeing_coefficients_hq_rect
-                            : SPhRP_compute_surface_shadeing_coefficients_lq_rect;
-        auto reference = high ? SPhRP_reference_surface_coefficients_hq
-                              : SPhRP_reference_surface_coefficients_lq;
-        BRect done = routine(fast.ClayIn(), fast.CoefficientsOut(), &parameters, rect);
-        BRect expected = reference(plain.ClayIn(), plain.CoefficientsOut(), &parameters, rect);
-        EXPECT_EQ(done, expected);
-        for (float top = std::floor(rect.top); top <= std::ceil(rect.bottom); top += 4) {
-            BRect band(rect.left, top, rect.right, std::min(top + 3, rect.bottom));
-            routine(banded.ClayIn(), banded.CoefficientsOut(), &parameters, band);
+    // Both forms of the fast routines: the AVX2 one (where the processor has
+    // it) and the plain one.
+    for (bool vector : {true, false}) {
+        SPhRP_set_vector_kernels(vector);
+        for (int round = 0; round < 40; round++) {
+            ClayScene fast(37, 23), plain(37, 23), banded(37, 23);
+            fast.RandomiseClay(random, round % 2 ? 3.0f : 0.3f);
+            plain.clay = fast.clay;
+            banded.clay = fast.clay;
+            SPhRP_Parameters parameters;
+            ApplyMatterDefaults(&parameters);
+            parameters.DirectionalLightSource()->SetDirection(unit(random), unit(random),
+                                                              -std::fabs(unit(random)));
+            parameters.MaterialProperties()->SetExponent(exponent(random));
+            BRect rect(unit(random) * 10 + 10, unit(random) * 5 + 5, unit(random) * 10 + 30,
+                       unit(random) * 5 + 20);
+            bool high = round % 3 != 0;
+            auto routine = high ? SPhRP_compute_surface_shadeing_coefficients_hq_rect
+                                : SPhRP_compute_surface_shadeing_coefficients_lq_rect;
+            auto reference = high ? SPhRP_reference_surface_coefficients_hq
+                                  : SPhRP_reference_surface_coefficients_lq;
+            BRect done = routine(fast.ClayIn(), fast.CoefficientsOut(), &parameters, rect);
+            BRect expected = reference(plain.ClayIn(), plain.CoefficientsOut(), &parameters, rect);
+            EXPECT_EQ(done, expected);
+            for (float top = std::floor(rect.top); top <= std::ceil(rect.bottom); top += 4) {
+                BRect band(rect.left, top, rect.right, std::min(top + 3, rect.bottom));
+                routine(banded.ClayIn(), banded.CoefficientsOut(), &parameters, band);
+            }
+            ASSERT_EQ(0, memcmp(fast.a.data(), plain.a.data(), fast.a.size() * sizeof(float)));
+            ASSERT_EQ(0, memcmp(fast.b.data(), plain.b.data(), fast.b.size() * sizeof(float)));
+            ASSERT_EQ(0, memcmp(fast.a.data(), banded.a.data(), fast.a.size() * sizeof(float)));
+            ASSERT_EQ(0, memcmp(fast.b.data(), banded.b.data(), fast.b.size() * sizeof(float)));
         }
-        ASSERT_EQ(0, memcmp(fast.a.data(), plain.a.data(), fast.a.size() * sizeof(float)));
-        ASSERT_EQ(0, memcmp(fast.b.data(), plain.b.data(), fast.b.size() * sizeof(float)));
-        ASSERT_EQ(0, memcmp(fast.a.data(), banded.a.data(), fast.a.size() * sizeof(float)));
-        ASSERT_EQ(0, memcmp(fast.b.data(), banded.b.data(), fast.b.size() * sizeof(float)));
     }
+    SPhRP_set_vector_kernels(true);
 }
 
 } // namespace

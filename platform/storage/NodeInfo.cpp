@@ -85,6 +85,21 @@ static status_t type_from_resources(const std::string& path, char* type)
     return B_OK;
 }
 
+// A flattened message (see MessageFormat.cpp in the app kit) starts with the
+// signature "TvMs", a 16-bit version and, at byte 16, its what code.
+static const size_t kMessageHeadSize = 24;
+static const uint32 kDocumentWhat = 'Doc!';
+
+static bool is_flattened_document(const uint8* head, size_t size)
+{
+    if (size < kMessageHeadSize || memcmp(head, "TvMs", 4) != 0)
+        return false;
+    uint16 version = static_cast<uint16>(head[4] | head[5] << 8);
+    uint32 what = static_cast<uint32>(head[16]) | static_cast<uint32>(head[17]) << 8 |
+                  static_cast<uint32>(head[18]) << 16 | static_cast<uint32>(head[19]) << 24;
+    return version == 1 && what == kDocumentWhat;
+}
+
 static bool has_document_name(const std::string& path)
 {
     size_t length = strlen(kDocumentExtension);
@@ -102,14 +117,13 @@ static status_t type_from_content(int fd, const std::string& path, char* type)
     if (S_ISDIR(info.st_mode)) {
         guess = B_DIRECTORY_MIME_TYPE;
     } else if (S_ISREG(info.st_mode)) {
-        uint8 head[16] = {};
+        static const uint8 kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
+        uint8 head[kMessageHeadSize] = {};
         ssize_t length = pread(fd, head, sizeof(head), 0);
-        if (length >= 4 && memcmp(head,
-                                  "\x7f"
-                                  "ELF",
-                                  4) == 0)
+        size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+        if (size >= sizeof(kElfMagic) && memcmp(head, kElfMagic, sizeof(kElfMagic)) == 0)
             guess = B_ELF_EXECUTABLE_MIME_TYPE;
-        else if (has_document_name(path))
+        else if (is_flattened_document(head, size) || has_document_name(path))
             guess = B_TOVO_DOCUMENT_MIME_TYPE;
     }
     if (!guess)

@@ -2,6 +2,7 @@
 
 #include <AtomicWrite.h>
 #include <File.h>
+#include <Message.h>
 #include <NodeInfo.h>
 #include <ResourceArchive.h>
 #include <StoragePrivate.h>
@@ -41,6 +42,15 @@ protected:
         return type;
     }
 
+    static std::string Flattened(uint32 what)
+    {
+        BMessage message(what);
+        message.AddString("imagefile", "/somewhere/picture.png");
+        std::string bytes(static_cast<size_t>(message.FlattenedSize()), '\0');
+        EXPECT_EQ(message.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK);
+        return bytes;
+    }
+
     bool HasExtendedAttributes()
     {
         WriteText("probe", "");
@@ -58,6 +68,8 @@ TEST_F(NodeInfoTest, TypeFallsBackFromAttributeToResourceToContent)
     WriteText("picture.tovo", "not even a document inside");
     WriteText("plain.txt", "text");
     MakeFolder("folder");
+    WriteText("saved", Flattened('Doc!'));
+    WriteText("settings", Flattened('Pref'));
 
     for (bool unsupported : {false, true}) {
         SCOPED_TRACE(unsupported ? "without extended attributes" : "with no attribute set");
@@ -67,6 +79,9 @@ TEST_F(NodeInfoTest, TypeFallsBackFromAttributeToResourceToContent)
         EXPECT_EQ(TypeOf("tool"), "application/x-vnd.Be-elfexecutable");
         EXPECT_EQ(TypeOf("picture.tovo"), "application/x-PLEK-tovotransformation");
         EXPECT_EQ(TypeOf("folder"), "application/x-vnd.Be-directory");
+        EXPECT_EQ(TypeOf("saved"), "application/x-PLEK-tovotransformation")
+            << "a document is known by its content, whatever its name";
+        TypeOf("settings", B_ENTRY_NOT_FOUND);
         TypeOf("plain.txt", B_ENTRY_NOT_FOUND);
     }
 }
