@@ -20,7 +20,7 @@
 
 namespace {
 
-const int32 kSide = SIDE;
+const int32 kSide = 1024;
 const int32 kBorder = 200;
 
 struct Scene
@@ -47,8 +47,8 @@ struct Scene
             }
         }
         BRect image(0, 0, side - 1, side - 1);
-        rubberDescriptor = TBC2DBuffer(8, BRect(-border, -border, side + border - 1, side + border - 1),
-                                       rubber.data());
+        rubberDescriptor = TBC2DBuffer(
+            8, BRect(-border, -border, side + border - 1, side + border - 1), rubber.data());
         inputDescriptor = TBC2DBuffer(4, image, input.data());
         outputDescriptor = TBC2DBuffer(4, image, output.data());
         inputs[0] = &rubberDescriptor;

@@ -267,7 +267,8 @@ BRect Matter::ClipToImage(BRect r) const
     if (m_init_status != 0)
         return BRect(0, 0, 0, 0);
     return BRect(std::max(r.left, 0.0f), std::max(r.top, 0.0f),
-                 std::min(r.right, (float)(m_width - 1)), std::min(r.bottom, (float)(m_height - 1)));
+                 std::min(r.right, (float)(m_width - 1)),
+                 std::min(r.bottom, (float)(m_height - 1)));
 }
 
 BRect Matter::ClipToRubber(BRect r) const
@@ -326,7 +327,8 @@ int32 Matter::GetClayPointerAndStep(BRect r, float** point, int32* step) const
 BRect Matter::copy_image_rect(BRect r)
 {
     BRect clipped(std::max(r.left, 0.0f), std::max(r.top, 0.0f),
-                  std::min(r.right, (float)(m_width - 1)), std::min(r.bottom, (float)(m_height - 1)));
+                  std::min(r.right, (float)(m_width - 1)),
+                  std::min(r.bottom, (float)(m_height - 1)));
     if (m_input == nullptr || m_output == nullptr || !clipped.IsValid())
         return clipped;
     int32 left = (int32)clipped.left;

@@ -17,7 +17,8 @@ struct illumination_t;
 struct material_t;
 
 // Layer state bits; any combination may be set.
-enum {
+enum
+{
     // The output is the input re-sampled through the rubber; when clear the
     // output is a plain copy of the input.
     MATTER_LAYER_RUBBER = 1,
@@ -171,6 +172,8 @@ public:
     bool IsRenderingInProgress();
     // The rectangle waiting to be drawn, (0, 0, -1, -1) when none is.
     BRect PendingDrawRect();
+    // The matter's render looper; null when construction stopped early.
+    RenderLooper* GetRenderLooper() const { return m_render_looper; }
 
     // Internal, for the render entry points: copies the input to the output
     // inside r clipped to the image; returns the clipped rectangle.

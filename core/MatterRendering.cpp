@@ -103,8 +103,8 @@ void run_shadow_piece(int32 index, void* data)
 // result is the routine's on the whole of r: r snapped and clipped to the
 // bounds of the routine's first output (the coefficients or the output
 // image, which both cover the image).
-BRect run_shading(BRect (*routine)(void**, void**, const SPhRP_Parameters*, BRect),
-                  void** inputs, void** outputs, const SPhRP_Parameters* parameters, BRect r,
+BRect run_shading(BRect (*routine)(void**, void**, const SPhRP_Parameters*, BRect), void** inputs,
+                  void** outputs, const SPhRP_Parameters* parameters, BRect r,
                   const TBC2DBuffer& bounds)
 {
     void* first;
@@ -228,23 +228,22 @@ BRect Matter::RenderClay(BRect r)
 
     BRect affected;
     if (shadow) {
-        int32 rows = SPhRP_prepare_shadow_frame(m_shadow_coefficients_inputs,
-                                                m_shading_parameters);
+        int32 rows = SPhRP_prepare_shadow_frame(m_shadow_coefficients_inputs, m_shading_parameters);
         ShadowJob job = {m_shadow_coefficients_inputs, m_shadow_coefficients_outputs,
                          m_shading_parameters, rows, 1};
         // Every shadow computation covers the whole clay.
         if (pixel_count(ClayBounds()) >= kParallelPixels)
-            job.pieces = std::max<int32>(1, std::min<int32>(rows, 4 * RenderWorkers::ThreadCount()));
+            job.pieces =
+                std::max<int32>(1, std::min<int32>(rows, 4 * RenderWorkers::ThreadCount()));
         RenderWorkers::Run(job.pieces, run_shadow_piece, &job);
         affected = ClayBounds();
     }
     if (surface) {
-        BRect coefficients = run_shading(m_speed_flag
-                                             ? SPhRP_compute_surface_shadeing_coefficients_lq_rect
-                                             : SPhRP_compute_surface_shadeing_coefficients_hq_rect,
-                                         m_surface_coefficients_inputs,
-                                         m_surface_coefficients_outputs, m_shading_parameters,
-                                         snapped, m_coefficients_a_descriptor);
+        BRect coefficients =
+            run_shading(m_speed_flag ? SPhRP_compute_surface_shadeing_coefficients_lq_rect
+                                     : SPhRP_compute_surface_shadeing_coefficients_hq_rect,
+                        m_surface_coefficients_inputs, m_surface_coefficients_outputs,
+                        m_shading_parameters, snapped, m_coefficients_a_descriptor);
         affected = shadow ? (affected | coefficients) : coefficients;
     }
 
@@ -263,18 +262,18 @@ BRect Matter::RenderClay(BRect r)
     m_shading_parameters->rectangle = affected;
     BRect rendered;
     if (shadow && surface)
-        rendered = run_shading(SPhRP_render_surface_and_shadow_rect,
-                               m_render_surface_and_shadow_inputs,
-                               m_render_surface_and_shadow_outputs, m_shading_parameters, affected,
-                               m_output_descriptor);
+        rendered =
+            run_shading(SPhRP_render_surface_and_shadow_rect, m_render_surface_and_shadow_inputs,
+                        m_render_surface_and_shadow_outputs, m_shading_parameters, affected,
+                        m_output_descriptor);
     else if (surface)
         rendered = run_shading(SPhRP_render_surface_rect, m_render_surface_inputs,
                                m_render_surface_outputs, m_shading_parameters, affected,
                                m_output_descriptor);
     else
-        rendered = run_shading(SPhRP_render_shadow_rect, m_render_shadow_inputs,
-                               m_render_shadow_outputs, m_shading_parameters, affected,
-                               m_output_descriptor);
+        rendered =
+            run_shading(SPhRP_render_shadow_rect, m_render_shadow_inputs, m_render_shadow_outputs,
+                        m_shading_parameters, affected, m_output_descriptor);
 
     {
         std::lock_guard<std::mutex> lock(m_handshake_lock);
@@ -288,28 +287,28 @@ int32 Matter::SmoothClay(uint32 type)
     if (m_init_status != 0)
         return -1;
     switch (type) {
-        case 0:
-            smooth_clay_average3();
-            return 0;
-        case 1: {
-            float kernel[9];
-            for (int32 j = 0; j < 3; j++)
-                for (int32 i = 0; i < 3; i++)
-                    kernel[j * 3 + i] = m_convolution_matrix[(j + 1) * 5 + (i + 1)];
-            smooth_clay_kernel(kernel, 3);
-            return 0;
-        }
-        case 2: {
-            float kernel[25];
-            std::fill(kernel, kernel + 25, 1.0f / 25.0f);
-            smooth_clay_kernel(kernel, 5);
-            return 0;
-        }
-        case 3:
-            smooth_clay_kernel(m_convolution_matrix, 5);
-            return 0;
-        default:
-            return -1;
+    case 0:
+        smooth_clay_average3();
+        return 0;
+    case 1: {
+        float kernel[9];
+        for (int32 j = 0; j < 3; j++)
+            for (int32 i = 0; i < 3; i++)
+                kernel[j * 3 + i] = m_convolution_matrix[(j + 1) * 5 + (i + 1)];
+        smooth_clay_kernel(kernel, 3);
+        return 0;
+    }
+    case 2: {
+        float kernel[25];
+        std::fill(kernel, kernel + 25, 1.0f / 25.0f);
+        smooth_clay_kernel(kernel, 5);
+        return 0;
+    }
+    case 3:
+        smooth_clay_kernel(m_convolution_matrix, 5);
+        return 0;
+    default:
+        return -1;
     }
 }
 
@@ -322,7 +321,9 @@ void Matter::smooth_clay_average3()
     const int32 W = m_clay_width;
     const int32 H = m_clay_height;
     const int32 length = W + 2;
-    auto ring = [this, length](int32 slot) { return m_smoothing_ring + (intptr_t)(slot & 3) * length; };
+    auto ring = [this, length](int32 slot) {
+        return m_smoothing_ring + (intptr_t)(slot & 3) * length;
+    };
     auto load = [this, W](float* row, int32 j) {
         const float* clay = m_clay + (intptr_t)j * W;
         row[0] = clay[0];
@@ -371,7 +372,8 @@ void Matter::smooth_clay_kernel(const float* kernel, int32 size)
             for (int32 dj = -half; dj <= half; dj++) {
                 const float* row = ring(std::clamp(k + dj, 0, H - 1));
                 for (int32 di = -half; di <= half; di++)
-                    sum += kernel[(dj + half) * size + (di + half)] * row[std::clamp(i + di, 0, W - 1)];
+                    sum += kernel[(dj + half) * size + (di + half)] *
+                           row[std::clamp(i + di, 0, W - 1)];
             }
             out[i] = sum;
         }

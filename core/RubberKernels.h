@@ -18,10 +18,10 @@ struct RenderSetup
     BRect rect;
     const rubber_t* cells;
     int32 cell_step;
-    int32 rubber_row;      // cells per rubber row
-    int32 rubber_columns;  // the rubber's last column and row index
+    int32 rubber_row;     // cells per rubber row
+    int32 rubber_columns; // the rubber's last column and row index
     int32 rubber_rows;
-    int32 first_column;    // rubber column and row of the first cell
+    int32 first_column; // rubber column and row of the first cell
     int32 first_row;
     const uint32* input;
     int32 max_x; // the input's last column and row; rows are max_x + 1 long
@@ -49,6 +49,11 @@ inline int32 to_fixed(float v)
 
 // One output pixel of the bilinear renderer from the source position (x, y).
 uint32 lq_pixel(const uint32* input, int32 maxX, int32 maxY, float x, float y);
+
+// One run of consecutive cells through the bilinear renderer into
+// consecutive output pixels, with the fastest form the processor runs.
+void lq_run(const rubber_t* cells, uint32* out, int32 count, const uint32* input, int32 maxX,
+            int32 maxY);
 
 // The bilinear renderer, untimed: dispatched, plain and AVX2 forms.
 BRect render_lq(void** inputs, void** outputs, void* parameter);

@@ -139,10 +139,11 @@ namespace {
 std::atomic<bool> s_render_timing{true};
 
 // Which fixed-point rule turns the fetched samples into the output channel.
-enum class Combination {
-    weighted,   // sum of weight * channel >> 8; the weights sum to 256
-    uniform9,   // sum of 9 channels * 57 >> 9
-    uniform25,  // sum of 25 channels * 41 >> 10, at most 255
+enum class Combination
+{
+    weighted,  // sum of weight * channel >> 8; the weights sum to 256
+    uniform9,  // sum of 9 channels * 57 >> 9
+    uniform25, // sum of 25 channels * 41 >> 10, at most 255
 };
 
 // The 3 x 3 window of rubber cells around the cell at rubber position
@@ -194,8 +195,7 @@ uint32 subpixel_pixel(const rubber_t window[9], const SubpixelSample* samples, i
                    (int64)sample.wy * cx[ey] + (int64)sample.wxy * cx[exy];
         int64 sy = (int64)sample.w00 * cy[4] + (int64)sample.wx * cy[ex] +
                    (int64)sample.wy * cy[ey] + (int64)sample.wxy * cy[exy];
-        uint32 pixel =
-            input[(intptr_t)sample_index(sy, maxY) * rowLength + sample_index(sx, maxX)];
+        uint32 pixel = input[(intptr_t)sample_index(sy, maxY) * rowLength + sample_index(sx, maxX)];
         uint32 weight = combination == Combination::weighted ? (uint32)sample.weight : 1;
         for (int32 c = 0; c < 4; c++)
             sums[c] += weight * ((pixel >> (8 * c)) & 0xff);
@@ -215,8 +215,8 @@ uint32 subpixel_pixel(const rubber_t window[9], const SubpixelSample* samples, i
 }
 
 template <Combination combination>
-BRect render_subpixel(void** inputs, void** outputs, void* parameter,
-                      const SubpixelSample* samples, int32 count)
+BRect render_subpixel(void** inputs, void** outputs, void* parameter, const SubpixelSample* samples,
+                      int32 count)
 {
     RenderSetup s;
     if (!render_setup(inputs, outputs, *(BRect*)parameter, &s))
@@ -226,8 +226,7 @@ BRect render_subpixel(void** inputs, void** outputs, void* parameter,
     for (int32 y = 0; y < s.rows; y++) {
         for (int32 x = 0; x < s.columns; x++) {
             gather_window(s, s.first_column + x, s.first_row + y, window);
-            *out++ = subpixel_pixel<combination>(window, samples, count, s.input, s.max_x,
-                                                 s.max_y);
+            *out++ = subpixel_pixel<combination>(window, samples, count, s.input, s.max_x, s.max_y);
         }
         out += s.output_step;
     }
@@ -415,22 +414,28 @@ BRect IMP_write_back_and_render(void** inputs, void** outputs, void* parameter)
     int32 top = (int32)(outputRect.top - output->bounds.top);
     int32 bottom = (int32)(outputRect.bottom - output->bounds.top);
 
+    // Committed cells inside the output are rendered in runs of consecutive
+    // cells, each run in one call of the bilinear row kernel.
     for (int32 j = 0; j < rows; j++) {
         int32 y = y0 + j;
         bool rowInside = render && y >= top && y <= bottom;
-        for (int32 i = 0; i < columns; i++) {
-            if (staged->x > RUBBER_CELL_UNTOUCHED) {
-                *cell = *staged;
-                int32 x = x0 + i;
-                if (rowInside && x >= left && x <= right)
-                    image[(intptr_t)y * imageRow + x] =
-                        lq_pixel(pixels, maxX, maxY, cell->x, cell->y);
+        int32 runStart = -1;
+        for (int32 i = 0; i <= columns; i++) {
+            bool written = i < columns && staged[i].x > RUBBER_CELL_UNTOUCHED;
+            if (written)
+                cell[i] = staged[i];
+            int32 x = x0 + i;
+            bool draw = written && rowInside && x >= left && x <= right;
+            if (draw && runStart < 0)
+                runStart = i;
+            if (!draw && runStart >= 0) {
+                lq_run(cell + runStart, image + (intptr_t)y * imageRow + (x0 + runStart),
+                       i - runStart, pixels, maxX, maxY);
+                runStart = -1;
             }
-            cell++;
-            staged++;
         }
-        cell += rubberStep;
-        staged += bufferStep;
+        cell += columns + rubberStep;
+        staged += columns + bufferStep;
     }
     return outputRect;
 }

@@ -24,8 +24,8 @@ namespace {
 // The x and y coordinates of eight consecutive rubber cells.
 AVX2 inline void load_cells(const rubber_t* cells, __m256* xs, __m256* ys)
 {
-    __m256 a = _mm256_loadu_ps((const float*)cells);       // x0 y0 x1 y1 | x2 y2 x3 y3
-    __m256 b = _mm256_loadu_ps((const float*)(cells + 4)); // x4 y4 x5 y5 | x6 y6 x7 y7
+    __m256 a = _mm256_loadu_ps((const float*)cells);             // x0 y0 x1 y1 | x2 y2 x3 y3
+    __m256 b = _mm256_loadu_ps((const float*)(cells + 4));       // x4 y4 x5 y5 | x6 y6 x7 y7
     __m256 x = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)); // x0 x1 x4 x5 | x2 x3 x6 x7
     __m256 y = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
     *xs = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(x), _MM_SHUFFLE(3, 1, 2, 0)));
@@ -52,9 +52,9 @@ AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* 
     const __m256i rowLength = _mm256_set1_epi32(maxX + 1);
     // Within each 8-byte pair (left pixel, right pixel) put the two values
     // of each channel side by side: b0 b1 g0 g1 r0 r1 a0 a1.
-    const __m256i pairChannels = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14,
-                                                  11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13,
-                                                  10, 14, 11, 15);
+    const __m256i pairChannels =
+        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                         7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i zeroBytes = _mm256_setzero_si256();
     const intptr_t below = maxX + 1;
 
@@ -83,7 +83,8 @@ AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* 
         __m256i bottom = _mm256_or_si256(w01, _mm256_slli_epi32(w11, 16));
 
         alignas(32) int32 index[8];
-        _mm256_store_si256((__m256i*)index, _mm256_add_epi32(_mm256_mullo_epi32(iy, rowLength), ix));
+        _mm256_store_si256((__m256i*)index,
+                           _mm256_add_epi32(_mm256_mullo_epi32(iy, rowLength), ix));
         // Two pixels a step, one per 128-bit lane: the (left, right) pair of
         // each row as 16-bit channel pairs, times their weights by madd.
         __m256i sums[4];
@@ -151,7 +152,12 @@ struct Coordinate
     __m256i corner[4];
 };
 
-enum class Window { near, inside, far };
+enum class Window
+{
+    near,
+    inside,
+    far
+};
 
 // How the window's cells lie: far when a neighbour is 2^21 units or more
 // from its centre (the 32-bit sums would not hold), inside when every cell
@@ -251,7 +257,8 @@ constexpr int kOrder[25][2] = {
 constexpr int was_weight(int a, int b)
 {
     constexpr int weights[5][5] = {
-        {2, 7, 9, 7, 2}, {7, 15, 18, 15, 7}, {9, 18, 24, 18, 9}, {7, 15, 18, 15, 7}, {2, 7, 9, 7, 2},
+        {2, 7, 9, 7, 2},    {7, 15, 18, 15, 7}, {9, 18, 24, 18, 9},
+        {7, 15, 18, 15, 7}, {2, 7, 9, 7, 2},
     };
     return weights[b + 2][a + 2];
 }
@@ -263,14 +270,16 @@ template <int K, bool Clamp> AVX2 inline __m256i fetch(const Sampler& s)
     constexpr int b = kOrder[K][1];
     __m256i x = pixel_index<Clamp>(s.x.centre, neighbour_sum<a, b>(s.x), s.lastX);
     __m256i y = pixel_index<Clamp>(s.y.centre, neighbour_sum<a, b>(s.y), s.lastY);
-    return _mm256_i32gather_epi32(s.input, _mm256_add_epi32(_mm256_mullo_epi32(y, s.rowLength), x), 4);
+    return _mm256_i32gather_epi32(s.input, _mm256_add_epi32(_mm256_mullo_epi32(y, s.rowLength), x),
+                                  4);
 }
 
 // Samples K and K + 1 added into the channel sums: their bytes side by side
 // times their weights, added in pairs, give 16-bit sums (at most
 // 2 * 24 * 255) of the four channels of pixels 0, 1 (low) and 2, 3 (high) in
 // each lane.
-template <int K, bool Clamp> AVX2 inline void accumulate(const Sampler& s, __m256i* low, __m256i* high)
+template <int K, bool Clamp>
+AVX2 inline void accumulate(const Sampler& s, __m256i* low, __m256i* high)
 {
     __m256i first = fetch<K, Clamp>(s);
     __m256i second;
@@ -284,8 +293,10 @@ template <int K, bool Clamp> AVX2 inline void accumulate(const Sampler& s, __m25
     }
     constexpr int weight0 = was_weight(kOrder[K][0], kOrder[K][1]);
     __m256i weights = _mm256_set1_epi16((int16)(weight0 | (weight << 8)));
-    *low = _mm256_add_epi16(*low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(first, second), weights));
-    *high = _mm256_add_epi16(*high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(first, second), weights));
+    *low =
+        _mm256_add_epi16(*low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(first, second), weights));
+    *high =
+        _mm256_add_epi16(*high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(first, second), weights));
 }
 
 template <bool Clamp, int... Pair>
@@ -309,7 +320,8 @@ AVX2 bool was_block(const rubber_t* cell, int32 rubberRow, uint32* out, const ui
     for (int j = 0; j < 3; j++)
 #pragma GCC unroll 3
         for (int i = 0; i < 3; i++)
-            wx[j * 3 + i] = fixed_cells(cell + (j - 1) * (intptr_t)rubberRow + (i - 1), &wy[j * 3 + i]);
+            wx[j * 3 + i] =
+                fixed_cells(cell + (j - 1) * (intptr_t)rubberRow + (i - 1), &wy[j * 3 + i]);
     Window horizontal = classify(wx, maxX);
     Window vertical = classify(wy, maxY);
     if (horizontal == Window::far || vertical == Window::far)
@@ -332,6 +344,17 @@ AVX2 bool was_block(const rubber_t* cell, int32 rubberRow, uint32* out, const ui
 }
 
 } // namespace
+
+void lq_run(const rubber_t* cells, uint32* out, int32 count, const uint32* input, int32 maxX,
+            int32 maxY)
+{
+    if (avx2_available() && maxX >= 1 && maxY >= 1) {
+        lq_row(cells, out, count, input, maxX, maxY);
+        return;
+    }
+    for (int32 x = 0; x < count; x++)
+        out[x] = lq_pixel(input, maxX, maxY, cells[x].x, cells[x].y);
+}
 
 BRect render_lq_avx2(void** inputs, void** outputs, void* parameter)
 {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 UniformDeviates::UniformDeviates(uint32 left, uint32 right)
-    : m_c1{0xbaa96887u, 0x1e17d32cu, 0x03bcdc3cu, 0x0f33d1b2u},
-      m_c2{0x4b0f3b58u, 0xe874f0c3u, 0x6955c5a6u, 0x55a7ca46u}
+    : m_c1{0xbaa96887u, 0x1e17d32cu, 0x03bcdc3cu, 0x0f33d1b2u}, m_c2{0x4b0f3b58u, 0xe874f0c3u,
+                                                                     0x6955c5a6u, 0x55a7ca46u}
 {
     Seed(left, right);
 }

@@ -25,8 +25,8 @@ TEST(DistancesTest, RadiusTwo)
         uint16 distance;
     };
     const Entry entries[] = {
-        {0, 0, 0},  {2, 0, 2},   {-2, 0, 2},  {0, 2, 2},  {1, 1, 1},  {-1, -1, 1}, {1, -1, 1},
-        {1, 2, 2},  {-1, 2, 2},  {2, -1, 2},  {2, 2, 2},  {-2, -2, 2}, {1, 0, 1},  {0, -1, 1},
+        {0, 0, 0}, {2, 0, 2},  {-2, 0, 2}, {0, 2, 2}, {1, 1, 1},   {-1, -1, 1}, {1, -1, 1},
+        {1, 2, 2}, {-1, 2, 2}, {2, -1, 2}, {2, 2, 2}, {-2, -2, 2}, {1, 0, 1},   {0, -1, 1},
     };
     for (const Entry& e : entries)
         EXPECT_EQ(at(table, e.dx, e.dy), e.distance) << e.dx << "," << e.dy;
@@ -55,9 +55,9 @@ TEST(DistancesTest, PointerAndStep)
     Distances other(10);
     uint16* otherEntry;
     int32 otherStep;
-    EXPECT_EQ(other.GetDistancesPointerAndStep(BRect(3, 4, 7, 6), 5.5f, 5.2f, &otherEntry,
-                                               &otherStep),
-              5);
+    EXPECT_EQ(
+        other.GetDistancesPointerAndStep(BRect(3, 4, 7, 6), 5.5f, 5.2f, &otherEntry, &otherStep),
+        5);
     EXPECT_EQ(otherStep, step);
     EXPECT_EQ(otherEntry - other.Table(), entry - table.Distances());
     EXPECT_EQ(other.Dimensions(), 21);

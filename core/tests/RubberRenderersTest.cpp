@@ -98,8 +98,8 @@ TEST_F(RubberRenderersTest, WeightedIdentityOnA16384PixelImage)
                 const int32 kernel[3][3] = {{2, 23, 2}, {23, 156, 23}, {2, 23, 2}};
                 for (int32 j = -1; j <= 1; j++)
                     for (int32 i = -1; i <= 1; i++)
-                        sum += kernel[j + 1][i + 1] *
-                               channel(f.In(std::min(x + i, 16383), 1 + j), c);
+                        sum +=
+                            kernel[j + 1][i + 1] * channel(f.In(std::min(x + i, 16383), 1 + j), c);
                 ASSERT_EQ(channel(f.Out(x, 1), c), sum >> 8) << x;
             }
         }
@@ -117,7 +117,8 @@ TEST_F(RubberRenderersTest, BilinearEdgeCases)
     render(row, IMP_render_lq, BRect(0, 0, 0, 0));
     uint32 expected = 0;
     for (int32 c = 0; c < 4; c++)
-        expected |= ((512 * channel(0x10ff2080, c) + 512 * channel(0x30012001, c)) >> 10) << (8 * c);
+        expected |= ((512 * channel(0x10ff2080, c) + 512 * channel(0x30012001, c)) >> 10)
+                    << (8 * c);
     EXPECT_EQ(row.Out(0, 0), expected);
 
     // Far outside: clamped to column 0 and the last row.
@@ -228,6 +229,39 @@ TEST_F(RubberRenderersTest, WriteBackCommitsOnlyWrittenCells)
             EXPECT_EQ(f.Out(x, y), x == 1 && y == 1 ? f.In(4, 0) : 0xdeadbeefu) << x << "," << y;
 }
 
+// Written cells in runs of every length, rendered a run at a time: each
+// pixel as the plain bilinear renderer gives it, untouched cells left alone.
+TEST_F(RubberRenderersTest, WriteBackOfScatteredCells)
+{
+    RubberFixture f(45, 20, 3);
+    f.FillRandomImage(8);
+    std::fill(f.output.begin(), f.output.end(), 0x5a5a5a5a);
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> position(-4.0f, 50.0f);
+    for (int32 y = -3; y < 23; y++)
+        for (int32 x = -3; x < 48; x++)
+            if (random() % 3 != 0)
+                f.Staged(x, y) = rubber_t{position(random), position(random) * 0.4f};
+    RubberFixture expected = f;
+    BRect r(-2, 1, 40, 21);
+    BRect done = IMP_write_back_and_render(f.WriteBackInputs(), f.Outputs(), &r);
+    EXPECT_EQ(done, BRect(0, 1, 40, 19));
+    for (int32 y = -3; y < 23; y++)
+        for (int32 x = -3; x < 48; x++) {
+            rubber_t staged = expected.Staged(x, y);
+            bool inRequest = x >= -2 && x <= 40 && y >= 1 && y <= 21;
+            bool written = inRequest && staged.x > RUBBER_CELL_UNTOUCHED;
+            rubber_t want = written ? staged : expected.Cell(x, y);
+            ASSERT_EQ(f.Cell(x, y).x, want.x) << x << "," << y;
+            ASSERT_EQ(f.Cell(x, y).y, want.y) << x << "," << y;
+            if (x < 0 || x >= 45 || y < 0 || y >= 20)
+                continue;
+            uint32 pixel = written ? rubber::lq_pixel(f.input.data(), 44, 19, staged.x, staged.y)
+                                   : 0x5a5a5a5au;
+            ASSERT_EQ(f.Out(x, y), pixel) << x << "," << y;
+        }
+}
+
 TEST_F(RubberRenderersTest, Placeholders)
 {
     RubberFixture f(4, 4, 1);
@@ -251,8 +285,8 @@ TEST_F(RubberRenderersTest, VectorisedKernelsMatchTheReference)
         int32 width;
         int32 height;
         int32 border;
-        float spread;   // random displacement in pixels
-        float wild;     // share of cells thrown anywhere
+        float spread; // random displacement in pixels
+        float wild;   // share of cells thrown anywhere
     };
     const Case cases[] = {
         {61, 23, 2, 1.5f, 0.0f},   {64, 16, 1, 40.0f, 0.0f}, {33, 19, 3, 3.0f, 0.02f},

@@ -14,7 +14,8 @@ struct RubberFixture
 {
     RubberFixture(int32 width, int32 height, int32 border)
         : width(width), height(height), border(border), input((size_t)width * height),
-          output((size_t)width * height, 0), rubber((size_t)(width + 2 * border) * (height + 2 * border)),
+          output((size_t)width * height, 0),
+          rubber((size_t)(width + 2 * border) * (height + 2 * border)),
           staged(rubber.size(), rubber_t{RUBBER_CELL_UNTOUCHED, RUBBER_CELL_UNTOUCHED})
     {
         BRect image(0, 0, width - 1, height - 1);
