@@ -34,3 +34,38 @@ function(tovo_add_fuzzer name)
         set_tests_properties(${name}.replay PROPERTIES TIMEOUT 120)
     endif()
 endfunction()
+
+# tovo_add_resources(<target> MANIFEST <file> [SEARCH <folders...>] [DEPENDS <targets...>])
+# Appends the resources that the manifest lists (format in
+# platform/tools/ResourceManifest.h) to the target's file after every link.
+# Relative sources are looked up beside the manifest, then in the SEARCH
+# folders (for generated files, made by the DEPENDS targets). A change of the
+# manifest or of any file it names packs the archive again and relinks the
+# target, so the resources are never lost to a relink.
+function(tovo_add_resources target)
+    cmake_parse_arguments(ARG "" "MANIFEST" "SEARCH;DEPENDS" ${ARGN})
+    if(NOT ARG_MANIFEST)
+        message(FATAL_ERROR "tovo_add_resources(${target}) needs a MANIFEST")
+    endif()
+    get_filename_component(manifest "${ARG_MANIFEST}" ABSOLUTE)
+    set(archive "${CMAKE_CURRENT_BINARY_DIR}/${target}.rsrc")
+    set(searchArguments)
+    foreach(folder IN LISTS ARG_SEARCH)
+        get_filename_component(folder "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+        list(APPEND searchArguments --search "${folder}")
+    endforeach()
+    add_custom_command(OUTPUT "${archive}"
+        COMMAND ResourceTool pack "${manifest}" "${archive}" --depfile "${archive}.d"
+                ${searchArguments}
+        DEPENDS ResourceTool "${manifest}" ${ARG_DEPENDS}
+        DEPFILE "${archive}.d"
+        COMMENT "Packing the resources of ${target}"
+        VERBATIM)
+    add_custom_target(${target}_resources DEPENDS "${archive}")
+    add_dependencies(${target} ${target}_resources)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${archive}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ResourceTool attach "$<TARGET_FILE:${target}>" "${archive}"
+        COMMENT "Appending the resources of ${target}"
+        VERBATIM)
+endfunction()

@@ -21,3 +21,8 @@ BRect SPhRP_reference_render_shadow(void** inputs, void** outputs,
                                     const SPhRP_Parameters* parameters, BRect rect);
 BRect SPhRP_reference_render_surface_and_shadow(void** inputs, void** outputs,
                                                 const SPhRP_Parameters* parameters, BRect rect);
+
+// Switches the AVX2 forms of the fast routines off (false) or back on where
+// the processor has AVX2, so that the tests can hold both forms to the plain
+// ones. Not for use while a routine runs on another thread.
+void SPhRP_set_vector_kernels(bool enabled);

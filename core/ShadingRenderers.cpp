@@ -7,53 +7,6 @@ using namespace shading;
 
 namespace {
 
-enum class Layers
-{
-    surface,
-    shadow,
-    both
-};
-
-// The frame of the shadow map in the renderers' integer form: positions in
-// 1/1024 of a map cell.
-struct ShadowReader
-{
-    const uint8* map;
-    int32 columns;
-    int32 rows;
-    int32 cosine;
-    int32 sine;
-    int32 origin_n;
-    int32 origin_m;
-    int32 last_column;
-    int32 last_row;
-
-    // S, 0..255: the map bilinearly at (cp, rp), clamped into the map. At the
-    // last column or row the missing neighbours carry weight 0, so reading
-    // the clamped neighbour instead is exact.
-    uint32 factor(int32 cp, int32 rp) const
-    {
-        cp = std::clamp(cp, 0, last_column);
-        rp = std::clamp(rp, 0, last_row);
-        int32 column = cp >> 10;
-        int32 row = rp >> 10;
-        uint32 fx = (uint32)cp & 1023;
-        uint32 fy = (uint32)rp & 1023;
-        const uint8* cell = map + (size_t)row * columns + column;
-        int32 right = column + 1 < columns ? 1 : 0;
-        int32 down = row + 1 < rows ? columns : 0;
-        uint32 m00 = cell[0];
-        uint32 m10 = cell[right];
-        uint32 m01 = cell[down];
-        uint32 m11 = cell[down + right];
-        // Each weight is a product of two 10-bit fractions brought back to 10
-        // bits; the sum of weight * byte fits in 18 + 10 bits.
-        return ((((1024 - fx) * (1024 - fy)) >> 10) * m00 + (((1024 - fx) * fy) >> 10) * m01 +
-                ((fx * fy) >> 10) * m11 + (((1024 - fy) * fx) >> 10) * m10) >>
-               10;
-    }
-};
-
 ShadowReader shadow_reader(const TBC2DBuffer* map, const SPhRP_Parameters* p, bool combined)
 {
     ShadowReader reader;
@@ -74,13 +27,6 @@ ShadowReader shadow_reader(const TBC2DBuffer* map, const SPhRP_Parameters* p, bo
     return reader;
 }
 
-// Intensities in 1/1024 per channel, blue, green, red.
-struct Intensities
-{
-    uint32 point[3];
-    uint32 ambient[3];
-};
-
 Intensities intensities(const SPhRP_Parameters* p)
 {
     REFRGBColor ip = p->DirectionalLightSource()->Intensity();
@@ -94,12 +40,6 @@ Intensities intensities(const SPhRP_Parameters* p)
     result.ambient[1] = (uint32)(int32)(ia.g * kA * 1024.0f);
     result.ambient[2] = (uint32)(int32)(ia.r * kA * 1024.0f);
     return result;
-}
-
-// v / 256, saturating at 255.
-inline uint32 channel_value(uint32 v)
-{
-    return v >= 65536 ? 255 : v >> 8;
 }
 
 template <Layers layers>
@@ -136,14 +76,21 @@ BRect render(void** inputs, void** outputs, const SPhRP_Parameters* p, BRect rec
     const int32 rows = row_count(r);
     const int32 x0 = (int32)r.left;
     const int32 y0 = (int32)r.top;
+    const bool vector = vector_kernels();
 
     for (int32 row = 0; row < rows; row++) {
-        int32 y = y0 + row;
-        // Map positions step exactly in integers along the row.
+        const int32 y = y0 + row;
+        // Map positions of the row's first pixel; they step exactly in
+        // integers along the row.
         int32 cp = shadow.cosine * x0 + shadow.sine * y - shadow.origin_n;
         int32 rp = shadow.cosine * y - shadow.sine * x0 - shadow.origin_m;
-        for (int32 x = 0; x < columns; x++) {
-            uint32 in = *pixel;
+        int32 x = 0;
+        if (vector) {
+            x = render_row_avx2<layers>(light, shadow, mapUsable, cp, rp, pixel, a, b, columns);
+            cp += x * shadow.cosine;
+            rp -= x * shadow.sine;
+        }
+        for (; x < columns; x++) {
             uint32 S = 255;
             if constexpr (withShadow) {
                 if (mapUsable)
@@ -153,34 +100,15 @@ BRect render(void** inputs, void** outputs, const SPhRP_Parameters* p, BRect rec
             }
             uint32 D = 0, Sp = 0;
             if constexpr (withSurface) {
-                D = (uint32)(int32)(*a++ * 1024.0f);
-                Sp = (uint32)(int32)(*b++ * 1024.0f);
+                D = (uint32)(int32)(a[x] * 1024.0f);
+                Sp = (uint32)(int32)(b[x] * 1024.0f);
             }
-            uint32 out = in & 0xFF000000;
-            for (int32 channel = 0; channel < 3; channel++) {
-                uint32 value = (in >> (8 * channel)) & 0xFF;
-                uint32 v;
-                if constexpr (layers == Layers::surface) {
-                    uint32 ip = light.point[channel];
-                    v = ((ip * Sp) >> 4) +
-                        (((light.ambient[channel] + ((ip * D) >> 10)) >> 2) * value);
-                } else if constexpr (layers == Layers::shadow) {
-                    v = S * value;
-                } else {
-                    // The shadow scales the directional light; highlights only
-                    // where the factor is at least 229.
-                    uint32 ip = (S * light.point[channel]) >> 8;
-                    uint32 specular = S < 229 ? 0 : (ip * Sp) >> 4;
-                    v = specular + (((light.ambient[channel] + ((ip * D) >> 10)) >> 2) * value);
-                }
-                out |= channel_value(v) << (8 * channel);
-            }
-            *pixel++ = out;
+            pixel[x] = shade_pixel<layers>(light, pixel[x], S, D, Sp);
         }
-        pixel += outputStep;
+        pixel += columns + outputStep;
         if constexpr (withSurface) {
-            a += aStep;
-            b += bStep;
+            a += columns + aStep;
+            b += columns + bStep;
         }
     }
     return r;

@@ -8,18 +8,6 @@ using namespace shading;
 
 namespace {
 
-// The light along the map rows: its horizontal direction (c, s), the height
-// change per cell of the umbra line t and of the penumbra line p. lit is set
-// for a light with no horizontal component, which casts no shadow.
-struct ShadowLight
-{
-    bool lit;
-    float c;
-    float s;
-    float t;
-    float p;
-};
-
 ShadowLight shadow_light(const SPhRP_Parameters* parameters)
 {
     REFPoint3D direction = parameters->DirectionalLightSource()->Direction();
@@ -43,45 +31,9 @@ ShadowLight shadow_light(const SPhRP_Parameters* parameters)
     return light;
 }
 
-// The clay as the horizon tracker samples it.
-struct ClaySampler
-{
-    const float* heights;
-    int32 columns;
-    int32 rows;
-    float left;
-    float top;
-    float right;
-    float bottom;
-
-    // Bilinear height at image position (x, y); 0 beyond one unit outside the
-    // clay, the edge height (clamped) within it. At the last column or row
-    // the neighbour beyond has weight 0, so the clamped neighbour gives the
-    // edge's linear interpolation exactly.
-    float height(float x, float y) const
-    {
-        if (!(x >= left - 1.0f && x <= right + 1.0f && y >= top - 1.0f && y <= bottom + 1.0f))
-            return 0.0f;
-        x = std::clamp(x, left, right);
-        y = std::clamp(y, top, bottom);
-        float fx = x - left;
-        float fy = y - top;
-        int32 i = (int32)fx;
-        int32 j = (int32)fy;
-        float ax = fx - (float)i;
-        float ay = fy - (float)j;
-        const float* point = heights + (size_t)j * columns + i;
-        int32 right = i + 1 < columns ? 1 : 0;
-        int32 down = j + 1 < rows ? columns : 0;
-        float h00 = point[0];
-        float h10 = point[right];
-        float h01 = point[down];
-        float h11 = point[down + right];
-        float upper = h00 + (h10 - h00) * ax;
-        float lower = h01 + (h11 - h01) * ax;
-        return upper + (lower - upper) * ay;
-    }
-};
+// Cells are sampled a stretch at a time into a buffer on the stack, then
+// tracked one by one.
+const int32 kStretch = 128;
 
 } // namespace
 
@@ -114,8 +66,9 @@ int32 SPhRP_prepare_shadow_frame(void** inputs, SPhRP_Parameters* parameters)
     float clayW = W + 2.0f;
     float clayH = H + 2.0f;
     int32 side = (int32)std::sqrt(clayW * clayW + clayH * clayH) + 5;
-    columns = std::min(columns, side);
-    rows = std::min(rows, side);
+    // The renderers read four bytes at a cell, so three bytes stay spare.
+    columns = std::min(columns, side - 1);
+    rows = std::min(rows, side - 1);
 
     parameters->shadow_origin_n = minU;
     parameters->shadow_origin_m = minV;
@@ -148,6 +101,11 @@ void SPhRP_compute_shadow_rows(void** inputs, void** outputs, const SPhRP_Parame
     const float N0 = parameters->shadow_origin_n;
     const float M0 = parameters->shadow_origin_m;
 
+    const bool vector = vector_kernels();
+    if (vector)
+        firstRow += shadow_rows_avx2(sampler, light, N0, M0, shadowIntensity, columns, map,
+                                     firstRow, endRow);
+    float heights[kStretch];
     for (int32 i = firstRow; i < endRow; i++) {
         uint8* cell = map + (size_t)i * columns;
         const float v = M0 + (float)i;
@@ -155,26 +113,35 @@ void SPhRP_compute_shadow_rows(void** inputs, void** outputs, const SPhRP_Parame
         // last fully lit cell O with its height P.
         int32 Q = 0, O = 0;
         float R = 0.0f, P = 0.0f;
-        for (int32 j = 0; j < columns; j++) {
-            const float u = N0 + (float)j;
-            float d = sampler.height(light.c * u - light.s * v, light.s * u + light.c * v);
-            float value;
-            float V = R + light.t * (float)(j - Q);
-            if (d < V) {
-                value = shadowIntensity;
-            } else {
-                Q = j;
-                R = d;
-                float X = P + light.p * (float)(j - O);
-                if (d < X) {
-                    value = shadowIntensity + (1.0f - shadowIntensity) * (d - V) / (X - V);
-                } else {
-                    value = 1.0f;
-                    O = j;
-                    P = d;
-                }
+        for (int32 start = 0; start < columns; start += kStretch) {
+            const int32 count = std::min(kStretch, columns - start);
+            int32 k =
+                vector ? shadow_heights_avx2(sampler, light, N0, v, start, count, heights) : 0;
+            for (; k < count; k++) {
+                const float u = N0 + (float)(start + k);
+                heights[k] = sampler.height(light.c * u - light.s * v, light.s * u + light.c * v);
             }
-            cell[j] = (uint8)(int32)(value * 255.0f);
+            for (k = 0; k < count; k++) {
+                const int32 j = start + k;
+                const float d = heights[k];
+                float value;
+                const float V = R + light.t * (float)(j - Q);
+                if (d < V) {
+                    value = shadowIntensity;
+                } else {
+                    Q = j;
+                    R = d;
+                    const float X = P + light.p * (float)(j - O);
+                    if (d < X) {
+                        value = shadowIntensity + (1.0f - shadowIntensity) * (d - V) / (X - V);
+                    } else {
+                        value = 1.0f;
+                        O = j;
+                        P = d;
+                    }
+                }
+                cell[j] = (uint8)(int32)(value * 255.0f);
+            }
         }
     }
 }

@@ -8,10 +8,31 @@ using namespace shading;
 
 namespace {
 
-// Walks the pixels of rect (snapped, clipped to A) with the four clay heights
-// at each pixel's corners and hands them to the pixel kernel.
-template <typename Kernel>
-BRect walk_pixels(void** inputs, void** outputs, BRect rect, Kernel kernel)
+enum class Model
+{
+    high,
+    low
+};
+
+FaceLight face_light(const SPhRP_Parameters* parameters)
+{
+    REFPoint3D direction = parameters->DirectionalLightSource()->Direction();
+    const REFMaterialProperties* material = parameters->MaterialProperties();
+    return FaceLight{FM_GET_RECIPROCAL_ROOT_TABLE(),
+                     material->PowerTable(),
+                     direction.x,
+                     direction.y,
+                     direction.z,
+                     material->KD(),
+                     material->KS()};
+}
+
+// Walks the pixels of rect (snapped, clipped to A) row by row, with the clay
+// rows above and below each pixel row; the clay has one point more than the
+// pixels in each direction.
+template <Model model>
+BRect surface_coefficients(void** inputs, void** outputs, const SPhRP_Parameters* parameters,
+                           BRect rect)
 {
     const TBC2DBuffer* clay = (const TBC2DBuffer*)inputs[0];
     const TBC2DBuffer* aBuffer = (const TBC2DBuffer*)outputs[0];
@@ -32,29 +53,33 @@ BRect walk_pixels(void** inputs, void** outputs, BRect rect, Kernel kernel)
     if (!points.IsValid() || pointColumns < 2 || pointRows < 2)
         return r;
     const float* top = (const float*)first;
-    int32 clayStride = pointColumns + clayStep;
-    // The clay has one point more than the pixels in each direction.
-    int32 columns = std::min(column_count(r), pointColumns - 1);
-    int32 rows = std::min(row_count(r), pointRows - 1);
-    int32 aSkip = column_count(r) - columns + aStep;
-    int32 bSkip = column_count(r) - columns + bStep;
+    const int32 clayStride = pointColumns + clayStep;
+    const int32 columns = std::min(column_count(r), pointColumns - 1);
+    const int32 rows = std::min(row_count(r), pointRows - 1);
+    const int32 aStride = column_count(r) + aStep;
+    const int32 bStride = column_count(r) + bStep;
+    const FaceLight light = face_light(parameters);
+    const bool vector = vector_kernels();
 
     for (int32 row = 0; row < rows; row++) {
         const float* bottom = top + clayStride;
-        for (int32 x = 0; x < columns; x++)
-            kernel(top[x], top[x + 1], bottom[x], bottom[x + 1], a++, b++);
-        a += aSkip;
-        b += bSkip;
+        int32 x = 0;
+        if (model == Model::high) {
+            if (vector)
+                x = surface_row_hq_avx2(light, top, bottom, a, b, columns);
+            for (; x < columns; x++)
+                surface_pixel_hq(light, top[x], top[x + 1], bottom[x], bottom[x + 1], a + x, b + x);
+        } else {
+            if (vector)
+                x = surface_row_lq_avx2(light, top, bottom, a, b, columns);
+            for (; x < columns; x++)
+                surface_pixel_lq(light, top[x], top[x + 1], bottom[x], a + x, b + x);
+        }
+        a += aStride;
+        b += bStride;
         top = bottom;
     }
     return r;
-}
-
-FaceLight face_light(const SPhRP_Parameters* parameters)
-{
-    REFPoint3D direction = parameters->DirectionalLightSource()->Direction();
-    return FaceLight{FM_GET_RECIPROCAL_ROOT_TABLE(), parameters->MaterialProperties()->PowerTable(),
-                     direction.x, direction.y, direction.z};
 }
 
 } // namespace
@@ -63,47 +88,14 @@ BRect SPhRP_compute_surface_shadeing_coefficients_hq_rect(void** inputs, void** 
                                                           const SPhRP_Parameters* parameters,
                                                           BRect rect)
 {
-    const FaceLight light = face_light(parameters);
-    const float kD = parameters->MaterialProperties()->KD();
-    const float kS = parameters->MaterialProperties()->KS();
-    return walk_pixels(
-        inputs, outputs, rect, [&](float h00, float h10, float h01, float h11, float* a, float* b) {
-            // Split along the diagonal whose heights differ less.
-            float gx1, gy1, gx2, gy2;
-            if (std::fabs(h00 - h11) > std::fabs(h10 - h01)) {
-                gx1 = h10 - h00;
-                gy1 = h01 - h00;
-                gx2 = h11 - h01;
-                gy2 = h11 - h10;
-            } else {
-                gx1 = h11 - h01;
-                gy1 = h01 - h00;
-                gx2 = h10 - h00;
-                gy2 = h11 - h10;
-            }
-            float d1, s1, r1, d2, s2, r2;
-            face_terms(light, gx1, gy1, &d1, &s1, &r1);
-            face_terms(light, gx2, gy2, &d2, &s2, &r2);
-            *a = (d1 + d2) * kD / 2.0f;
-            // No highlight on a crease.
-            *b = r1 * r2 * (gx1 * gx2 + gy1 * gy2 + 1.0f) > 0.98f ? (s1 + s2) * kS / 2.0f : 0.0f;
-        });
+    return surface_coefficients<Model::high>(inputs, outputs, parameters, rect);
 }
 
 BRect SPhRP_compute_surface_shadeing_coefficients_lq_rect(void** inputs, void** outputs,
                                                           const SPhRP_Parameters* parameters,
                                                           BRect rect)
 {
-    const FaceLight light = face_light(parameters);
-    const float kD = parameters->MaterialProperties()->KD();
-    const float kS = parameters->MaterialProperties()->KS();
-    return walk_pixels(inputs, outputs, rect,
-                       [&](float h00, float h10, float h01, float, float* a, float* b) {
-                           float d, s, r;
-                           face_terms(light, h10 - h00, h01 - h00, &d, &s, &r);
-                           *a = d * kD;
-                           *b = s * kS;
-                       });
+    return surface_coefficients<Model::low>(inputs, outputs, parameters, rect);
 }
 
 BRect SPhRP_compute_surface_shadeing_coefficients_hq(void** inputs, void** outputs,

@@ -8,6 +8,7 @@
 #include <SupportDefs.h>
 #include <TypeConstants.h>
 
+class BDataIO;
 class BMessenger;
 class BHandler;
 class BLooper;
@@ -62,8 +63,13 @@ public:
     ssize_t FlattenedSize() const;
     status_t Flatten(char* buffer, ssize_t size) const;
     // Replaces the contents by the flattened message in buffer; on any error
-    // the message is left empty and an error is returned.
+    // the message is left empty (what is kept) and an error is returned.
+    // Bytes after the message's own length are not read.
     status_t Unflatten(const char* buffer, ssize_t size);
+    // The same through a stream; size (when given) receives the bytes
+    // written. Unflatten reads exactly one message's bytes from the stream.
+    status_t Flatten(BDataIO* stream, ssize_t* size = nullptr) const;
+    status_t Unflatten(BDataIO* stream);
 
     // Adding.
     status_t AddRect(const char* name, BRect rect);
@@ -226,6 +232,7 @@ private:
 // Common command codes.
 enum : uint32 {
     B_NO_REPLY = '_NRP',
+    B_REPLY = 'RPLY',
     B_MESSAGE_NOT_UNDERSTOOD = '_MNU',
     B_QUIT_REQUESTED = '_QRQ',
     B_ABOUT_REQUESTED = '_ABR',

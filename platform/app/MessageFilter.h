@@ -5,19 +5,23 @@
 class BHandler;
 class BLooper;
 class BMessage;
+class BMessageFilter;
 
-enum filter_result {
+enum filter_result
+{
     B_SKIP_MESSAGE,
     B_DISPATCH_MESSAGE,
 };
 
-enum message_delivery {
+enum message_delivery
+{
     B_ANY_DELIVERY,
     B_DROPPED_DELIVERY,
     B_PROGRAMMED_DELIVERY,
 };
 
-enum message_source {
+enum message_source
+{
     B_ANY_SOURCE,
     B_REMOTE_SOURCE,
     B_LOCAL_SOURCE,

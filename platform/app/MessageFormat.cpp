@@ -306,7 +306,13 @@ status_t unflatten_message(const uint8* data, size_t size, bool exact, int32 nes
         return B_UNSUPPORTED;
     if (flags != 0 || length < kMessageHeaderSize || length > size || (exact && length != size))
         return B_BAD_DATA;
-    if (message_checksum(data, length) != crc)
+    bool checksumMatches = message_checksum(data, length) == crc;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Random changes would almost never pass the checksum, so a fuzzer would
+    // never get past it into the parser; the unit tests cover the checksum.
+    checksumMatches = true;
+#endif
+    if (!checksumMatches)
         return B_BAD_DATA;
 
     Reader reader(data + kMessageHeaderSize, length - kMessageHeaderSize);

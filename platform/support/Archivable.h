@@ -28,7 +28,9 @@ private:
 };
 
 // Registers the instantiation function of a class by its name; the registry
-// outlives every caller. Returns false when the name is already taken.
+// outlives every caller and any thread may use it. Returns false when the
+// name is already taken by another function. An add-on that registers its
+// classes unregisters them before it is unloaded.
 bool register_instantiation_func(const char* className, instantiation_func func);
 void unregister_instantiation_func(const char* className);
 
@@ -46,5 +48,5 @@ bool validate_instantiation(BMessage* archive, const char* className);
 // Registers a class's static Instantiate at load time:
 // B_REGISTER_ARCHIVABLE(BBitmap) in one source file of the class.
 #define B_REGISTER_ARCHIVABLE(ClassName)                                                      \
-    static const bool s_registered_##ClassName =                                              \
+    [[maybe_unused]] static const bool s_registered_##ClassName =                             \
         register_instantiation_func(#ClassName, &ClassName::Instantiate)

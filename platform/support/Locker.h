@@ -8,7 +8,9 @@
 #include "SupportDefs.h"
 
 // A recursive lock owned by a thread. Lock() and LockWithTimeout() may be
-// nested by the owner; each must be matched by one Unlock().
+// nested by the owner; each must be matched by one Unlock() on the same
+// thread. An Unlock() by any other thread is refused (and reported on
+// standard error). Any thread may call the rest.
 class BLocker
 {
 public:
@@ -24,7 +26,9 @@ public:
 
     // The kernel id of the owning thread, or -1 when unlocked.
     int32 LockingThread() const;
+    // Whether the calling thread holds the lock.
     bool IsLocked() const;
+    // How deeply the owner has nested its locks, 0 when unlocked.
     int32 CountLocks() const;
     const char* Name() const { return m_name; }
 

@@ -28,5 +28,6 @@ enum : type_code {
     B_STRING_TYPE = 'CSTR',
     B_RAW_TYPE = 'RAWT',
     B_MIME_TYPE = 'MIME',
+    B_MIME_STRING_TYPE = 'MIMS',
     B_OBJECT_TYPE = 'OPTR',
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
+#include <DataIO.h>
 #include <Message.h>
 
 #include "MessageTestSupport.h"
@@ -257,6 +260,51 @@ TEST(MessageFlattenTest, DeepNestingIsRejected)
     EXPECT_EQ(unflatten(message, hand_nested(65)), B_BAD_DATA);
     EXPECT_TRUE(message.IsEmpty());
     EXPECT_EQ(unflatten(message, hand_nested(1000)), B_BAD_DATA);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MessageFlattenTest, StreamsCarryMessagesBackToBack)
+{
+    BMessage first = small_message();
+    BMessage second('Scnd');
+    second.AddString("text", "after the first");
+    BMallocIO stream;
+    ssize_t written = 0;
+    ASSERT_EQ(first.Flatten(&stream, &written), B_OK);
+    EXPECT_EQ(written, first.FlattenedSize());
+    ASSERT_EQ(second.Flatten(&stream), B_OK);
+    stream.Seek(0, SEEK_SET);
+
+    BMessage read;
+    ASSERT_EQ(read.Unflatten(&stream), B_OK);
+    EXPECT_TRUE(same_message(read, first));
+    ASSERT_EQ(read.Unflatten(&stream), B_OK);
+    EXPECT_TRUE(same_message(read, second));
+    EXPECT_NE(read.Unflatten(&stream), B_OK);
+    EXPECT_TRUE(read.IsEmpty());
+}
+
+TEST(MessageFlattenTest, StreamsThatEndEarlyAreRejected)
+{
+    std::vector<char> bytes = flatten(small_message());
+    for (size_t size : {size_t(0), size_t(10), size_t(24), bytes.size() - 1}) {
+        BMemoryIO stream(bytes.data(), size);
+        BMessage message('Keep');
+        message.AddInt32("old", 1);
+        EXPECT_NE(message.Unflatten(&stream), B_OK) << size;
+        EXPECT_TRUE(message.IsEmpty()) << size;
+    }
+
+    // A header that claims far more than the stream holds.
+    std::vector<uint8> hostile = build_message('Huge', 0, {});
+    hostile[8] = hostile[9] = hostile[10] = hostile[11] = 0xff;
+    hostile.resize(100, 0);
+    BMemoryIO stream(hostile.data(), hostile.size());
+    BMessage message;
+    EXPECT_EQ(message.Unflatten(&stream), B_BAD_DATA);
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include <sys/stat.h>
+
+#include <FindDirectory.h>
+#include <Path.h>
+
+#include "TemporaryFolder.h"
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had;
+};
+
+using FindDirectoryTest = TemporaryFolder;
+
+TEST_F(FindDirectoryTest, SettingsFolderFollowsXdgConfigHome)
+{
+    struct Case
+    {
+        bool set;
+        std::string config;
+        std::string expected;
+    };
+    MakeFolder("home");
+    ScopedVariable home("HOME", At("home").c_str());
+    const Case cases[] = {
+        {false, "", At("home/.config/tovo")},
+        {true, "", At("home/.config/tovo")},
+        // Only an absolute path counts.
+        {true, "relative/config", At("home/.config/tovo")},
+        {true, At("config"), At("config/tovo")},
+        {true, At("trailing/"), At("trailing/tovo")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.set ? test.config : "(unset)");
+        ScopedVariable config("XDG_CONFIG_HOME", test.set ? test.config.c_str() : nullptr);
+        BPath path;
+        ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, &path), B_OK);
+        EXPECT_STREQ(path.Path(), test.expected.c_str());
+        struct stat info;
+        ASSERT_EQ(stat(test.expected.c_str(), &info), 0) << "created when missing";
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+    }
+}
+
+TEST_F(FindDirectoryTest, UserAndTemporaryFolders)
+{
+    ScopedVariable home("HOME", m_root.c_str());
+    ScopedVariable temp("TMPDIR", At("temp").c_str());
+    ScopedVariable cache("XDG_CACHE_HOME", nullptr);
+    BPath path;
+    ASSERT_EQ(find_directory(B_USER_DIRECTORY, &path), B_OK);
+    EXPECT_STREQ(path.Path(), m_root.c_str());
+    ASSERT_EQ(find_directory(B_SYSTEM_TEMP_DIRECTORY, &path), B_OK);
+    EXPECT_STREQ(path.Path(), At("temp").c_str());
+    ASSERT_EQ(find_directory(B_USER_CACHE_DIRECTORY, &path), B_OK);
+    EXPECT_STREQ(path.Path(), At(".cache/tovo").c_str());
+    EXPECT_FALSE(Exists(".cache")) << "made only when asked";
+    ASSERT_EQ(find_directory(B_USER_CACHE_DIRECTORY, &path, true), B_OK);
+    EXPECT_TRUE(Exists(".cache/tovo"));
+
+    char buffer[B_PATH_NAME_LENGTH];
+    ASSERT_EQ(find_directory(B_USER_DIRECTORY, -1, false, buffer, sizeof(buffer)), B_OK);
+    EXPECT_STREQ(buffer, m_root.c_str());
+    EXPECT_EQ(find_directory(B_USER_DIRECTORY, -1, false, buffer, 4), B_NAME_TOO_LONG);
+    EXPECT_EQ(find_directory(static_cast<directory_which>(1), &path), B_BAD_VALUE);
+}

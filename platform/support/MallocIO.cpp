@@ -1,0 +1,106 @@
+#include "MallocIO.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+BMallocIO::BMallocIO() = default;
+
+BMallocIO::~BMallocIO()
+{
+    free(m_data);
+}
+
+ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size)
+{
+    if (position < 0 || (!buffer && size > 0))
+        return B_BAD_VALUE;
+    if (static_cast<uint64>(position) >= m_length)
+        return 0;
+    size_t available = m_length - static_cast<size_t>(position);
+    size_t count = size < available ? size : available;
+    memcpy(buffer, m_data + position, count);
+    return static_cast<ssize_t>(count);
+}
+
+ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
+{
+    if (position < 0 || (!buffer && size > 0))
+        return B_BAD_VALUE;
+    if (size == 0)
+        return 0;
+    uint64 end = static_cast<uint64>(position) + size;
+    if (end < size || end > static_cast<uint64>(SSIZE_MAX))
+        return B_BAD_VALUE;
+    if (end > m_length) {
+        status_t status = SetSize(static_cast<off_t>(end));
+        if (status != B_OK)
+            return status;
+    }
+    memcpy(m_data + position, buffer, size);
+    return static_cast<ssize_t>(size);
+}
+
+off_t BMallocIO::Seek(off_t position, uint32 seekMode)
+{
+    off_t base;
+    switch (seekMode) {
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = m_position;
+        break;
+    case SEEK_END:
+        base = static_cast<off_t>(m_length);
+        break;
+    default:
+        return B_BAD_VALUE;
+    }
+    off_t target = base + position;
+    if (target < 0)
+        return B_BAD_VALUE;
+    m_position = target;
+    return m_position;
+}
+
+off_t BMallocIO::Position() const
+{
+    return m_position;
+}
+
+status_t BMallocIO::SetSize(off_t size)
+{
+    if (size < 0 || static_cast<uint64>(size) > static_cast<uint64>(SSIZE_MAX))
+        return B_BAD_VALUE;
+    size_t newLength = static_cast<size_t>(size);
+    if (newLength > m_capacity) {
+        size_t blocks = newLength / m_blockSize + (newLength % m_blockSize ? 1 : 0);
+        if (blocks > SIZE_MAX / m_blockSize)
+            return B_NO_MEMORY;
+        size_t newCapacity = blocks * m_blockSize;
+        char* grown = static_cast<char*>(realloc(m_data, newCapacity));
+        if (!grown)
+            return B_NO_MEMORY;
+        m_data = grown;
+        m_capacity = newCapacity;
+    }
+    if (newLength > m_length)
+        memset(m_data + m_length, 0, newLength - m_length);
+    m_length = newLength;
+    return B_OK;
+}
+
+status_t BMallocIO::GetSize(off_t* size) const
+{
+    if (!size)
+        return B_BAD_VALUE;
+    *size = static_cast<off_t>(m_length);
+    return B_OK;
+}
+
+void BMallocIO::SetBlockSize(size_t blockSize)
+{
+    m_blockSize = blockSize > 0 ? blockSize : 1;
+}
