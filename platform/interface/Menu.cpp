@@ -13,8 +13,7 @@
 B_REGISTER_ARCHIVABLE(BMenu);
 
 BMenu::BMenu(const char* name, menu_layout layout)
-    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
-      m_layout(layout)
+    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), m_layout(layout)
 {
     SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
     SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));

@@ -9,7 +9,8 @@ class BMenuItem;
 class BHandler;
 class BLooper;
 
-enum menu_layout {
+enum menu_layout
+{
     B_ITEMS_IN_ROW = 0,
     B_ITEMS_IN_COLUMN,
     B_ITEMS_IN_MATRIX,

@@ -2,7 +2,8 @@
 
 #include <Menu.h>
 
-enum menu_bar_border {
+enum menu_bar_border
+{
     B_BORDER_FRAME,
     B_BORDER_CONTENTS,
     B_BORDER_EACH_ITEM,

@@ -12,8 +12,7 @@ using namespace BPrivate;
 
 B_REGISTER_ARCHIVABLE(BPopUpMenu);
 
-BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked,
-                       menu_layout layout)
+BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked, menu_layout layout)
     : BMenu(name, layout)
 {
     SetRadioMode(radioMode);
@@ -39,8 +38,7 @@ status_t BPopUpMenu::Archive(BMessage* archive, bool deep) const
     return result;
 }
 
-BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway,
-                          bool asynchronous)
+BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, bool asynchronous)
 {
     return Go(where, deliversMessage, openAnyway, BRect(), asynchronous);
 }

@@ -2,8 +2,6 @@
 
 #include "WindowRegistry.h"
 
-const screen_id B_MAIN_SCREEN_ID = {0};
-
 BScreen::BScreen(screen_id id) : m_id(id) {}
 
 BScreen::BScreen(BWindow*) : m_id(B_MAIN_SCREEN_ID) {}

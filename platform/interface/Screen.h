@@ -5,12 +5,6 @@
 
 class BWindow;
 
-struct screen_id
-{
-    int32 id;
-};
-extern const screen_id B_MAIN_SCREEN_ID;
-
 // A display. Frame() is the main screen's rectangle in screen coordinates,
 // as the native side last reported it; any thread may ask.
 class BScreen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <Bitmap.h>
 #include <Message.h>
 #include <OS.h>
 #include <Window.h>
@@ -21,14 +22,12 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     m_view->frame = frame;
     m_view->resizing_mode = resizingMode;
     m_view->flags = flags;
-    m_view->graphics.font = QFont(QStringLiteral("DejaVu Sans"));
-    m_view->graphics.font.setPixelSize(12);
+    m_view->SetFont(*be_plain_font);
 }
 
 BView::BView(BMessage* archive) : BHandler(archive), m_view(std::make_unique<ViewState>(this))
 {
-    m_view->graphics.font = QFont(QStringLiteral("DejaVu Sans"));
-    m_view->graphics.font.setPixelSize(12);
+    m_view->SetFont(*be_plain_font);
     if (archive == nullptr)
         return;
     archive->FindRect("_frame", &m_view->frame);
@@ -57,6 +56,8 @@ BView::~BView()
         m_view->parent->RemoveChild(this);
     else if (m_view->window != nullptr)
         m_view->window->RemoveChild(this);
+    else if (m_view->bitmap != nullptr)
+        m_view->bitmap->RemoveChild(this);
     std::vector<BView*> children = m_view->children;
     for (BView* child : children) {
         RemoveChild(child);

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include <Font.h>
 #include <Handler.h>
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
 class BBitmap;
-class BFont;
 class BMessage;
 class BScrollView;
 class BWindow;
@@ -17,8 +17,6 @@ class ViewState;
 class ViewSurface;
 class WindowState;
 } // namespace BPrivate
-
-struct font_height;
 
 // A rectangle of a window (or of a bitmap that accepts views) that draws
 // itself and receives input. Frame() is in the parent's coordinates,
@@ -164,8 +162,7 @@ public:
     void PushState();
     void PopState();
 
-    // mask selects the parts of font to take (all of them by default).
-    void SetFont(const BFont* font, uint32 mask = 0xffffffffU);
+    void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
     void GetFont(BFont* font) const;
     void SetFontSize(float size);
     float StringWidth(const char* string) const;

@@ -8,10 +8,12 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include <QTransform>
 #include <cmath>
 #include <cstring>
 
 #include "ViewState.h"
+#include "private/FontBridge.h"
 
 using namespace BPrivate;
 
@@ -170,8 +172,58 @@ float BView::StringWidth(const char* string, int32 length) const
 {
     if (string == nullptr || length <= 0)
         return 0;
-    QFontMetricsF metrics(m_view->graphics.font);
-    return float(metrics.horizontalAdvance(QString::fromUtf8(string, length)));
+    return m_view->graphics.font.StringWidth(string, length);
+}
+
+void BView::SetFont(const BFont* font, uint32 mask)
+{
+    if (font == nullptr)
+        return;
+    BFont result = m_view->graphics.font;
+    if (mask == B_FONT_ALL) {
+        result = *font;
+    } else {
+        if (mask & B_FONT_FAMILY_AND_STYLE) {
+            font_family family;
+            font_style style;
+            font->GetFamilyAndStyle(&family, &style);
+            result.SetFamilyAndStyle(family, style);
+        }
+        if (mask & B_FONT_SIZE)
+            result.SetSize(font->Size());
+        if (mask & B_FONT_SHEAR)
+            result.SetShear(font->Shear());
+        if (mask & B_FONT_ROTATION)
+            result.SetRotation(font->Rotation());
+        if (mask & B_FONT_SPACING)
+            result.SetSpacing(font->Spacing());
+        if (mask & B_FONT_ENCODING)
+            result.SetEncoding(font->Encoding());
+        if (mask & B_FONT_FACE)
+            result.SetFace(font->Face());
+        if (mask & B_FONT_FLAGS)
+            result.SetFlags(font->Flags());
+    }
+    m_view->SetFont(result);
+}
+
+void BView::GetFont(BFont* font) const
+{
+    if (font != nullptr)
+        *font = m_view->graphics.font;
+}
+
+void BView::SetFontSize(float size)
+{
+    BFont font = m_view->graphics.font;
+    font.SetSize(size);
+    m_view->SetFont(font);
+}
+
+void BView::GetFontHeight(font_height* height) const
+{
+    if (height != nullptr)
+        m_view->graphics.font.GetHeight(height);
 }
 
 void BView::StrokeLine(BPoint end, ::pattern pattern)
@@ -427,24 +479,39 @@ void BView::DrawString(const char* string, int32 length, BPoint point)
 {
     if (string == nullptr || length <= 0)
         return;
-    QString text = QString::fromUtf8(string, int32(strnlen(string, size_t(length))));
-    QFontMetricsF metrics(m_view->graphics.font);
-    float advance = float(metrics.horizontalAdvance(text));
-    m_view->graphics.pen = BPoint(point.x + advance, point.y);
+    length = int32(strnlen(string, size_t(length)));
+    QString text = QString::fromUtf8(string, length);
+    const BFont& font = m_view->graphics.font;
+    float advance = font.StringWidth(string, length);
+    float rotation = font.Rotation() * float(M_PI) / 180.0f;
+    m_view->graphics.pen =
+        BPoint(point.x + advance * std::cos(rotation), point.y - advance * std::sin(rotation));
     QPainter painter;
     if (!m_view->BeginPaint(painter))
         return;
+    font_height height;
+    font.GetHeight(&height);
     painter.setRenderHint(QPainter::TextAntialiasing);
     // Text always blends its glyphs' coverage over what is there, so text
     // drawn into a bitmap leaves that coverage in the alpha channel.
     if (m_view->graphics.mode != B_OP_INVERT)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Glyphs stand on row point.y: Qt's baseline is the bottom edge of that
-    // pixel row.
-    painter.drawText(QPointF(point.x, point.y + 1), text);
+    // pixel row. Rotation, shear and fractional sizes turn about the pen.
+    painter.translate(point.x, point.y + 1);
+    QTransform transform = qfont_transform(font);
+    qreal scale = m_view->graphics.font_scale;
+    if (scale != 1)
+        transform.scale(scale, scale);
+    painter.setTransform(transform, true);
+    painter.drawText(QPointF(0, 0), text);
     painter.end();
-    m_view->Touched(BRect(point.x, point.y - float(metrics.ascent()) - 1, point.x + advance + 1,
-                          point.y + float(metrics.descent()) + 1));
+    float reach = advance + height.ascent + height.descent + 2;
+    if (font.Rotation() == 0 && font.Shear() == 90)
+        m_view->Touched(BRect(point.x - 1, point.y - height.ascent - 1, point.x + advance + 1,
+                              point.y + height.descent + 1));
+    else
+        m_view->Touched(BRect(point.x - reach, point.y - reach, point.x + reach, point.y + reach));
 }
 
 void BView::DrawChar(char c)
@@ -459,11 +526,12 @@ void BView::DrawChar(char c, BPoint point)
 
 void BPrivate::view_font_metrics(const BView* view, float* ascent, float* descent, float* leading)
 {
-    QFontMetricsF metrics(view_state(view)->graphics.font);
+    font_height height;
+    view_state(view)->graphics.font.GetHeight(&height);
     if (ascent)
-        *ascent = float(metrics.ascent());
+        *ascent = height.ascent;
     if (descent)
-        *descent = float(metrics.descent());
+        *descent = height.descent;
     if (leading)
-        *leading = float(metrics.leading());
+        *leading = height.leading;
 }

@@ -427,10 +427,8 @@ void BWindow::Show()
         bool activate = !(m_window->flags & B_AVOID_FOCUS);
         m_window->Native([activate](NativeWindow* native) {
             native->show();
-            if (activate) {
-                native->raise();
-                native->activateWindow();
-            }
+            if (activate)
+                native->Activate();
         });
         m_window->Invalidate(m_window->back.rect());
     }
@@ -467,8 +465,7 @@ void BWindow::Activate(bool active)
         if (active) {
             if (native->isMinimized())
                 native->showNormal();
-            native->raise();
-            native->activateWindow();
+            native->Activate();
         }
     });
 }

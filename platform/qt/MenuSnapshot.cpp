@@ -166,7 +166,8 @@ BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where)
         iconHeight = std::max(iconHeight, size.height());
     }
     if (iconWidth > 0)
-        qmenu.setStyleSheet(QStringLiteral("QMenu { icon-size: %1px; }").arg(std::max(iconWidth, iconHeight)));
+        qmenu.setStyleSheet(
+            QStringLiteral("QMenu { icon-size: %1px; }").arg(std::max(iconWidth, iconHeight)));
 
     BTestInput::MenuAnswerer answerer = test_menu_answerer();
     if (answerer) {

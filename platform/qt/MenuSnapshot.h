@@ -47,7 +47,8 @@ BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where);
 // Opens menu at screenWhere for owner (a view of a window) without waiting;
 // the choice comes back to owner's MessageReceived as
 // B_MENU_CHOSEN_COMMAND with "item" (pointer, null when none).
-enum : uint32 {
+enum : uint32
+{
     B_MENU_CHOSEN_COMMAND = '_MCH',
 };
 void open_menu_for_view(BView* owner, BMenu* menu, BPoint screenWhere);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -169,6 +170,14 @@ void NativeWindow::SetSubsetParent(NativeWindow* parent)
         parent->winId();
     if (windowHandle() != nullptr)
         windowHandle()->setTransientParent(parent ? parent->windowHandle() : nullptr);
+}
+
+void NativeWindow::Activate()
+{
+    // The offscreen platform has no stacking order to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
+    activateWindow();
 }
 
 void NativeWindow::UpdatePortFrame()

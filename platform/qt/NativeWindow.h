@@ -41,6 +41,8 @@ public:
     void ApplyLooks(const BPrivate::WindowLooks& looks);
     void SetFrame(BRect frame);
     void SetSubsetParent(NativeWindow* parent);
+    // Brings the window to the front with the keyboard focus.
+    void Activate();
     // Closing for good (the window is deleted): no more quit requests.
     void Destroy();
     BMessenger Target() const { return m_target; }

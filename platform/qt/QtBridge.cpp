@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -91,6 +92,13 @@ void read_command_line()
         s_arguments.push_back(argument);
     if (s_arguments.empty())
         s_arguments.push_back("tovo");
+    // Without any display the offscreen platform serves for measuring text
+    // and drawing into bitmaps.
+    if (getenv("QT_QPA_PLATFORM") == nullptr && getenv("DISPLAY") == nullptr &&
+        getenv("WAYLAND_DISPLAY") == nullptr) {
+        s_arguments.insert(s_arguments.begin() + 1, "offscreen");
+        s_arguments.insert(s_arguments.begin() + 1, "-platform");
+    }
     for (std::string& each : s_arguments)
         s_argv.push_back(each.data());
     s_argv.push_back(nullptr);

@@ -8,12 +8,22 @@
 #include <Window.h>
 
 #include "ViewSurface.h"
+#include "private/FontBridge.h"
 
 namespace BPrivate {
 
 ViewState* view_state(const BView* view)
 {
     return view ? view->State() : nullptr;
+}
+
+void ViewState::SetFont(const BFont& font)
+{
+    graphics.font = font;
+    if (ensure_font_engine()) {
+        graphics.qfont = qfont_for(font);
+        graphics.font_scale = qfont_scale(font);
+    }
 }
 
 QColor ViewState::ToQColor(rgb_color color)
@@ -98,7 +108,7 @@ bool ViewState::BeginPaint(QPainter& painter, bool useHighColor)
     painter.setClipRegion(clip);
     BPoint offset = SurfaceOffset() + graphics.drawing_origin;
     painter.translate(offset.x, offset.y);
-    painter.setFont(graphics.font);
+    painter.setFont(graphics.qfont);
     rgb_color color = useHighColor ? graphics.high : graphics.low;
     QColor qcolor = ToQColor(color);
     switch (graphics.mode) {
@@ -106,12 +116,16 @@ bool ViewState::BeginPaint(QPainter& painter, bool useHighColor)
     case B_OP_OVER:
     case B_OP_ERASE:
     case B_OP_SELECT:
-        // These modes draw the colour as it is, opaque.
-        qcolor.setAlpha(255);
-        painter.setCompositionMode(surface->KeepsAlpha() ? QPainter::CompositionMode_Source
-                                                         : QPainter::CompositionMode_SourceOver);
+        // These modes put the colour down as it is: into a bitmap with its
+        // alpha, onto a window opaque.
         if (graphics.mode == B_OP_ERASE)
             qcolor = ToQColor(graphics.low);
+        if (surface->KeepsAlpha()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        } else {
+            qcolor.setAlpha(255);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         break;
     case B_OP_ALPHA:
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <Font.h>
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
 #include <Rect.h>
@@ -51,9 +52,10 @@ public:
         float pen_size = 1.0f;
         BPoint pen;
         BPoint drawing_origin;
-        QFont font;
-        // The view's BFont, flattened so this header needs no Font.h.
-        std::vector<char> font_data;
+        BFont font;
+        // What draws it: the Qt font, its scale for fractional sizes.
+        QFont qfont;
+        qreal font_scale = 1;
     };
     Graphics graphics;
     std::vector<Graphics> saved;
@@ -81,6 +83,8 @@ public:
     void Touched(BRect localRect);
 
     static QColor ToQColor(rgb_color color);
+    // Sets the view's font and the Qt font that draws it.
+    void SetFont(const BFont& font);
 };
 
 // The ViewState of a view.
