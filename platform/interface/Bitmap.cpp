@@ -204,6 +204,8 @@ status_t BBitmap::Archive(BMessage* archive, bool deep) const
         return m_init;
     status_t status = BArchivable::Archive(archive, deep);
     if (status == B_OK)
+        status = archive->AddString("class", "BBitmap");
+    if (status == B_OK)
         status = archive->AddRect("_frame", m_bounds);
     if (status == B_OK)
         status = archive->AddInt32("_cspace", int32(m_color_space));

@@ -52,7 +52,7 @@ bool jpeg_is_complete(const QByteArray& data)
             continue;
         // The scan's data runs to the next real marker.
         while (at + 1 < size && !(bytes[at] == 0xff && bytes[at + 1] != 0x00 &&
-                                   !(bytes[at + 1] >= 0xd0 && bytes[at + 1] <= 0xd7)))
+                                  !(bytes[at + 1] >= 0xd0 && bytes[at + 1] <= 0xd7)))
             at++;
     }
     return false;

@@ -5,7 +5,8 @@
 // Identifies a translator of a roster; 0 is no translator.
 typedef uint32 translator_id;
 
-enum {
+enum
+{
     B_MIME_STRING_LENGTH = 251,
 };
 

@@ -5,7 +5,8 @@
 #include <SupportDefs.h>
 
 // Groups, and the interchange format of the bitmap group.
-enum : uint32 {
+enum : uint32
+{
     B_TRANSLATOR_ANY_TYPE = 0,
     B_TRANSLATOR_BITMAP = 'bits',
     B_TRANSLATOR_PICTURE = 'pict',
@@ -19,7 +20,8 @@ enum : uint32 {
 // Type codes of image formats. Formats Qt reads or writes that are not
 // listed here get the first four letters of Qt's name for them, upper case,
 // padded with blanks.
-enum : uint32 {
+enum : uint32
+{
     B_BMP_FORMAT = 'BMP ',
     B_GIF_FORMAT = 'GIF ',
     B_JPEG_FORMAT = 'JPEG',
@@ -43,6 +45,7 @@ struct TranslatorBitmap
     uint32 dataSize;
 };
 
-enum {
+enum
+{
     B_TRANSLATOR_BITMAP_HEADER_SIZE = 32,
 };

@@ -136,8 +136,8 @@ BTranslatorRoster::BTranslatorRoster() : m_translators(nullptr), m_count(0)
         translator.format = format;
         translator.name = std::string(format.name) + "s";
         translator.info = std::string(format.readable && format.writable ? "Reads and writes "
-                                      : format.readable                 ? "Reads "
-                                                                        : "Writes ") +
+                                      : format.readable                  ? "Reads "
+                                                                         : "Writes ") +
                           format.name + "s through Qt's image plugins.";
         translation_format own =
             make_format(format.type, format.name, format.mime, format.quality, format.capability);
@@ -240,8 +240,8 @@ const RosterTranslator* BTranslatorRoster::find_writer(uint32 type) const
     return nullptr;
 }
 
-status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_info* info,
-                                     uint32, const char*, uint32 wantType)
+status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_info* info, uint32,
+                                     const char*, uint32 wantType)
 {
     if (source == nullptr)
         return B_BAD_VALUE;
@@ -281,8 +281,8 @@ status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_
 }
 
 status_t BTranslatorRoster::GetTranslators(BPositionIO* source, BMessage* ioExtension,
-                                           translator_info** info, int32* count,
-                                           uint32 hintType, const char* hintMIME, uint32 wantType)
+                                           translator_info** info, int32* count, uint32 hintType,
+                                           const char* hintMIME, uint32 wantType)
 {
     if (info == nullptr || count == nullptr)
         return B_BAD_VALUE;
@@ -298,9 +298,9 @@ status_t BTranslatorRoster::GetTranslators(BPositionIO* source, BMessage* ioExte
     return B_OK;
 }
 
-status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info* info,
-                                      BMessage*, BPositionIO* destination, uint32 wantOutType,
-                                      uint32, const char*)
+status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info* info, BMessage*,
+                                      BPositionIO* destination, uint32 wantOutType, uint32,
+                                      const char*)
 {
     return translate(source, info != nullptr ? info->translator : 0, false, destination,
                      wantOutType);
@@ -314,8 +314,8 @@ status_t BTranslatorRoster::Translate(translator_id translator, BPositionIO* sou
     return translate(source, translator, true, destination, wantOutType);
 }
 
-status_t BTranslatorRoster::translate(BPositionIO* source, translator_id translator,
-                                      bool onlyThat, BPositionIO* destination, uint32 wantOutType)
+status_t BTranslatorRoster::translate(BPositionIO* source, translator_id translator, bool onlyThat,
+                                      BPositionIO* destination, uint32 wantOutType)
 {
     if (source == nullptr || destination == nullptr)
         return B_BAD_VALUE;

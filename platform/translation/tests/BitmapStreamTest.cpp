@@ -93,11 +93,8 @@ TEST(BitmapStreamTest, BadHeadersAndOrderAreRefused)
         size_t at;
         uint32 value;
     } cases[] = {
-        {"magic", 0, 'pict'},
-        {"row bytes too small", 20, 8},
-        {"data size", 28, 12345},
-        {"colour space", 24, 0x7777},
-        {"NaN edge", 12, 0x7fc00000},
+        {"magic", 0, 'pict'},         {"row bytes too small", 20, 8}, {"data size", 28, 12345},
+        {"colour space", 24, 0x7777}, {"NaN edge", 12, 0x7fc00000},
     };
     for (const Case& test : cases) {
         std::vector<uint8> bad = header;

@@ -91,7 +91,8 @@ struct Damage
 const Damage kDamages[] = {
     {"Empty", [] { return std::vector<uint8>(); }},
     {"RandomBytes", [] { return random_bytes(5000); }},
-    {"Text", [] {
+    {"Text",
+     [] {
          std::string text = "This is not a picture.\n";
          return std::vector<uint8>(text.begin(), text.end());
      }},
@@ -102,19 +103,28 @@ const Damage kDamages[] = {
     {"TruncatedJpeg", [] { return cut(encoded(B_JPEG_FORMAT), 0.9); }},
     {"HalfJpeg", [] { return cut(encoded(B_JPEG_FORMAT), 0.5); }},
     {"TruncatedBmp", [] { return cut(encoded(B_BMP_FORMAT), 0.8); }},
-    {"BitmapStreamShortRows", [] {
-         return bitmap_stream_with([](std::vector<uint8>& bytes) { bytes.resize(bytes.size() - 5); });
+    {"BitmapStreamShortRows",
+     [] {
+         return bitmap_stream_with(
+             [](std::vector<uint8>& bytes) { bytes.resize(bytes.size() - 5); });
      }},
-    {"BitmapStreamHugeBounds", [] {
+    {"BitmapStreamHugeBounds",
+     [] {
          return bitmap_stream_with([](std::vector<uint8>& bytes) {
              // right edge 1e9: the header no longer matches its data size
              put_big(bytes, 12, 0x4e6e6b28);
          });
      }},
-    {"BitmapStreamBadColorSpace", [] {
+    {"BitmapStreamBadColorSpace",
+     [] {
          return bitmap_stream_with([](std::vector<uint8>& bytes) { put_big(bytes, 24, 0x7777); });
      }},
 };
+
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
 
 class DamagedImageTest : public testing::TestWithParam<Damage>
 {

@@ -10,9 +10,11 @@
 
 // Helpers of the translation tests.
 
-// A w x h picture with gradients, edges and a checker, in B_RGB32 (fourth
-// byte 255) or B_RGBA32 (alpha varying over the picture).
-std::unique_ptr<BBitmap> make_picture(int32 width, int32 height, color_space space);
+// A w x h picture with gradients and, unless smooth, a checker of sharp
+// edges, in B_RGB32 (fourth byte 255) or B_RGBA32 (alpha varying over the
+// picture). Lossy formats are measured on the smooth one.
+std::unique_ptr<BBitmap> make_picture(int32 width, int32 height, color_space space,
+                                      bool smooth = false);
 
 // Writes a copy of the bitmap in the format; the bitmap stays the caller's.
 status_t write_image(const BBitmap& bitmap, uint32 type, BMallocIO* file);
@@ -31,6 +33,9 @@ struct Difference
     int32 largest;
     double mean;
 };
-Difference compare_pixels(const BBitmap& a, const BBitmap& b, bool withAlpha);
+// With premultiplied, colours are compared as multiplied by their alpha
+// (what formats that store premultiplied colour keep).
+Difference compare_pixels(const BBitmap& a, const BBitmap& b, bool withAlpha,
+                          bool premultiplied = false);
 
 uint32 pixel_at(const BBitmap& bitmap, int32 x, int32 y);

@@ -58,10 +58,12 @@ TEST(TranslatorRosterTest, WritableFormatsHaveNamesAndTypeCodes)
     std::map<uint32, translation_format> formats = writable_formats();
     for (uint32 type : {B_PNG_FORMAT, B_JPEG_FORMAT, B_BMP_FORMAT})
         EXPECT_EQ(formats.count(type), 1u) << code_text(type);
-    if (qt_writes("tiff"))
+    if (qt_writes("tiff")) {
         EXPECT_EQ(formats.count(B_TIFF_FORMAT), 1u);
-    if (qt_writes("webp"))
+    }
+    if (qt_writes("webp")) {
         EXPECT_EQ(formats.count(B_WEBP_FORMAT), 1u);
+    }
     // Qt reads GIF and TGA but cannot write them.
     EXPECT_EQ(formats.count(B_GIF_FORMAT), 0u);
 
@@ -112,17 +114,28 @@ struct RoundTrip
     uint32 type;
     const char* qtName;
     color_space space;
-    int32 largest; // channel difference allowed
+    bool lossy;         // measured on a smooth picture, within the bounds below
+    bool premultiplied; // the format keeps colour multiplied by alpha
+    int32 largest;      // channel difference allowed
     double mean;
 };
 
 // Odd widths catch row padding (BMP pads rows to four bytes).
 const RoundTrip kRoundTrips[] = {
-    {B_PNG_FORMAT, "png", B_RGB32, 0, 0},   {B_PNG_FORMAT, "png", B_RGBA32, 0, 0},
-    {B_BMP_FORMAT, "bmp", B_RGB32, 0, 0},   {B_PPM_FORMAT, "ppm", B_RGB32, 0, 0},
-    {B_TIFF_FORMAT, "tiff", B_RGB32, 0, 0}, {B_TIFF_FORMAT, "tiff", B_RGBA32, 0, 0},
-    {B_JPEG_FORMAT, "jpeg", B_RGB32, 60, 2.5}, {B_WEBP_FORMAT, "webp", B_RGB32, 60, 3.0},
+    {B_PNG_FORMAT, "png", B_RGB32, false, false, 0, 0},
+    {B_PNG_FORMAT, "png", B_RGBA32, false, false, 0, 0},
+    {B_BMP_FORMAT, "bmp", B_RGB32, false, false, 0, 0},
+    {B_PPM_FORMAT, "ppm", B_RGB32, false, false, 0, 0},
+    {B_TIFF_FORMAT, "tiff", B_RGB32, false, false, 0, 0},
+    {B_TIFF_FORMAT, "tiff", B_RGBA32, false, true, 1, 0.5},
+    {B_JPEG_FORMAT, "jpeg", B_RGB32, true, false, 12, 1.5},
+    {B_WEBP_FORMAT, "webp", B_RGB32, true, false, 16, 2.5},
 };
+
+void PrintTo(const RoundTrip& test, std::ostream* out)
+{
+    *out << test.qtName << (test.space == B_RGBA32 ? " with alpha" : "");
+}
 
 class RoundTripTest : public testing::TestWithParam<RoundTrip>
 {
@@ -134,7 +147,7 @@ TEST_P(RoundTripTest, WriteThenRead)
     if (!qt_writes(test.qtName))
         GTEST_SKIP() << test.qtName << " is not writable here";
     for (auto [width, height] : {std::pair{64, 48}, std::pair{33, 17}, std::pair{1, 1}}) {
-        std::unique_ptr<BBitmap> picture = make_picture(width, height, test.space);
+        std::unique_ptr<BBitmap> picture = make_picture(width, height, test.space, test.lossy);
         BMallocIO file;
         ASSERT_EQ(write_image(*picture, test.type, &file), B_OK) << test.qtName;
         ASSERT_GT(file.BufferLength(), 0u);
@@ -143,12 +156,14 @@ TEST_P(RoundTripTest, WriteThenRead)
         ASSERT_EQ(read_image(&file, &read), B_OK) << test.qtName << " " << width;
         ASSERT_EQ(read->Bounds(), picture->Bounds());
         EXPECT_EQ(read->ColorSpace(), test.space) << test.qtName;
-        Difference difference = compare_pixels(*picture, *read, test.space == B_RGBA32);
+        Difference difference =
+            compare_pixels(*picture, *read, test.space == B_RGBA32, test.premultiplied);
         EXPECT_LE(difference.largest, test.largest) << test.qtName << " " << width;
         EXPECT_LE(difference.mean, test.mean) << test.qtName << " " << width;
-        if (test.space == B_RGB32)
+        if (test.space == B_RGB32) {
             for (int32 x = 0; x < width; x++)
                 ASSERT_EQ(pixel_at(*read, x, height - 1) >> 24, 0xffu);
+        }
     }
 }
 
@@ -157,6 +172,23 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, testing::ValuesIn(kRoundTrips),
                              return std::string(info.param.qtName) +
                                     (info.param.space == B_RGBA32 ? "Alpha" : "");
                          });
+
+// Qt's icon writers store a wrong size for pictures an icon cannot hold.
+TEST(TranslatorRosterTest, IconFormatsRefusePicturesTheyCannotHold)
+{
+    if (!qt_writes("ico"))
+        GTEST_SKIP() << "no icon writer here";
+    BMallocIO large;
+    EXPECT_EQ(write_image(*make_picture(300, 20, B_RGB32), 'ICO ', &large), B_NOT_ALLOWED);
+    EXPECT_EQ(large.BufferLength(), 0u);
+
+    std::unique_ptr<BBitmap> small = make_picture(40, 20, B_RGB32);
+    BMallocIO file;
+    ASSERT_EQ(write_image(*small, 'ICO ', &file), B_OK);
+    std::unique_ptr<BBitmap> read;
+    ASSERT_EQ(read_image(&file, &read), B_OK);
+    EXPECT_EQ(read->Bounds(), small->Bounds());
+}
 
 // The canvas's B_RGB32 fourth byte is not alpha: a picture whose fourth
 // bytes are 0 must not come back transparent.
