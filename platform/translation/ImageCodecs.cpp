@@ -173,6 +173,23 @@ status_t try_read(const QByteArray& data, const QByteArray& qtName, BBitmap** bi
     return status;
 }
 
+// Icon formats hold only some sizes, and Qt's writers then store a wrong
+// size or scale the picture instead of failing.
+bool format_holds_size(const QByteArray& qtName, int width, int height)
+{
+    if (qtName == "ico" || qtName == "cur")
+        return width <= 256 && height <= 256;
+    if (qtName == "icns") {
+        if (width != height)
+            return false;
+        for (int size : {16, 32, 64, 128, 256, 512, 1024})
+            if (width == size)
+                return true;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QList<ImageFormat> image_formats()
@@ -230,6 +247,8 @@ status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArra
     BRect bounds = bitmap.Bounds();
     int width = int(bounds.right) + 1;
     int height = int(bounds.bottom) + 1;
+    if (!format_holds_size(qtName, width, height))
+        return B_NOT_ALLOWED;
 
     // The writer gets 0xAARRGGBB words. B_RGB32's fourth byte means
     // nothing, so it is made opaque; other spaces are converted first.

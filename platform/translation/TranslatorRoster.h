@@ -56,7 +56,9 @@ public:
 
     // Translates source's data from its position on into destination, at
     // destination's position: an image file into 'bits' (wantOutType
-    // B_TRANSLATOR_BITMAP or 0), or 'bits' into the format wantOutType.
+    // B_TRANSLATOR_BITMAP or 0), or 'bits' into the format wantOutType
+    // (B_NOT_ALLOWED when that format cannot hold the picture's size, as
+    // Windows icons larger than 256 pixels).
     // With info null the translator is found as by Identify. Nothing but
     // whole results is written: on failure destination is untouched.
     status_t Translate(BPositionIO* source, const translator_info* info, BMessage* ioExtension,

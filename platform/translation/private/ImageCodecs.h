@@ -41,6 +41,7 @@ status_t decode_image(const QByteArray& data, const QByteArray& preferred, BBitm
                       QByteArray* qtName);
 
 // Encodes the bitmap (any colour space SetBits converts from) in the format.
+// B_NOT_ALLOWED when the format cannot hold a picture of its size (icons).
 status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArray* data);
 
 } // namespace BPrivate

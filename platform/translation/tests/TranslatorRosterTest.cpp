@@ -173,6 +173,23 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, testing::ValuesIn(kRoundTrips),
                                     (info.param.space == B_RGBA32 ? "Alpha" : "");
                          });
 
+// Qt's icon writers store a wrong size for pictures an icon cannot hold.
+TEST(TranslatorRosterTest, IconFormatsRefusePicturesTheyCannotHold)
+{
+    if (!qt_writes("ico"))
+        GTEST_SKIP() << "no icon writer here";
+    BMallocIO large;
+    EXPECT_EQ(write_image(*make_picture(300, 20, B_RGB32), 'ICO ', &large), B_NOT_ALLOWED);
+    EXPECT_EQ(large.BufferLength(), 0u);
+
+    std::unique_ptr<BBitmap> small = make_picture(40, 20, B_RGB32);
+    BMallocIO file;
+    ASSERT_EQ(write_image(*small, 'ICO ', &file), B_OK);
+    std::unique_ptr<BBitmap> read;
+    ASSERT_EQ(read_image(&file, &read), B_OK);
+    EXPECT_EQ(read->Bounds(), small->Bounds());
+}
+
 // The canvas's B_RGB32 fourth byte is not alpha: a picture whose fourth
 // bytes are 0 must not come back transparent.
 TEST(TranslatorRosterTest, FourthByteOfRgb32IsNotWrittenAsAlpha)
