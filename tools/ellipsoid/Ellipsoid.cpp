@@ -31,8 +31,8 @@ int32 Ellipsoid::SetParameters(float l1, float l2, float l3, float depth, float 
 {
     if (!(l1 >= 5) || !(l2 >= 5) || !(l3 >= 5))
         return -1;
-    if (!std::isfinite(l1) || !std::isfinite(l2) || !std::isfinite(l3) ||
-        !std::isfinite(depth) || !std::isfinite(cosinus) || !std::isfinite(sinus))
+    if (!std::isfinite(l1) || !std::isfinite(l2) || !std::isfinite(l3) || !std::isfinite(depth) ||
+        !std::isfinite(cosinus) || !std::isfinite(sinus))
         return -1;
     const float deepest = 0.9f * l3;
     if (depth > 0 && depth > deepest)

@@ -138,8 +138,8 @@ int32 StarLikeDomain::MoveVertex(int32 i, BPoint p)
     const float vx = verticies_x[i], vy = verticies_y[i];
     const int32 neighbours[2] = {i == 0 ? count - 1 : i - 1, i + 1 == count ? 0 : i + 1};
     for (int32 neighbour : neighbours) {
-        float t = get_t(centre.x, centre.y, verticies_x[neighbour], verticies_y[neighbour], vx,
-                        vy, p.x, p.y);
+        float t = get_t(centre.x, centre.y, verticies_x[neighbour], verticies_y[neighbour], vx, vy,
+                        p.x, p.y);
         if (t >= 0 && t <= 1) {
             // Stop at the spoke, and never quite at either end of the move.
             t = std::fmin(std::fmax(t, 0.01f), 0.99f);

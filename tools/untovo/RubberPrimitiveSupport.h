@@ -119,8 +119,7 @@ BRect rdp_walk_disc(const RDP_Parameters* parameters, const TBC2DBuffer* buffer,
         return processed;
     uint16* entry;
     int32 entryStep;
-    parameters->distances->DistancesPointerAndStep(processed, centreX, centreY, &entry,
-                                                   &entryStep);
+    parameters->distances->DistancesPointerAndStep(processed, centreX, centreY, &entry, &entryStep);
     rubber_t* out = (rubber_t*)first;
     float y = processed.top;
     for (int32 row = 0; row < rows; row++) {

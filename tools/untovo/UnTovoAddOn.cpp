@@ -1,6 +1,6 @@
+#include "ToolAddOn.h"
 #include "UnTovo.h"
 #include "UnTovoInfo.h"
-#include "ToolAddOn.h"
 
 const tool_info& this_tool_info()
 {
