@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "QxBitmapView.h"
 
@@ -157,6 +160,31 @@ TEST_F(RenderStringTest, DrawsIntoABitmapInsideTheClip)
         }
     }
     EXPECT_GT(inked, 10);
+}
+
+TEST_F(RenderStringTest, ThreadsShareTheScratchSafely)
+{
+    auto expected = Render("Shared scratch", QXCOLOR_BLACK);
+    size_t bytes = (size_t)expected->BitsLength();
+    std::vector<std::thread> threads;
+    std::vector<int32> mismatches(4, 0);
+    for (int32 t = 0; t < 4; t++) {
+        threads.emplace_back([&, t] {
+            for (int32 i = 0; i < 25; i++) {
+                // Different sizes in between make the threads fight over it.
+                std::unique_ptr<BBitmap> other(QxBitmapView::RenderString(
+                    std::string(10 + 30 * t, 'x').c_str(), nullptr, &m_font, QXCOLOR_WHITE));
+                std::unique_ptr<BBitmap> same(
+                    QxBitmapView::RenderString("Shared scratch", nullptr, &m_font, QXCOLOR_BLACK));
+                if (same == nullptr || (size_t)same->BitsLength() != bytes ||
+                    memcmp(same->Bits(), expected->Bits(), bytes) != 0)
+                    mismatches[t]++;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int32>(4, 0));
 }
 
 } // namespace
