@@ -9,6 +9,11 @@
 
 void get_pixel_pointer_and_step(const QxPixelBuffer& target, BRect r, uint32** pointer, int32* step)
 {
+    if (target.IsEmpty()) {
+        *pointer = nullptr;
+        *step = 0;
+        return;
+    }
     int32 left = (int32)r.left;
     int32 top = (int32)r.top;
     int32 width = (int32)std::ceil(r.right - r.left) + 1;

@@ -62,6 +62,49 @@ inline ScalePosition scale_position(int64 i, int64 step)
     return ScalePosition{(int32)(position >> 8), (uint32)(position & 0xFF)};
 }
 
+// Foreground over background by the foreground's alpha, with exact ends.
+// Written without branches so that the compiler can run several pixels per
+// instruction.
+template <bool kOver>
+inline void blend_pixels(uint32* dst, int32 n, const uint32* g, const uint32* f)
+{
+    for (int32 i = 0; i < n; i++) {
+        uint32 foreground = f[i];
+        uint32 background = g[i];
+        uint32 alpha = pixel_alpha(foreground);
+        uint32 blended = blend_bytes(foreground, background, alpha);
+        if (kOver) {
+            uint32 resultAlpha = alpha + ((pixel_alpha(background) * (255 - alpha)) >> 8);
+            blended = (blended & 0x00FFFFFF) | resultAlpha << 24;
+        }
+        uint32 out = alpha == 0 ? background : blended;
+        dst[i] = alpha == 255 ? foreground : out;
+    }
+}
+
+// Backing bitmaps of drawers are mostly runs of opaque or transparent pixels:
+// blocks that are all one or the other are copied or left, the rest blended.
+template <bool kOver> void blend_by_alpha(uint32* dst, int32 n, const uint32* g, const uint32* f)
+{
+    constexpr int32 kBlock = 8;
+    int32 i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        uint32 all = 0xFFFFFFFF;
+        uint32 any = 0;
+        for (int32 k = 0; k < kBlock; k++) {
+            all &= f[i + k];
+            any |= f[i + k];
+        }
+        if ((all >> 24) == 255)
+            ScanlineCopy(dst + i, kBlock, f + i);
+        else if ((any >> 24) == 0)
+            ScanlineCopy(dst + i, kBlock, g + i);
+        else
+            blend_pixels<kOver>(dst + i, kBlock, g + i, f + i);
+    }
+    blend_pixels<kOver>(dst + i, n - i, g + i, f + i);
+}
+
 } // namespace
 
 void ScanlineSet(uint32* dst, int32 n, uint32 value)
@@ -119,25 +162,12 @@ void ScanlineBlend2(uint32* dst, int32 n, const uint32* g, const uint32* f, int3
 {
     if (n <= 0)
         return;
-    if (mode == -1 || mode == -2) {
-        bool over = mode == -2;
-        for (int32 i = 0; i < n; i++) {
-            uint32 foreground = f[i];
-            uint32 alpha = pixel_alpha(foreground);
-            if (alpha == 0) {
-                dst[i] = g[i];
-            } else if (alpha == 255) {
-                dst[i] = foreground;
-            } else {
-                uint32 background = g[i];
-                uint32 blended = blend_bytes(foreground, background, alpha);
-                if (over) {
-                    uint32 resultAlpha = alpha + ((pixel_alpha(background) * (255 - alpha)) >> 8);
-                    blended = (blended & 0x00FFFFFF) | resultAlpha << 24;
-                }
-                dst[i] = blended;
-            }
-        }
+    if (mode == -1) {
+        blend_by_alpha<false>(dst, n, g, f);
+        return;
+    }
+    if (mode == -2) {
+        blend_by_alpha<true>(dst, n, g, f);
         return;
     }
     mode = std::clamp(mode, 0, 255);

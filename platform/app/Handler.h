@@ -9,7 +9,15 @@ class BMessageFilter;
 class BList;
 
 // A named target of messages inside a looper. MessageReceived runs on the
-// looper's thread with the looper locked.
+// looper's thread with the looper locked; a message it does not handle goes to
+// the next handler (a handler added to a looper gets the looper as its next
+// handler), and at the end of the chain a waiting sender is answered with
+// B_MESSAGE_NOT_UNDERSTOOD.
+//
+// Filters added to a handler belong to it and are deleted with it;
+// RemoveFilter gives one back, SetFilterList takes the list and its filters
+// and deletes the previous ones. Change filters and the next handler with the
+// looper locked.
 class BHandler : public BArchivable
 {
 public:
@@ -33,7 +41,8 @@ public:
     virtual void SetFilterList(BList* filters);
     BList* FilterList();
 
-    // Locks the handler's looper.
+    // Locks the handler's looper; fails when the handler has none, when the
+    // looper is gone, or when the handler left it while this thread waited.
     bool LockLooper();
     status_t LockLooperWithTimeout(bigtime_t timeout);
     void UnlockLooper();

@@ -252,7 +252,10 @@ bool BLooper::Lock()
 
 void BLooper::Unlock()
 {
-    m_state->port->Lock().Release();
+    // Once released, the lock's next owner may delete the looper; the port
+    // and its lock stay alive through this reference until Release returns.
+    std::shared_ptr<LooperPort> port = m_state->port;
+    port->Lock().Release();
 }
 
 bool BLooper::IsLocked() const

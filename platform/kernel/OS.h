@@ -61,10 +61,13 @@ status_t wait_for_thread(thread_id thread, status_t* returnValue);
 // it if it snoozes; the thread ends at its next (or current) snooze,
 // snooze_until or thread_check_killed call, as if it called
 // exit_thread(B_INTERRUPTED), so the destructors of its stack objects run.
-// Nothing else (locks, semaphores, message waits) is interrupted. A thread
-// that was never resumed ends at once without running its function; killing
-// the calling thread ends it at once. Threads not made by spawn_thread cannot
-// be killed (B_NOT_ALLOWED).
+// Nothing else (locks, semaphores, message waits) is interrupted, and a lock
+// the thread took by hand rather than through an object on its stack (such
+// as BAutolock) stays held: kill threads that snooze between pieces of work
+// (tickers, pollers), and stop loopers with Quit(). A thread that was never
+// resumed ends at once without running its function; killing the calling
+// thread ends it at once. Threads not made by spawn_thread cannot be killed
+// (B_NOT_ALLOWED).
 status_t kill_thread(thread_id thread);
 // Ends the calling thread with the given return value; the destructors of its
 // stack objects run. The thread must have been made by spawn_thread.

@@ -2,8 +2,11 @@
 
 #include "SupportDefs.h"
 
-// Measures elapsed time from construction; unless silent, the destructor
-// prints "StopWatch \"name\": N usecs." to standard output.
+// Measures elapsed time from construction, leaving out the time it was
+// suspended; unless silent, the destructor prints "StopWatch \"name\": N usecs."
+// to standard output, followed by a line for each lap taken. Lap() records the
+// elapsed time (up to ten laps) and returns it. Reset() starts again from
+// zero, staying suspended when it was. One thread uses a watch at a time.
 class BStopWatch
 {
 public:

@@ -60,21 +60,21 @@ status_t LooperLock::Acquire(bigtime_t timeout, bool forDispatch)
 void LooperLock::Release()
 {
     const thread_id self = find_thread(nullptr);
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        if (m_owner != self || m_count <= 0)
-            return;
-        if (--m_count > 0)
-            return;
-        m_owner = -1;
-        if (m_waiters.empty())
-            return;
-        Waiter* next = m_waiters.front();
-        m_waiters.pop_front();
-        next->granted = true;
-        m_owner = next->thread;
-        m_count = 1;
-    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_owner != self || m_count <= 0)
+        return;
+    if (--m_count > 0)
+        return;
+    m_owner = -1;
+    if (m_waiters.empty())
+        return;
+    Waiter* next = m_waiters.front();
+    m_waiters.pop_front();
+    next->granted = true;
+    m_owner = next->thread;
+    m_count = 1;
+    // Notified with the mutex held: the new owner may go on to delete the
+    // looper, and this lock with it, as soon as it can return.
     m_changed.notify_all();
 }
 

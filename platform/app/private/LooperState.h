@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
     bool on_current_thread = false;
     // The constructing thread still holds the lock taken at construction.
     bool construction_lock = true;
-    // Quit() was called.
-    bool quitting = false;
+    // Quit() was called; read by a driving event loop between messages.
+    std::atomic<bool> quitting{false};
     // Quit() on the looper's own thread: end after the current message.
     bool end_after_dispatch = false;
     // Another thread ended the looper's thread and waited for it.

@@ -343,4 +343,113 @@ TEST(LooperTest, NeverRunLooperQuitsAtOnce)
     EXPECT_FALSE(messenger.IsValid());
 }
 
+TEST(LooperTest, QuitWakesSendersWaitingForRoom)
+{
+    LooperProbe probe;
+    auto* looper = new RecordingLooper(&probe, "full", 1);
+    BMessenger messenger(looper);
+    // Never run: the queue fills and stays full.
+    ASSERT_EQ(looper->PostMessage('full'), B_OK);
+    struct Blocked
+    {
+        BMessenger target;
+        sem_id sending;
+    } blocked{messenger, create_sem(0, "sending")};
+    thread_id sender = spawn_thread(
+        [](void* data) -> status_t {
+            Blocked* blocked = static_cast<Blocked*>(data);
+            release_sem(blocked->sending);
+            BMessage message('wait');
+            return blocked->target.SendMessage(&message);
+        },
+        "blocked sender", B_NORMAL_PRIORITY, &blocked);
+    ASSERT_EQ(resume_thread(sender), B_OK);
+    // Whether the sender already waits for room or only comes after, it must
+    // not wait for good.
+    ASSERT_EQ(wait_for(blocked.sending), B_OK);
+    looper->Quit();
+    status_t result = B_OK;
+    EXPECT_EQ(wait_for_thread(sender, &result), B_OK);
+    EXPECT_EQ(result, B_BAD_PORT_ID);
+    delete_sem(blocked.sending);
+}
+
+TEST(LooperTest, MessagesFindTheirHandlers)
+{
+    LooperProbe probe;
+    sem_id handled = create_sem(0, "handled");
+    auto* looper = new RecordingLooper(&probe);
+    auto* first = new RecordingHandler("first", handled);
+    auto* second = new RecordingHandler("second", handled);
+    // Passes everything on to the looper.
+    auto* relay = new BHandler("relay");
+    looper->AddHandler(first);
+    looper->AddHandler(second);
+    looper->AddHandler(relay);
+    EXPECT_EQ(looper->CountHandlers(), 4);
+    EXPECT_EQ(looper->HandlerAt(0), looper);
+    EXPECT_EQ(looper->IndexOf(second), 2);
+    EXPECT_EQ(relay->NextHandler(), looper);
+    EXPECT_EQ(first->Looper(), looper);
+    looper->SetPreferredHandler(second);
+    EXPECT_EQ(looper->PreferredHandler(), second);
+    BHandler stranger("stranger");
+    EXPECT_EQ(looper->PostMessage('strn', &stranger), B_MISMATCHED_VALUES);
+    looper->Run();
+
+    ASSERT_EQ(looper->PostMessage('self'), B_OK);
+    ASSERT_EQ(looper->PostMessage('frst', first), B_OK);
+    ASSERT_EQ(looper->PostMessage('pref', nullptr), B_OK);
+    ASSERT_EQ(BMessenger(nullptr, looper).SendMessage('mprf'), B_OK);
+    ASSERT_EQ(looper->PostMessage('rely', relay), B_OK);
+    ASSERT_EQ(wait_for(probe.received, 2), B_OK);
+    ASSERT_EQ(wait_for(handled, 3), B_OK);
+
+    // A message queued for a handler that leaves before it is dispatched
+    // reaches nobody; a sender waiting for it hears so.
+    ASSERT_TRUE(looper->Lock());
+    ASSERT_EQ(looper->PostMessage('left', first), B_OK);
+    struct SyncSend
+    {
+        BMessenger target;
+        BMessage reply;
+    } sync{BMessenger(first), BMessage()};
+    thread_id sender = spawn_thread(
+        [](void* data) -> status_t {
+            SyncSend* send = static_cast<SyncSend*>(data);
+            return send->target.SendMessage('gone', &send->reply);
+        },
+        "sync sender", B_NORMAL_PRIORITY, &sync);
+    ASSERT_EQ(resume_thread(sender), B_OK);
+    ASSERT_TRUE(eventually([&] { return looper->MessageQueue()->CountMessages() == 2; }));
+    EXPECT_TRUE(looper->RemoveHandler(first));
+    EXPECT_FALSE(looper->RemoveHandler(first));
+    EXPECT_FALSE(looper->RemoveHandler(looper));
+    EXPECT_EQ(first->Looper(), nullptr);
+    looper->Unlock();
+    status_t result = B_ERROR;
+    EXPECT_EQ(wait_for_thread(sender, &result), B_OK);
+    EXPECT_EQ(result, B_OK);
+    EXPECT_EQ(sync.reply.what, B_NO_REPLY);
+
+    ASSERT_TRUE(looper->Lock());
+    auto whats = [](const std::vector<BMessage>& messages) {
+        std::vector<uint32> list;
+        for (const BMessage& message : messages)
+            list.push_back(message.what);
+        return list;
+    };
+    EXPECT_EQ(whats(looper->received), (std::vector<uint32>{'self', 'rely'}));
+    EXPECT_EQ(whats(first->received), (std::vector<uint32>{'frst'}));
+    EXPECT_EQ(whats(second->received), (std::vector<uint32>{'pref', 'mprf'}));
+    looper->RemoveHandler(second);
+    looper->RemoveHandler(relay);
+    EXPECT_EQ(looper->PreferredHandler(), nullptr);
+    looper->Quit();
+    delete first;
+    delete second;
+    delete relay;
+    delete_sem(handled);
+}
+
 } // namespace

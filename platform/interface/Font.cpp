@@ -1,0 +1,334 @@
+#include "Font.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include "private/FontBridge.h"
+#include "private/FontStyles.h"
+
+namespace {
+
+void copy_name(char* target, const char* source)
+{
+    snprintf(target, B_FONT_FAMILY_LENGTH + 1, "%s", source);
+}
+
+BFont make_font(const char* family, const char* style, float size)
+{
+    BFont font;
+    font.SetFamilyAndStyle(family, style);
+    font.SetSize(size);
+    return font;
+}
+
+// Bytes of the UTF-8 character that starts with lead; a stray continuation
+// byte counts as one character of its own.
+int32 utf8_length(uint8 lead)
+{
+    if (lead >= 0xf0)
+        return 4;
+    if (lead >= 0xe0)
+        return 3;
+    if (lead >= 0xc0)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+BFont::BFont()
+    : m_size(10), m_shear(90), m_rotation(0), m_false_bold_width(0), m_spacing(B_CHAR_SPACING),
+      m_encoding(B_UNICODE_UTF8), m_face(B_REGULAR_FACE), m_flags(0)
+{
+    copy_name(m_family, "DejaVu Sans");
+    copy_name(m_style, "Book");
+}
+
+BFont::BFont(const BFont& font) = default;
+
+BFont::BFont(const BFont* font) : BFont()
+{
+    if (font != nullptr)
+        *this = *font;
+}
+
+BFont& BFont::operator=(const BFont& font) = default;
+
+status_t BFont::SetFamilyAndStyle(const font_family family, const font_style style)
+{
+    if (family == nullptr || family[0] == '\0')
+        return B_BAD_VALUE;
+    copy_name(m_family, family);
+    copy_name(m_style, style != nullptr && style[0] != '\0' ? style : "Regular");
+    // Keep the decorations, take weight and slant from the style.
+    m_face = (m_face & (B_UNDERSCORE_FACE | B_STRIKEOUT_FACE | B_NEGATIVE_FACE | B_OUTLINED_FACE)) |
+             BPrivate::face_from_traits(BPrivate::traits_from_style_name(m_style));
+    return B_OK;
+}
+
+void BFont::SetFamilyAndStyle(uint32 code)
+{
+    if (!BPrivate::ensure_font_engine())
+        return;
+    QStringList families = BPrivate::font_families();
+    int32 familyIndex = int32(code >> 16);
+    if (familyIndex >= families.size())
+        return;
+    QString family = families.at(familyIndex);
+    QStringList styles = QFontDatabase::styles(family);
+    int32 styleIndex = int32(code & 0xffff);
+    if (styleIndex >= styles.size())
+        return;
+    SetFamilyAndStyle(family.toUtf8().constData(), styles.at(styleIndex).toUtf8().constData());
+}
+
+status_t BFont::SetFamilyAndFace(const font_family family, uint16 face)
+{
+    if (family != nullptr) {
+        if (family[0] == '\0')
+            return B_BAD_VALUE;
+        copy_name(m_family, family);
+    }
+    SetFace(face);
+    return B_OK;
+}
+
+void BFont::SetSize(float size)
+{
+    // The negated test also refuses NaN.
+    if (!(size >= 1))
+        size = 1;
+    m_size = std::min(size, 10000.0f);
+}
+
+void BFont::SetShear(float shear)
+{
+    if (std::isnan(shear))
+        return;
+    m_shear = std::clamp(shear, 45.0f, 135.0f);
+}
+
+void BFont::SetRotation(float rotation)
+{
+    if (std::isfinite(rotation))
+        m_rotation = rotation;
+}
+
+void BFont::SetFalseBoldWidth(float width)
+{
+    if (std::isfinite(width))
+        m_false_bold_width = width;
+}
+
+void BFont::SetSpacing(uint8 spacing)
+{
+    m_spacing = spacing;
+}
+
+void BFont::SetEncoding(uint8 encoding)
+{
+    m_encoding = encoding;
+}
+
+void BFont::SetFace(uint16 face)
+{
+    if (face == 0)
+        face = B_REGULAR_FACE;
+    m_face = face;
+    BPrivate::style_name_for_face(face, m_style, sizeof(m_style));
+}
+
+void BFont::SetFlags(uint32 flags)
+{
+    m_flags = flags;
+}
+
+void BFont::GetFamilyAndStyle(font_family* family, font_style* style) const
+{
+    BPrivate::ResolvedFont resolved = BPrivate::resolve_font(m_family, m_style);
+    if (family != nullptr)
+        copy_name(*family, resolved.family.toUtf8().constData());
+    if (style != nullptr)
+        copy_name(*style, resolved.style.toUtf8().constData());
+}
+
+uint32 BFont::FamilyAndStyle() const
+{
+    if (!BPrivate::ensure_font_engine())
+        return 0;
+    BPrivate::ResolvedFont resolved = BPrivate::resolve_font(m_family, m_style);
+    int32 family = int32(BPrivate::font_families().indexOf(resolved.family));
+    int32 style = int32(QFontDatabase::styles(resolved.family).indexOf(resolved.style));
+    return uint32(std::max(family, 0)) << 16 | uint32(std::max(style, 0));
+}
+
+bool BFont::IsFixed() const
+{
+    return BPrivate::resolve_font(m_family, m_style).fixed;
+}
+
+float BFont::StringWidth(const char* string) const
+{
+    if (string == nullptr)
+        return 0;
+    return StringWidth(string, int32(strlen(string)));
+}
+
+float BFont::StringWidth(const char* string, int32 length) const
+{
+    if (string == nullptr || length <= 0 || !BPrivate::ensure_font_engine())
+        return 0;
+    QFontMetricsF metrics(BPrivate::qfont_for(*this));
+    QString text = QString::fromUtf8(string, qsizetype(strnlen(string, size_t(length))));
+    return float(metrics.horizontalAdvance(text) * BPrivate::qfont_scale(*this));
+}
+
+void BFont::GetStringWidths(const char* stringArray[], const int32 lengthArray[], int32 numStrings,
+                            float widthArray[]) const
+{
+    for (int32 i = 0; i < numStrings; i++)
+        widthArray[i] = StringWidth(stringArray[i], lengthArray[i]);
+}
+
+void BFont::GetEscapements(const char charArray[], int32 numChars, float escapementArray[]) const
+{
+    GetEscapements(charArray, numChars, nullptr, escapementArray);
+}
+
+void BFont::GetEscapements(const char charArray[], int32 numChars, escapement_delta* delta,
+                           float escapementArray[]) const
+{
+    if (charArray == nullptr || numChars <= 0)
+        return;
+    bool ready = BPrivate::ensure_font_engine();
+    QFontMetricsF metrics(ready ? BPrivate::qfont_for(*this) : QFont());
+    qreal scale = BPrivate::qfont_scale(*this);
+    const char* character = charArray;
+    for (int32 i = 0; i < numChars; i++) {
+        if (*character == '\0') {
+            escapementArray[i] = 0;
+            continue;
+        }
+        int32 bytes = int32(strnlen(character, size_t(utf8_length(uint8(*character)))));
+        qreal advance =
+            ready ? metrics.horizontalAdvance(QString::fromUtf8(character, bytes)) * scale : 0;
+        if (delta != nullptr)
+            advance += *character == ' ' ? delta->space : delta->nonspace;
+        escapementArray[i] = float(advance / m_size);
+        character += bytes;
+    }
+}
+
+void BFont::GetHeight(font_height* height) const
+{
+    if (height == nullptr)
+        return;
+    *height = font_height{0, 0, 0};
+    if (!BPrivate::ensure_font_engine())
+        return;
+    QFontMetricsF metrics(BPrivate::qfont_for(*this));
+    qreal scale = BPrivate::qfont_scale(*this);
+    height->ascent = float(metrics.ascent() * scale);
+    height->descent = float(metrics.descent() * scale);
+    height->leading = float(std::max<qreal>(0, metrics.leading()) * scale);
+}
+
+BRect BFont::BoundingBox() const
+{
+    if (!BPrivate::ensure_font_engine())
+        return BRect(0, 0, 0, 0);
+    QFontMetricsF metrics(BPrivate::qfont_for(*this));
+    qreal scale = BPrivate::qfont_scale(*this);
+    return BRect(float(std::min<qreal>(0, metrics.minLeftBearing()) * scale),
+                 float(-metrics.ascent() * scale), float(metrics.maxWidth() * scale),
+                 float(metrics.descent() * scale));
+}
+
+void BFont::PrintToStream() const
+{
+    font_family family;
+    font_style style;
+    GetFamilyAndStyle(&family, &style);
+    printf("BFont { %s (%s) / %s (%s), size %.1f, shear %.1f, rotation %.1f, face 0x%x, flags "
+           "0x%" B_PRIx32 " }\n",
+           family, m_family, style, m_style, m_size, m_shear, m_rotation, unsigned(m_face),
+           m_flags);
+}
+
+bool BFont::operator==(const BFont& font) const
+{
+    return strcmp(m_family, font.m_family) == 0 && strcmp(m_style, font.m_style) == 0 &&
+           m_size == font.m_size && m_shear == font.m_shear && m_rotation == font.m_rotation &&
+           m_false_bold_width == font.m_false_bold_width && m_spacing == font.m_spacing &&
+           m_encoding == font.m_encoding && m_face == font.m_face && m_flags == font.m_flags;
+}
+
+namespace {
+const BFont s_plain_font = make_font("DejaVu Sans", "Book", 10);
+const BFont s_bold_font = make_font("DejaVu Sans", "Bold", 12);
+const BFont s_fixed_font = make_font("DejaVu Sans Mono", "Book", 12);
+} // namespace
+
+const BFont* be_plain_font = &s_plain_font;
+const BFont* be_bold_font = &s_bold_font;
+const BFont* be_fixed_font = &s_fixed_font;
+
+int32 count_font_families()
+{
+    return int32(BPrivate::font_families().size());
+}
+
+status_t get_font_family(int32 index, font_family* family, uint32* flags)
+{
+    QStringList families = BPrivate::font_families();
+    if (family == nullptr || index < 0 || index >= families.size())
+        return B_BAD_VALUE;
+    copy_name(*family, families.at(index).toUtf8().constData());
+    if (flags != nullptr)
+        *flags = QFontDatabase::isFixedPitch(families.at(index)) ? B_IS_FIXED : 0;
+    return B_OK;
+}
+
+int32 count_font_styles(const font_family family)
+{
+    if (family == nullptr || !BPrivate::ensure_font_engine())
+        return 0;
+    return int32(QFontDatabase::styles(QString::fromUtf8(family)).size());
+}
+
+status_t get_font_style(const font_family family, int32 index, font_style* style, uint32* flags)
+{
+    return get_font_style(family, index, style, nullptr, flags);
+}
+
+status_t get_font_style(const font_family family, int32 index, font_style* style, uint16* face,
+                        uint32* flags)
+{
+    if (family == nullptr || style == nullptr || index < 0 || !BPrivate::ensure_font_engine())
+        return B_BAD_VALUE;
+    QString name = QString::fromUtf8(family);
+    QStringList styles = QFontDatabase::styles(name);
+    if (index >= styles.size())
+        return B_BAD_VALUE;
+    copy_name(*style, styles.at(index).toUtf8().constData());
+    if (face != nullptr) {
+        BPrivate::StyleTraits traits = BPrivate::traits_from_style_name(*style);
+        int weight = QFontDatabase::weight(name, styles.at(index));
+        if (weight > 0)
+            traits.weight = weight;
+        traits.italic = traits.italic || QFontDatabase::italic(name, styles.at(index));
+        *face = BPrivate::face_from_traits(traits);
+    }
+    if (flags != nullptr)
+        *flags = QFontDatabase::isFixedPitch(name, styles.at(index)) ? B_IS_FIXED : 0;
+    return B_OK;
+}
+
+bool update_font_families(bool checkOnly)
+{
+    return BPrivate::reread_font_families(checkOnly);
+}

@@ -1,0 +1,97 @@
+#include "private/ImageChecks.h"
+
+#include <SupportDefs.h>
+
+namespace BPrivate {
+
+namespace {
+
+uint32 little_uint32(const QByteArray& data, qsizetype at)
+{
+    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData()) + at;
+    return uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
+           uint32(bytes[3]) << 24;
+}
+
+uint16 little_uint16(const QByteArray& data, qsizetype at)
+{
+    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData()) + at;
+    return uint16(bytes[0] | bytes[1] << 8);
+}
+
+// A whole JPEG reaches its EOI marker (FF D9). The walk skips every
+// segment by its length, so an EXIF thumbnail (a JPEG of its own inside
+// APP1) is not mistaken for the end; inside a scan's entropy-coded data an
+// FF byte is followed by 00 (a stuffed FF) or a restart marker, anything
+// else is the next marker.
+bool jpeg_is_complete(const QByteArray& data)
+{
+    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData());
+    const qsizetype size = data.size();
+    if (size < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
+        return true; // not a plain JPEG stream: left to the reader
+    qsizetype at = 2;
+    while (at + 1 < size) {
+        if (bytes[at] != 0xff) {
+            at++;
+            continue;
+        }
+        uint8 marker = bytes[at + 1];
+        if (marker == 0xd9)
+            return true;
+        if (marker == 0xff || marker == 0x00 || (marker >= 0xd0 && marker <= 0xd7) ||
+            marker == 0x01 || marker == 0xd8) {
+            at += marker == 0xff ? 1 : 2;
+            continue;
+        }
+        if (at + 3 >= size)
+            return false;
+        qsizetype length = qsizetype(bytes[at + 2]) << 8 | bytes[at + 3];
+        at += 2 + length;
+        if (marker != 0xda)
+            continue;
+        // The scan's data runs to the next real marker.
+        while (at + 1 < size && !(bytes[at] == 0xff && bytes[at + 1] != 0x00 &&
+                                  !(bytes[at + 1] >= 0xd0 && bytes[at + 1] <= 0xd7)))
+            at++;
+    }
+    return false;
+}
+
+// Uncompressed BMP rows are padded to four bytes; the pixel data starts at
+// the offset in the file header.
+bool bmp_is_complete(const QByteArray& data)
+{
+    constexpr qsizetype kHeaders = 14 + 40;
+    if (data.size() < kHeaders || data[0] != 'B' || data[1] != 'M')
+        return true;
+    uint32 headerSize = little_uint32(data, 14);
+    if (headerSize < 40)
+        return true; // the old OS/2 header: left to the reader
+    uint32 pixelOffset = little_uint32(data, 10);
+    int64 width = int32(little_uint32(data, 18));
+    int64 height = int32(little_uint32(data, 22));
+    uint16 bitsPerPixel = little_uint16(data, 28);
+    uint32 compression = little_uint32(data, 30);
+    // BI_RGB and BI_BITFIELDS have rows of a fixed size.
+    if (compression != 0 && compression != 3)
+        return true;
+    if (width <= 0 || height == 0 || bitsPerPixel == 0)
+        return true;
+    int64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    int64 needed = int64(pixelOffset) + rowBytes * (height < 0 ? -height : height);
+    return int64(data.size()) >= needed;
+}
+
+} // namespace
+
+bool image_data_is_complete(const QByteArray& data, const QByteArray& qtName)
+{
+    if (qtName == "jpeg")
+        return jpeg_is_complete(data);
+    if (qtName == "bmp")
+        return bmp_is_complete(data);
+    return true;
+}
+
+} // namespace BPrivate
