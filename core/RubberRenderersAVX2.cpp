@@ -270,8 +270,20 @@ template <int K, bool Clamp> AVX2 inline __m256i fetch(const Sampler& s)
     constexpr int b = kOrder[K][1];
     __m256i x = pixel_index<Clamp>(s.x.centre, neighbour_sum<a, b>(s.x), s.lastX);
     __m256i y = pixel_index<Clamp>(s.y.centre, neighbour_sum<a, b>(s.y), s.lastY);
-    return _mm256_i32gather_epi32(s.input, _mm256_add_epi32(_mm256_mullo_epi32(y, s.rowLength), x),
-                                  4);
+    // Eight loads and inserts: on the processors measured they beat the
+    // gather instruction by a few per cent.
+    alignas(32) int32 index[8];
+    _mm256_store_si256((__m256i*)index, _mm256_add_epi32(_mm256_mullo_epi32(y, s.rowLength), x));
+    const int* p = s.input;
+    __m128i low = _mm_cvtsi32_si128(p[index[0]]);
+    low = _mm_insert_epi32(low, p[index[1]], 1);
+    low = _mm_insert_epi32(low, p[index[2]], 2);
+    low = _mm_insert_epi32(low, p[index[3]], 3);
+    __m128i high = _mm_cvtsi32_si128(p[index[4]]);
+    high = _mm_insert_epi32(high, p[index[5]], 1);
+    high = _mm_insert_epi32(high, p[index[6]], 2);
+    high = _mm_insert_epi32(high, p[index[7]], 3);
+    return _mm256_set_m128i(high, low);
 }
 
 // Samples K and K + 1 added into the channel sums: their bytes side by side

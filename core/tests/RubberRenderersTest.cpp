@@ -82,26 +82,36 @@ TEST_F(RubberRenderersTest, WeightedIdentityIsItsKernel)
     }
 }
 
-// Images far wider than 2048 pixels: the sample sums no longer fit 32 bits,
-// and the result must still be the kernel of the identity.
-TEST_F(RubberRenderersTest, WeightedIdentityOnA16384PixelImage)
+// Images far wider or taller than 2048 pixels: the sample sums no longer fit
+// 32 bits, and the result must still be the kernel of the identity.
+TEST_F(RubberRenderersTest, WeightedIdentityOn16384PixelImages)
 {
+    const int32 kernel[3][3] = {{2, 23, 2}, {23, 156, 23}, {2, 23, 2}};
     const Renderer renderers[] = {IMP_render_hq_3x3_subpixel_was, rubber::render_was_reference};
-    for (Renderer renderer : renderers) {
-        RubberFixture f(16384, 3, 1);
-        f.FillRandomImage(11);
-        BRect done = render(f, renderer, BRect(16360, 1, 16383, 1));
-        EXPECT_EQ(done, BRect(16360, 1, 16383, 1));
-        for (int32 x = 16360; x < 16384; x++) {
-            for (int32 c = 0; c < 4; c++) {
-                uint32 sum = 0;
-                const int32 kernel[3][3] = {{2, 23, 2}, {23, 156, 23}, {2, 23, 2}};
-                for (int32 j = -1; j <= 1; j++)
-                    for (int32 i = -1; i <= 1; i++)
-                        sum +=
-                            kernel[j + 1][i + 1] * channel(f.In(std::min(x + i, 16383), 1 + j), c);
-                ASSERT_EQ(channel(f.Out(x, 1), c), sum >> 8) << x;
-            }
+    struct Shape
+    {
+        int32 width, height;
+        BRect rect;
+    };
+    const Shape shapes[] = {{16384, 3, BRect(16360, 1, 16383, 1)},
+                            {9, 16384, BRect(0, 16370, 8, 16383)}};
+    for (const Shape& shape : shapes) {
+        for (Renderer renderer : renderers) {
+            RubberFixture f(shape.width, shape.height, 1);
+            f.FillRandomImage(11);
+            EXPECT_EQ(render(f, renderer, shape.rect), shape.rect);
+            for (int32 y = (int32)shape.rect.top; y <= (int32)shape.rect.bottom; y++)
+                for (int32 x = (int32)shape.rect.left; x <= (int32)shape.rect.right; x++)
+                    for (int32 c = 0; c < 4; c++) {
+                        uint32 sum = 0;
+                        for (int32 j = -1; j <= 1; j++)
+                            for (int32 i = -1; i <= 1; i++) {
+                                int32 sx = std::clamp(x + i, 0, shape.width - 1);
+                                int32 sy = std::clamp(y + j, 0, shape.height - 1);
+                                sum += kernel[j + 1][i + 1] * channel(f.In(sx, sy), c);
+                            }
+                        ASSERT_EQ(channel(f.Out(x, y), c), sum >> 8) << x << "," << y;
+                    }
         }
     }
 }
