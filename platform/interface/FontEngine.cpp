@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+
+#include "QtBridge.h"
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -131,18 +133,9 @@ bool ensure_font_engine()
     if (QCoreApplication::instance() != nullptr || !is_main_thread())
         return false;
 
-    // Made once and never deleted: fonts and images may be in use until the
-    // process ends. Without any display, the offscreen platform serves for
-    // measuring and for drawing into bitmaps.
-    static int argc = 1;
-    static char name[] = "tovo";
-    static char option[] = "-platform";
-    static char offscreen[] = "offscreen";
-    static char* argv[] = {name, option, offscreen, nullptr};
-    if (getenv("QT_QPA_PLATFORM") == nullptr && getenv("DISPLAY") == nullptr &&
-        getenv("WAYLAND_DISPLAY") == nullptr)
-        argc = 3;
-    new QGuiApplication(argc, argv);
+    // The one application of the process, a QApplication so that windows can
+    // come later; made once and never deleted.
+    qt_create_application();
     return true;
 }
 

@@ -1,0 +1,384 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <Cursor.h>
+#include <Message.h>
+#include <Window.h>
+
+#include "QtBridge.h"
+#include "Refs.h"
+#include "WindowRegistry.h"
+
+using namespace BPrivate;
+
+BApplication* be_app = nullptr;
+BMessenger be_app_messenger;
+
+// Wakes the Qt event loop to dispatch the application's messages. Shared
+// with the queued jobs, so a job that runs after the application is gone
+// finds no application rather than a dangling one.
+struct BApplication::Waker
+{
+    BApplication* application = nullptr;
+    std::atomic<bool> scheduled{false};
+
+    void Dispatch()
+    {
+        scheduled = false;
+        if (application != nullptr)
+            application->DispatchWaitingMessages();
+    }
+};
+
+static void track_screen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    auto update = [screen] {
+        QRect rect = screen->geometry();
+        set_screen_frame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
+                               rect.top() + rect.height() - 1));
+    };
+    update();
+    QObject::connect(screen, &QScreen::geometryChanged, screen, update);
+}
+
+BApplication::BApplication(const char* signature) : BLooper(signature)
+{
+    init_application(signature);
+}
+
+BApplication::BApplication(const char* signature, status_t* error) : BLooper(signature)
+{
+    init_application(signature);
+    if (error != nullptr)
+        *error = m_init;
+}
+
+void BApplication::init_application(const char* signature)
+{
+    m_signature = strdup(signature ? signature : "");
+    if (signature == nullptr || strchr(signature, '/') == nullptr)
+        m_init = B_BAD_VALUE;
+    m_waker = std::make_shared<Waker>();
+    m_waker->application = this;
+    be_app = this;
+    be_app_messenger = BMessenger(this);
+    qt_create_application();
+    track_screen();
+}
+
+BApplication::~BApplication()
+{
+    m_waker->application = nullptr;
+    if (be_app == this) {
+        be_app = nullptr;
+        be_app_messenger = BMessenger();
+    }
+    free(m_signature);
+}
+
+thread_id BApplication::Run()
+{
+    // The arguments and the start message come first, as on the system.
+    std::vector<std::string> arguments;
+    {
+        FILE* file = fopen("/proc/self/cmdline", "rb");
+        if (file != nullptr) {
+            std::string argument;
+            int c;
+            while ((c = fgetc(file)) != EOF) {
+                if (c == 0) {
+                    arguments.push_back(argument);
+                    argument.clear();
+                } else {
+                    argument += char(c);
+                }
+            }
+            fclose(file);
+        }
+    }
+    if (arguments.size() > 1) {
+        BMessage argv(B_ARGV_RECEIVED);
+        argv.AddInt32("argc", int32(arguments.size()));
+        for (const std::string& argument : arguments)
+            argv.AddString("argv", argument.c_str());
+        PostMessage(&argv);
+    }
+    PostMessage(B_READY_TO_RUN);
+    status_t result = RunOnCurrentThread();
+    if (result != B_OK)
+        return result;
+    qt_run_event_loop();
+    return Thread();
+}
+
+void BApplication::MessageQueued()
+{
+    std::shared_ptr<Waker> waker = m_waker;
+    if (!waker->scheduled.exchange(true))
+        qt_post([waker] { waker->Dispatch(); });
+}
+
+void BApplication::StopRunning()
+{
+    qt_quit();
+}
+
+void BApplication::Quit()
+{
+    BLooper::Quit();
+}
+
+// Locks a window from the Qt thread without stalling it: while the window's
+// thread holds its lock it may be waiting for the Qt thread (an alert or a
+// menu), so the Qt side keeps running meanwhile.
+static bool lock_window_from_qt_thread(BWindow* window)
+{
+    while (true) {
+        status_t result = window->LockWithTimeout(20000);
+        if (result == B_OK)
+            return true;
+        if (result != B_TIMED_OUT)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+bool BApplication::QuitRequested()
+{
+    std::vector<BWindow*> windows = all_windows();
+    for (BWindow* window : windows) {
+        bool locked = on_qt_thread() ? lock_window_from_qt_thread(window) : window->Lock();
+        if (!locked)
+            continue;
+        if (!window->QuitRequested()) {
+            window->Unlock();
+            return false;
+        }
+        window->Quit();
+    }
+    return true;
+}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (handler != this) {
+        BLooper::DispatchMessage(message, handler);
+        return;
+    }
+    switch (message->what) {
+    case B_ARGV_RECEIVED: {
+        std::vector<char*> argv;
+        const char* argument;
+        for (int32 i = 0; message->FindString("argv", i, &argument) == B_OK; i++)
+            argv.push_back(const_cast<char*>(argument));
+        argv.push_back(nullptr);
+        ArgvReceived(int32(argv.size() - 1), argv.data());
+        break;
+    }
+    case B_READY_TO_RUN:
+        ReadyToRun();
+        m_launching = false;
+        break;
+    case B_REFS_RECEIVED:
+        RefsReceived(message);
+        break;
+    case B_ABOUT_REQUESTED:
+        AboutRequested();
+        break;
+    case B_PULSE:
+        Pulse();
+        break;
+    case B_APP_ACTIVATED:
+        AppActivated(message->GetBool("active", true));
+        break;
+    default:
+        BLooper::DispatchMessage(message, handler);
+        break;
+    }
+}
+
+void BApplication::MessageReceived(BMessage* message)
+{
+    BLooper::MessageReceived(message);
+}
+
+void BApplication::ReadyToRun() {}
+void BApplication::ArgvReceived(int32, char**) {}
+void BApplication::RefsReceived(BMessage*) {}
+void BApplication::AppActivated(bool) {}
+void BApplication::AboutRequested() {}
+void BApplication::Pulse() {}
+
+const char* BApplication::Signature() const
+{
+    return m_signature;
+}
+
+status_t BApplication::GetAppInfo(app_info* info) const
+{
+    if (info == nullptr)
+        return B_BAD_VALUE;
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return B_ENTRY_NOT_FOUND;
+    path[length] = '\0';
+    status_t result = ref_for_path(path, &info->ref);
+    if (result != B_OK)
+        return result;
+    info->thread = Thread();
+    info->team = team_id(getpid());
+    info->port = -1;
+    info->flags = 0;
+    strncpy(info->signature, m_signature, B_MIME_TYPE_LENGTH - 1);
+    info->signature[B_MIME_TYPE_LENGTH - 1] = '\0';
+    return B_OK;
+}
+
+bool BApplication::IsLaunching() const
+{
+    return m_launching;
+}
+
+static QCursor qt_cursor(const BCursor& cursor)
+{
+    if (!cursor.Data().empty()) {
+        const unsigned char* data = cursor.Data().data();
+        QBitmap bits = QBitmap::fromData(QSize(16, 16), data + 4, QImage::Format_Mono);
+        QBitmap mask = QBitmap::fromData(QSize(16, 16), data + 36, QImage::Format_Mono);
+        return QCursor(bits, mask, data[3], data[2]);
+    }
+    if (!cursor.Pixels().empty()) {
+        QImage image(reinterpret_cast<const uchar*>(cursor.Pixels().data()), cursor.PixelWidth(),
+                     cursor.PixelHeight(), cursor.PixelWidth() * 4, QImage::Format_ARGB32);
+        return QCursor(QPixmap::fromImage(image.copy()), int(cursor.Hotspot().x),
+                       int(cursor.Hotspot().y));
+    }
+    switch (cursor.ID()) {
+    case B_CURSOR_ID_CONTEXT_MENU:
+    case B_CURSOR_ID_COPY:
+        return QCursor(Qt::DragCopyCursor);
+    case B_CURSOR_ID_CROSS_HAIR:
+        return QCursor(Qt::CrossCursor);
+    case B_CURSOR_ID_FOLLOW_LINK:
+        return QCursor(Qt::PointingHandCursor);
+    case B_CURSOR_ID_GRAB:
+        return QCursor(Qt::OpenHandCursor);
+    case B_CURSOR_ID_GRABBING:
+        return QCursor(Qt::ClosedHandCursor);
+    case B_CURSOR_ID_HELP:
+        return QCursor(Qt::WhatsThisCursor);
+    case B_CURSOR_ID_I_BEAM:
+        return QCursor(Qt::IBeamCursor);
+    case B_CURSOR_ID_MOVE:
+        return QCursor(Qt::SizeAllCursor);
+    case B_CURSOR_ID_NO_CURSOR:
+        return QCursor(Qt::BlankCursor);
+    case B_CURSOR_ID_NOT_ALLOWED:
+        return QCursor(Qt::ForbiddenCursor);
+    case B_CURSOR_ID_PROGRESS:
+        return QCursor(Qt::WaitCursor);
+    case B_CURSOR_ID_RESIZE_NORTH_SOUTH:
+        return QCursor(Qt::SizeVerCursor);
+    case B_CURSOR_ID_RESIZE_EAST_WEST:
+        return QCursor(Qt::SizeHorCursor);
+    case B_CURSOR_ID_RESIZE_NORTH_EAST_SOUTH_WEST:
+        return QCursor(Qt::SizeBDiagCursor);
+    case B_CURSOR_ID_RESIZE_NORTH_WEST_SOUTH_EAST:
+        return QCursor(Qt::SizeFDiagCursor);
+    default:
+        return QCursor(Qt::ArrowCursor);
+    }
+}
+
+void BApplication::SetCursor(const void* cursorData)
+{
+    BCursor cursor(cursorData);
+    if (cursor.InitCheck() == B_OK)
+        SetCursor(&cursor, false);
+}
+
+void BApplication::SetCursor(const BCursor* cursor, bool sync)
+{
+    if (cursor == nullptr || cursor->InitCheck() != B_OK)
+        return;
+    BCursor copy(*cursor);
+    bool hidden = m_cursor_hidden;
+    auto job = [copy, hidden] {
+        // One override cursor at a time: the application's shape.
+        while (QGuiApplication::overrideCursor() != nullptr)
+            QGuiApplication::restoreOverrideCursor();
+        if (hidden)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+        else if (copy.ID() != B_CURSOR_ID_SYSTEM_DEFAULT || !copy.Data().empty() ||
+                 !copy.Pixels().empty())
+            QGuiApplication::setOverrideCursor(qt_cursor(copy));
+    };
+    if (sync)
+        qt_call(job);
+    else
+        qt_post(job);
+}
+
+void BApplication::HideCursor()
+{
+    m_cursor_hidden = true;
+    qt_post([] {
+        while (QGuiApplication::overrideCursor() != nullptr)
+            QGuiApplication::restoreOverrideCursor();
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    });
+}
+
+void BApplication::ShowCursor()
+{
+    m_cursor_hidden = false;
+    qt_post([] {
+        while (QGuiApplication::overrideCursor() != nullptr)
+            QGuiApplication::restoreOverrideCursor();
+    });
+}
+
+void BApplication::ObscureCursor() {}
+
+bool BApplication::IsCursorHidden() const
+{
+    return m_cursor_hidden;
+}
+
+int32 BApplication::CountWindows() const
+{
+    return int32(all_windows().size());
+}
+
+BWindow* BApplication::WindowAt(int32 index) const
+{
+    std::vector<BWindow*> windows = all_windows();
+    if (index < 0 || index >= int32(windows.size()))
+        return nullptr;
+    return windows[size_t(index)];
+}
+
+void BApplication::SetPulseRate(bigtime_t)
+{
+    // FIXME: the application sends no pulses; nothing of the system uses them.
+}

@@ -1,0 +1,863 @@
+#include "Window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <Application.h>
+#include <Button.h>
+#include <Message.h>
+#include <View.h>
+
+#include "NativeWindow.h"
+#include "QtBridge.h"
+#include "ViewState.h"
+#include "WindowRegistry.h"
+#include "WindowState.h"
+
+using namespace BPrivate;
+
+B_REGISTER_ARCHIVABLE(BWindow);
+
+static void look_and_feel(window_type type, window_look* look, window_feel* feel)
+{
+    *feel = B_NORMAL_WINDOW_FEEL;
+    switch (type) {
+    case B_DOCUMENT_WINDOW:
+        *look = B_DOCUMENT_WINDOW_LOOK;
+        break;
+    case B_MODAL_WINDOW:
+        *look = B_MODAL_WINDOW_LOOK;
+        *feel = B_MODAL_APP_WINDOW_FEEL;
+        break;
+    case B_FLOATING_WINDOW:
+        *look = B_FLOATING_WINDOW_LOOK;
+        *feel = B_FLOATING_APP_WINDOW_FEEL;
+        break;
+    case B_BORDERED_WINDOW:
+        *look = B_BORDERED_WINDOW_LOOK;
+        break;
+    default:
+        *look = B_TITLED_WINDOW_LOOK;
+        break;
+    }
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
+    : BLooper(title, B_DISPLAY_PRIORITY)
+{
+    window_look look;
+    window_feel feel;
+    look_and_feel(type, &look, &feel);
+    init_window(frame, title, look, feel, flags, workspace);
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                 uint32 workspace)
+    : BLooper(title, B_DISPLAY_PRIORITY)
+{
+    init_window(frame, title, look, feel, flags, workspace);
+}
+
+BWindow::BWindow(BMessage* archive) : BLooper(archive)
+{
+    BRect frame(100, 100, 399, 299);
+    window_look look = B_TITLED_WINDOW_LOOK;
+    window_feel feel = B_NORMAL_WINDOW_FEEL;
+    const char* title = nullptr;
+    uint32 flags = 0;
+    uint32 workspaces = B_CURRENT_WORKSPACE;
+    if (archive != nullptr) {
+        archive->FindRect("_frame", &frame);
+        archive->FindString("_title", &title);
+        int32 type;
+        if (archive->FindInt32("_type", &type) == B_OK)
+            look_and_feel(window_type(type), &look, &feel);
+        look = window_look(archive->GetInt32("_wlook", int32(look)));
+        feel = window_feel(archive->GetInt32("_wfeel", int32(feel)));
+        flags = uint32(archive->GetInt32("_flags", 0));
+        workspaces = uint32(archive->GetInt32("_wspaces", int32(workspaces)));
+    }
+    if (title == nullptr)
+        title = Name();
+    init_window(frame, title, look, feel, flags, workspaces);
+    if (archive == nullptr)
+        return;
+    float limits[4];
+    bool haveLimits = true;
+    for (int32 i = 0; i < 4; i++)
+        haveLimits = haveLimits && archive->FindFloat("_sizel", i, &limits[i]) == B_OK;
+    if (haveLimits)
+        SetSizeLimits(limits[0], limits[1], limits[2], limits[3]);
+    BMessage child;
+    for (int32 i = 0; archive->FindMessage("_views", i, &child) == B_OK; i++) {
+        BArchivable* object = instantiate_object(&child);
+        BView* view = dynamic_cast<BView*>(object);
+        if (view != nullptr)
+            AddChild(view);
+        else
+            delete object;
+    }
+}
+
+void BWindow::init_window(BRect frame, const char* title, window_look look, window_feel feel,
+                          uint32 flags, uint32 workspace)
+{
+    m_window = std::make_unique<WindowState>(this);
+    WindowState* state = m_window.get();
+    state->title = title ? title : "";
+    state->look = look;
+    state->feel = feel;
+    state->flags = flags;
+    state->workspaces = workspace;
+    if (!frame.IsValid())
+        frame = BRect(frame.left, frame.top, frame.left, frame.top);
+    state->port->SetFrame(frame);
+    state->back = QImage(int(frame.Width()) + 1, int(frame.Height()) + 1, QImage::Format_RGB32);
+    state->back.fill(QColor(216, 216, 216));
+    register_window(this);
+
+    WindowLooks looks{
+        state->title,     look, feel, flags, state->min_width, state->max_width, state->min_height,
+        state->max_height};
+    std::shared_ptr<WindowPort> port = state->port;
+    BMessenger target(this, this);
+    qt_post([port, target, looks, frame] { new NativeWindow(port, target, looks, frame); });
+}
+
+BWindow::~BWindow()
+{
+    unregister_window(this);
+    std::vector<BView*> views = m_window->views;
+    for (BView* view : views) {
+        RemoveChild(view);
+        delete view;
+    }
+    std::shared_ptr<WindowPort> port = m_window->port;
+    qt_post([port] {
+        if (port->native != nullptr) {
+            port->native->Destroy();
+            port->native = nullptr;
+        }
+    });
+}
+
+BArchivable* BWindow::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BWindow"))
+        return nullptr;
+    return new BWindow(archive);
+}
+
+status_t BWindow::Archive(BMessage* archive, bool deep) const
+{
+    status_t result = BLooper::Archive(archive, deep);
+    if (result != B_OK)
+        return result;
+    archive->RemoveName("class");
+    archive->AddString("class", "BWindow");
+    archive->AddRect("_frame", Frame());
+    archive->AddString("_title", Title());
+    archive->AddInt32("_wlook", int32(m_window->look));
+    archive->AddInt32("_wfeel", int32(m_window->feel));
+    archive->AddInt32("_flags", int32(m_window->flags));
+    archive->AddInt32("_wspaces", int32(m_window->workspaces));
+    archive->AddFloat("_sizel", m_window->min_width);
+    archive->AddFloat("_sizel", m_window->max_width);
+    archive->AddFloat("_sizel", m_window->min_height);
+    archive->AddFloat("_sizel", m_window->max_height);
+    if (deep) {
+        for (BView* view : m_window->views) {
+            BMessage child;
+            if (view->Archive(&child, true) == B_OK)
+                archive->AddMessage("_views", &child);
+        }
+    }
+    return B_OK;
+}
+
+void BWindow::Quit()
+{
+    m_window->Native([](NativeWindow* native) { native->hide(); });
+    BLooper::Quit();
+}
+
+thread_id BWindow::Run()
+{
+    m_window->running = true;
+    return BLooper::Run();
+}
+
+bool BWindow::QuitRequested()
+{
+    return true;
+}
+
+void BWindow::AddChild(BView* child, BView* before)
+{
+    if (child == nullptr || child->Parent() != nullptr || child->Window() != nullptr)
+        return;
+    std::vector<BView*>& views = m_window->views;
+    views.insert(std::find(views.begin(), views.end(), before), child);
+    set_view_surface(child, m_window.get(), this, nullptr);
+    attach_view_tree(child);
+    child->Invalidate();
+}
+
+bool BWindow::RemoveChild(BView* child)
+{
+    std::vector<BView*>& views = m_window->views;
+    auto position = std::find(views.begin(), views.end(), child);
+    if (position == views.end())
+        return false;
+    detach_view_tree(child);
+    m_window->Forget(child);
+    BRect frame = child->Frame();
+    views.erase(std::find(views.begin(), views.end(), child));
+    set_view_surface(child, nullptr, nullptr, nullptr);
+    child->SetNextHandler(nullptr);
+    m_window->Invalidate(
+        QRect(int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1));
+    return true;
+}
+
+int32 BWindow::CountChildren() const
+{
+    return int32(m_window->views.size());
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+    if (index < 0 || index >= int32(m_window->views.size()))
+        return nullptr;
+    return m_window->views[size_t(index)];
+}
+
+BView* BWindow::FindView(const char* name) const
+{
+    for (BView* view : m_window->views) {
+        if (BView* found = view->FindView(name))
+            return found;
+    }
+    return nullptr;
+}
+
+BView* BWindow::FindView(BPoint where) const
+{
+    return m_window->ViewAt(where);
+}
+
+BView* BWindow::CurrentFocus() const
+{
+    return m_window->focus;
+}
+
+BView* BWindow::LastMouseMovedView() const
+{
+    return m_window->moved_view;
+}
+
+static BView* view_target(BHandler* handler)
+{
+    return dynamic_cast<BView*>(handler);
+}
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    WindowState* state = m_window.get();
+    switch (message->what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_WHEEL_CHANGED:
+        if (handler == this) {
+            state->RouteMouse(message);
+        } else if (BView* view = view_target(handler)) {
+            BPoint where;
+            message->FindPoint("where", &where);
+            if (message->what == B_MOUSE_DOWN)
+                view->MouseDown(where);
+            else if (message->what == B_MOUSE_UP)
+                view->MouseUp(where);
+            else if (message->what == B_MOUSE_MOVED)
+                view->MouseMoved(where, B_INSIDE_VIEW, nullptr);
+            else
+                view->MessageReceived(message);
+        } else {
+            BLooper::DispatchMessage(message, handler);
+        }
+        break;
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+        if (handler == this || handler == state->focus) {
+            state->RouteKey(message);
+        } else if (BView* view = view_target(handler)) {
+            const char* bytes = "";
+            message->FindString("bytes", &bytes);
+            if (message->what == B_KEY_DOWN)
+                view->KeyDown(bytes, int32(strlen(bytes)));
+            else
+                view->KeyUp(bytes, int32(strlen(bytes)));
+        } else {
+            BLooper::DispatchMessage(message, handler);
+        }
+        break;
+    case B_WINDOW_RESIZED: {
+        float width = message->GetFloat("width", Bounds().Width());
+        float height = message->GetFloat("height", Bounds().Height());
+        if (int(width) + 1 != state->back.width() || int(height) + 1 != state->back.height()) {
+            state->Resize(int(width) + 1, int(height) + 1);
+            FrameResized(width, height);
+        }
+        break;
+    }
+    case B_WINDOW_MOVED: {
+        BPoint where;
+        if (message->FindPoint("where", &where) == B_OK)
+            FrameMoved(where);
+        break;
+    }
+    case B_WINDOW_ACTIVATED: {
+        bool active = message->GetBool("active", false);
+        WindowActivated(active);
+        std::vector<BView*> views = state->views;
+        for (BView* view : views)
+            view->WindowActivated(active);
+        break;
+    }
+    case B_MINIMIZE:
+        Minimize(message->GetBool("minimize", true));
+        break;
+    case B_ZOOM:
+        Zoom();
+        break;
+    case B_VIEW_RESIZED:
+        if (BView* view = view_target(handler)) {
+            view->FrameResized(message->GetFloat("width", view->Bounds().Width()),
+                               message->GetFloat("height", view->Bounds().Height()));
+        }
+        break;
+    case B_VIEW_MOVED:
+        if (BView* view = view_target(handler)) {
+            BPoint where = view->Frame().LeftTop();
+            message->FindPoint("where", &where);
+            view->FrameMoved(where);
+        }
+        break;
+    case B_WINDOW_UPDATE_COMMAND:
+        state->update_posted = false;
+        state->UpdateNow();
+        break;
+    case B_WINDOW_SYNC_COMMAND:
+        state->UpdateNow();
+        state->Flush();
+        message->SendReply(B_WINDOW_SYNC_COMMAND);
+        break;
+    default:
+        // A message dropped on the window goes to the view under the drop.
+        if (handler == this && message->HasPoint("_drop_point_")) {
+            BPoint where;
+            message->FindPoint("where", &where);
+            if (BView* view = state->ViewAt(where)) {
+                view->MessageReceived(message);
+                break;
+            }
+        }
+        BLooper::DispatchMessage(message, handler);
+        break;
+    }
+    // What the message drew reaches the screen now.
+    if (m_window != nullptr)
+        state->Flush();
+}
+
+void BWindow::MessageReceived(BMessage* message)
+{
+    BLooper::MessageReceived(message);
+}
+
+void BWindow::FrameMoved(BPoint) {}
+void BWindow::FrameResized(float, float) {}
+void BWindow::WorkspacesChanged(uint32, uint32) {}
+void BWindow::WorkspaceActivated(int32, bool) {}
+void BWindow::ScreenChanged(BRect, color_space) {}
+void BWindow::MenusBeginning() {}
+void BWindow::MenusEnded() {}
+void BWindow::WindowActivated(bool) {}
+
+void BWindow::Minimize(bool minimize)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_window->port->mutex);
+        m_window->port->minimized = minimize;
+    }
+    m_window->Native([minimize](NativeWindow* native) {
+        if (minimize && !native->isMinimized())
+            native->showMinimized();
+        else if (!minimize && native->isMinimized())
+            native->showNormal();
+    });
+}
+
+void BWindow::Zoom(BPoint, float, float)
+{
+    m_window->Native([](NativeWindow* native) {
+        if (native->isMaximized())
+            native->showNormal();
+        else
+            native->showMaximized();
+    });
+}
+
+void BWindow::Zoom()
+{
+    BRect frame = Frame();
+    Zoom(frame.LeftTop(), frame.Width(), frame.Height());
+}
+
+void BWindow::SetZoomLimits(float, float) {}
+
+void BWindow::Show()
+{
+    m_window->hide_count--;
+    if (m_window->hide_count == 0) {
+        {
+            std::lock_guard<std::mutex> lock(m_window->port->mutex);
+            m_window->port->shown = true;
+        }
+        bool activate = !(m_window->flags & B_AVOID_FOCUS);
+        m_window->Native([activate](NativeWindow* native) {
+            native->show();
+            if (activate)
+                native->Activate();
+        });
+        m_window->Invalidate(m_window->back.rect());
+    }
+    if (!m_window->running)
+        Run();
+}
+
+void BWindow::Hide()
+{
+    m_window->hide_count++;
+    if (m_window->hide_count == 1) {
+        {
+            std::lock_guard<std::mutex> lock(m_window->port->mutex);
+            m_window->port->shown = false;
+        }
+        m_window->Native([](NativeWindow* native) { native->hide(); });
+    }
+}
+
+bool BWindow::IsHidden() const
+{
+    return m_window->hide_count > 0;
+}
+
+bool BWindow::IsMinimized() const
+{
+    std::lock_guard<std::mutex> lock(m_window->port->mutex);
+    return m_window->port->minimized;
+}
+
+void BWindow::Activate(bool active)
+{
+    m_window->Native([active](NativeWindow* native) {
+        if (active) {
+            if (native->isMinimized())
+                native->showNormal();
+            native->Activate();
+        }
+    });
+}
+
+bool BWindow::IsActive() const
+{
+    std::lock_guard<std::mutex> lock(m_window->port->mutex);
+    return m_window->port->active;
+}
+
+bool BWindow::IsFront() const
+{
+    return IsActive();
+}
+
+void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    m_window->min_width = minWidth;
+    m_window->max_width = maxWidth;
+    m_window->min_height = minHeight;
+    m_window->max_height = maxHeight;
+    m_window->PushFlags();
+    BRect frame = Frame();
+    float width = std::clamp(frame.Width(), minWidth, std::max(minWidth, maxWidth));
+    float height = std::clamp(frame.Height(), minHeight, std::max(minHeight, maxHeight));
+    if (width != frame.Width() || height != frame.Height())
+        ResizeTo(width, height);
+}
+
+void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
+                            float* maxHeight) const
+{
+    if (minWidth)
+        *minWidth = m_window->min_width;
+    if (maxWidth)
+        *maxWidth = m_window->max_width;
+    if (minHeight)
+        *minHeight = m_window->min_height;
+    if (maxHeight)
+        *maxHeight = m_window->max_height;
+}
+
+void BWindow::MoveBy(float dx, float dy)
+{
+    BRect frame = Frame();
+    MoveTo(frame.left + dx, frame.top + dy);
+}
+
+void BWindow::MoveTo(BPoint point)
+{
+    MoveTo(point.x, point.y);
+}
+
+void BWindow::MoveTo(float x, float y)
+{
+    BRect frame = Frame();
+    if (frame.left == x && frame.top == y)
+        return;
+    frame.OffsetTo(x, y);
+    m_window->port->SetFrame(frame);
+    m_window->PushGeometry();
+}
+
+void BWindow::ResizeBy(float dx, float dy)
+{
+    BRect frame = Frame();
+    ResizeTo(frame.Width() + dx, frame.Height() + dy);
+}
+
+void BWindow::ResizeTo(float width, float height)
+{
+    width =
+        std::clamp(width, m_window->min_width, std::max(m_window->min_width, m_window->max_width));
+    height = std::clamp(height, m_window->min_height,
+                        std::max(m_window->min_height, m_window->max_height));
+    BRect frame = Frame();
+    if (frame.Width() == width && frame.Height() == height)
+        return;
+    frame.right = frame.left + width;
+    frame.bottom = frame.top + height;
+    m_window->port->SetFrame(frame);
+    m_window->PushGeometry();
+    // The views follow now; the native window's own resize report, coming
+    // later with the same size, then changes nothing.
+    m_window->Resize(int(width) + 1, int(height) + 1);
+}
+
+void BWindow::CenterOnScreen()
+{
+    BRect screen = BPrivate::screen_frame();
+    BRect frame = Frame();
+    MoveTo(screen.left + (screen.Width() - frame.Width()) / 2,
+           screen.top + (screen.Height() - frame.Height()) / 2);
+}
+
+BRect BWindow::Frame() const
+{
+    return m_window->port->Frame();
+}
+
+BRect BWindow::Bounds() const
+{
+    BRect frame = Frame();
+    return BRect(0, 0, frame.Width(), frame.Height());
+}
+
+const char* BWindow::Title() const
+{
+    return m_window->title.c_str();
+}
+
+void BWindow::SetTitle(const char* title)
+{
+    m_window->title = title ? title : "";
+    QString text = QString::fromUtf8(m_window->title.c_str());
+    m_window->Native([text](NativeWindow* native) { native->setWindowTitle(text); });
+}
+
+window_look BWindow::Look() const
+{
+    return m_window->look;
+}
+
+status_t BWindow::SetLook(window_look look)
+{
+    m_window->look = look;
+    m_window->PushFlags();
+    return B_OK;
+}
+
+window_feel BWindow::Feel() const
+{
+    return m_window->feel;
+}
+
+status_t BWindow::SetFeel(window_feel feel)
+{
+    m_window->feel = feel;
+    m_window->PushFlags();
+    return B_OK;
+}
+
+uint32 BWindow::Flags() const
+{
+    return m_window->flags;
+}
+
+status_t BWindow::SetFlags(uint32 flags)
+{
+    m_window->flags = flags;
+    m_window->PushFlags();
+    return B_OK;
+}
+
+window_type BWindow::Type() const
+{
+    switch (m_window->look) {
+    case B_DOCUMENT_WINDOW_LOOK:
+        return B_DOCUMENT_WINDOW;
+    case B_MODAL_WINDOW_LOOK:
+        return B_MODAL_WINDOW;
+    case B_FLOATING_WINDOW_LOOK:
+        return B_FLOATING_WINDOW;
+    case B_BORDERED_WINDOW_LOOK:
+        return B_BORDERED_WINDOW;
+    case B_TITLED_WINDOW_LOOK:
+        return B_TITLED_WINDOW;
+    default:
+        return B_UNTYPED_WINDOW;
+    }
+}
+
+status_t BWindow::SetType(window_type type)
+{
+    look_and_feel(type, &m_window->look, &m_window->feel);
+    m_window->PushFlags();
+    return B_OK;
+}
+
+bool BWindow::IsModal() const
+{
+    return m_window->feel == B_MODAL_APP_WINDOW_FEEL ||
+           m_window->feel == B_MODAL_SUBSET_WINDOW_FEEL ||
+           m_window->feel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+bool BWindow::IsFloating() const
+{
+    return m_window->feel == B_FLOATING_APP_WINDOW_FEEL ||
+           m_window->feel == B_FLOATING_SUBSET_WINDOW_FEEL ||
+           m_window->feel == B_FLOATING_ALL_WINDOW_FEEL;
+}
+
+uint32 BWindow::Workspaces() const
+{
+    return m_window->workspaces;
+}
+
+void BWindow::SetWorkspaces(uint32 workspaces)
+{
+    m_window->workspaces = workspaces;
+}
+
+status_t BWindow::AddToSubset(BWindow* window)
+{
+    if (window == nullptr || window == this)
+        return B_BAD_VALUE;
+    std::vector<BWindow*>& subset = m_window->subset;
+    if (std::find(subset.begin(), subset.end(), window) == subset.end())
+        subset.push_back(window);
+    // The window that floats or is modal stays above the other one.
+    BWindow* above = this;
+    BWindow* below = window;
+    if (!IsFloating() && !IsModal() && (window->IsFloating() || window->IsModal()))
+        std::swap(above, below);
+    std::shared_ptr<WindowPort> upper = above->m_window->port;
+    std::shared_ptr<WindowPort> lower = below->m_window->port;
+    qt_post([upper, lower] {
+        if (upper->native != nullptr && lower->native != nullptr)
+            upper->native->SetSubsetParent(lower->native);
+    });
+    return B_OK;
+}
+
+status_t BWindow::RemoveFromSubset(BWindow* window)
+{
+    std::vector<BWindow*>& subset = m_window->subset;
+    auto position = std::find(subset.begin(), subset.end(), window);
+    if (position == subset.end())
+        return B_BAD_VALUE;
+    subset.erase(position);
+    return B_OK;
+}
+
+void BWindow::UpdateIfNeeded()
+{
+    if (find_thread(nullptr) != Thread())
+        return;
+    m_window->UpdateNow();
+    m_window->Flush();
+}
+
+bool BWindow::NeedsUpdate() const
+{
+    return !m_window->invalid.isEmpty();
+}
+
+void BWindow::DisableUpdates()
+{
+    m_window->updates_disabled++;
+}
+
+void BWindow::EnableUpdates()
+{
+    if (m_window->updates_disabled > 0 && --m_window->updates_disabled == 0 &&
+        !m_window->invalid.isEmpty() && !m_window->update_posted) {
+        m_window->update_posted = true;
+        const_cast<BWindow*>(this)->PostMessage(B_WINDOW_UPDATE_COMMAND, this);
+    }
+}
+
+void BWindow::BeginViewTransaction()
+{
+    DisableUpdates();
+}
+
+void BWindow::EndViewTransaction()
+{
+    EnableUpdates();
+}
+
+void BWindow::Flush() const
+{
+    m_window->Flush();
+}
+
+void BWindow::Sync() const
+{
+    m_window->Flush();
+    // The Qt side never waits for a window, so waiting for it is safe even
+    // with this window locked.
+    qt_call([] {});
+}
+
+BMenuBar* BWindow::KeyMenuBar() const
+{
+    return key_menu_bar_of(m_window->key_menu_bar);
+}
+
+void BWindow::SetKeyMenuBar(BMenuBar* bar)
+{
+    m_window->key_menu_bar = menu_bar_view(bar);
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+    AddShortcut(key, modifiers, message, this);
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
+{
+    if (message == nullptr)
+        return;
+    RemoveShortcut(key, modifiers);
+    m_window->shortcuts.push_back({key, modifiers, message, target});
+}
+
+void BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
+{
+    std::vector<WindowShortcut>& shortcuts = m_window->shortcuts;
+    for (auto it = shortcuts.begin(); it != shortcuts.end(); ++it) {
+        if (it->key == key && it->modifiers == modifiers) {
+            delete it->message;
+            shortcuts.erase(it);
+            return;
+        }
+    }
+}
+
+bool BWindow::HasShortcut(uint32 key, uint32 modifiers)
+{
+    for (const WindowShortcut& shortcut : m_window->shortcuts) {
+        if (shortcut.key == key && shortcut.modifiers == modifiers)
+            return true;
+    }
+    return false;
+}
+
+void BWindow::SetDefaultButton(BButton* button)
+{
+    BButton* old = DefaultButton();
+    m_window->default_button = button;
+    if (old != nullptr)
+        old->MakeDefault(false);
+    if (button != nullptr)
+        button->MakeDefault(true);
+}
+
+BButton* BWindow::DefaultButton() const
+{
+    return dynamic_cast<BButton*>(m_window->default_button);
+}
+
+void BWindow::SetPulseRate(bigtime_t rate)
+{
+    // FIXME: pulses are not sent; no view of the system asks for them.
+    m_window->pulse_rate = rate;
+}
+
+bigtime_t BWindow::PulseRate() const
+{
+    return m_window->pulse_rate;
+}
+
+BPoint BWindow::ConvertToScreen(BPoint point) const
+{
+    return point + Frame().LeftTop();
+}
+
+void BWindow::ConvertToScreen(BPoint* point) const
+{
+    *point = ConvertToScreen(*point);
+}
+
+BRect BWindow::ConvertToScreen(BRect rect) const
+{
+    BPoint origin = Frame().LeftTop();
+    return rect.OffsetByCopy(origin.x, origin.y);
+}
+
+void BWindow::ConvertToScreen(BRect* rect) const
+{
+    *rect = ConvertToScreen(*rect);
+}
+
+BPoint BWindow::ConvertFromScreen(BPoint point) const
+{
+    return point - Frame().LeftTop();
+}
+
+void BWindow::ConvertFromScreen(BPoint* point) const
+{
+    *point = ConvertFromScreen(*point);
+}
+
+BRect BWindow::ConvertFromScreen(BRect rect) const
+{
+    BPoint origin = Frame().LeftTop();
+    return rect.OffsetByCopy(-origin.x, -origin.y);
+}
+
+void BWindow::ConvertFromScreen(BRect* rect) const
+{
+    *rect = ConvertFromScreen(*rect);
+}

@@ -1,0 +1,166 @@
+// Views without a window: resizing modes, coordinates, drawing into a
+// bitmap that accepts views, archives.
+
+#include <gtest/gtest.h>
+
+#include <Bitmap.h>
+#include <Button.h>
+#include <Message.h>
+#include <View.h>
+
+namespace {
+
+struct ResizeCase
+{
+    const char* name;
+    uint32 mode;
+    BRect expected;
+};
+
+// A parent of 100 x 100 grows by 50 across and 20 down; its child sits at
+// (10, 10)-(29, 29).
+const ResizeCase kResizeCases[] = {
+    {"none", B_FOLLOW_NONE, BRect(10, 10, 29, 29)},
+    {"left top", B_FOLLOW_LEFT | B_FOLLOW_TOP, BRect(10, 10, 29, 29)},
+    {"right", B_FOLLOW_RIGHT | B_FOLLOW_TOP, BRect(60, 10, 79, 29)},
+    {"bottom", B_FOLLOW_LEFT | B_FOLLOW_BOTTOM, BRect(10, 30, 29, 49)},
+    {"left right", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, BRect(10, 10, 79, 29)},
+    {"top bottom", B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM, BRect(10, 10, 29, 49)},
+    {"all", B_FOLLOW_ALL, BRect(10, 10, 79, 49)},
+    {"centre", B_FOLLOW_H_CENTER | B_FOLLOW_V_CENTER, BRect(35, 20, 54, 39)},
+    {"right bottom", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, BRect(60, 30, 79, 49)},
+};
+
+} // namespace
+
+TEST(View, ResizingModesFollowTheParent)
+{
+    for (const ResizeCase& test : kResizeCases) {
+        BView parent(BRect(0, 0, 99, 99), "parent", B_FOLLOW_NONE, 0);
+        BView* child = new BView(BRect(10, 10, 29, 29), "child", test.mode, 0);
+        parent.AddChild(child);
+        parent.ResizeBy(50, 20);
+        EXPECT_EQ(child->Frame(), test.expected) << test.name;
+    }
+}
+
+TEST(View, ResizingModeValuesKeepTheRightEdgeInTheLowBits)
+{
+    // Archived layouts and callers test the low four bits for "follows the
+    // parent's right side".
+    EXPECT_EQ(B_FOLLOW_ALL & 0xf, 4u);
+    EXPECT_EQ(B_FOLLOW_RIGHT & 0xf, 4u);
+    EXPECT_EQ(B_FOLLOW_LEFT_RIGHT & 0xf, 4u);
+    EXPECT_NE(B_FOLLOW_LEFT & 0xf, 4u);
+}
+
+TEST(View, ConversionsThroughNestedAndScrolledViews)
+{
+    BView outer(BRect(10, 20, 209, 219), "outer", B_FOLLOW_NONE, 0);
+    BView* inner = new BView(BRect(5, 6, 105, 106), "inner", B_FOLLOW_NONE, 0);
+    outer.AddChild(inner);
+    EXPECT_EQ(inner->ConvertToParent(BPoint(1, 2)), BPoint(6, 8));
+    EXPECT_EQ(inner->ConvertFromParent(BPoint(6, 8)), BPoint(1, 2));
+    // Without a window the screen is the top view's parent.
+    EXPECT_EQ(inner->ConvertToScreen(BPoint(1, 2)), BPoint(16, 28));
+    EXPECT_EQ(inner->ConvertFromScreen(BPoint(16, 28)), BPoint(1, 2));
+
+    inner->ScrollTo(BPoint(30, 40));
+    EXPECT_EQ(inner->Bounds(), BRect(30, 40, 130, 140));
+    EXPECT_EQ(inner->Frame(), BRect(5, 6, 105, 106));
+    EXPECT_EQ(inner->ConvertToParent(BPoint(30, 40)), BPoint(5, 6));
+    EXPECT_EQ(inner->ConvertToScreen(BPoint(31, 42)), BPoint(16, 28));
+    EXPECT_EQ(outer.FindView("inner"), inner);
+    EXPECT_EQ(outer.FindView("missing"), nullptr);
+}
+
+TEST(View, DrawingIntoABitmapKeepsTextCoverageInAlpha)
+{
+    BBitmap bitmap(BRect(0, 0, 99, 29), B_RGBA32, true);
+    ASSERT_TRUE(bitmap.IsValid());
+    BView* view = new BView(bitmap.Bounds(), "text", B_FOLLOW_NONE, 0);
+    bitmap.AddChild(view);
+    EXPECT_EQ(bitmap.CountChildren(), 1);
+    EXPECT_EQ(bitmap.ChildAt(0), view);
+    EXPECT_EQ(view->Bitmap(), &bitmap);
+    ASSERT_TRUE(bitmap.Lock());
+    // The way text bitmaps are made: black at alpha 1, then the text.
+    view->SetHighColor(0, 0, 0, 1);
+    view->SetDrawingMode(B_OP_COPY);
+    view->FillRect(bitmap.Bounds());
+    view->SetHighColor(0, 0, 0, 255);
+    BFont font(*be_plain_font);
+    font.SetSize(18);
+    view->SetFont(&font);
+    view->DrawString("Tovo", BPoint(4, 22));
+    view->Sync();
+    bitmap.Unlock();
+
+    int untouched = 0, covered = 0, partial = 0;
+    const uint8* row = static_cast<const uint8*>(bitmap.Bits());
+    for (int32 y = 0; y < 30; y++, row += bitmap.BytesPerRow()) {
+        for (int32 x = 0; x < 100; x++) {
+            uint8 alpha = row[x * 4 + 3];
+            if (alpha == 1)
+                untouched++;
+            else if (alpha == 255)
+                covered++;
+            else if (alpha > 1)
+                partial++;
+        }
+    }
+    EXPECT_GT(untouched, 1000);
+    EXPECT_GT(covered, 20);
+    // Antialiased edges: coverage between the two.
+    EXPECT_GT(partial, 20);
+    // Nothing was drawn outside the text's rows.
+    const uint32* top = static_cast<const uint32*>(bitmap.Bits());
+    EXPECT_EQ(top[0] >> 24, 1u);
+}
+
+TEST(View, FillRectCoversInclusiveEdgesInABitmap)
+{
+    BBitmap bitmap(BRect(0, 0, 9, 9), B_RGB32, true);
+    BView* view = new BView(bitmap.Bounds(), "fill", B_FOLLOW_NONE, 0);
+    bitmap.AddChild(view);
+    ASSERT_TRUE(bitmap.Lock());
+    view->SetHighColor(255, 255, 255);
+    view->FillRect(bitmap.Bounds());
+    view->SetHighColor(0, 0, 255);
+    view->FillRect(BRect(2, 3, 4, 5));
+    bitmap.Unlock();
+    const uint32* bits = static_cast<const uint32*>(bitmap.Bits());
+    int32 stride = bitmap.BytesPerRow() / 4;
+    for (int32 y = 0; y < 10; y++) {
+        for (int32 x = 0; x < 10; x++) {
+            bool inside = x >= 2 && x <= 4 && y >= 3 && y <= 5;
+            EXPECT_EQ(bits[y * stride + x] & 0xffffff, inside ? 0x0000ffu : 0xffffffu)
+                << x << "," << y;
+        }
+    }
+}
+
+TEST(View, ArchiveKeepsFramesModesColoursAndChildren)
+{
+    BView view(BRect(1, 2, 101, 52), "top", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS);
+    view.SetViewColor(220, 220, 220);
+    view.AddChild(new BButton(BRect(5, 5, 60, 25), "ok", "OK", new BMessage('okay')));
+    BMessage archive;
+    ASSERT_EQ(view.Archive(&archive, true), B_OK);
+
+    BArchivable* object = instantiate_object(&archive);
+    BView* copy = dynamic_cast<BView*>(object);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->Name(), "top");
+    EXPECT_EQ(copy->Frame(), view.Frame());
+    EXPECT_EQ(copy->ResizingMode(), uint32(B_FOLLOW_ALL));
+    EXPECT_EQ(copy->Flags(), uint32(B_WILL_DRAW | B_FRAME_EVENTS));
+    EXPECT_EQ(copy->ViewColor(), make_color(220, 220, 220));
+    ASSERT_EQ(copy->CountChildren(), 1);
+    BButton* button = dynamic_cast<BButton*>(copy->ChildAt(0));
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(button->Label(), "OK");
+    ASSERT_NE(button->Message(), nullptr);
+    EXPECT_EQ(button->Message()->what, uint32('okay'));
+    delete copy;
+}

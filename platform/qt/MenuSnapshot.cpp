@@ -1,0 +1,221 @@
+#include "MenuSnapshot.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPixmap>
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <typeinfo>
+
+#include <Menu.h>
+#include <MenuItem.h>
+
+#include <Message.h>
+#include <Messenger.h>
+#include <View.h>
+
+#include "ImageSurface.h"
+#include "QtBridge.h"
+#include "TestHooks.h"
+#include "ViewState.h"
+
+namespace BPrivate {
+
+// Draws a subclass's item content into an image: the menu view is pointed
+// at the image for the time of the call.
+static void draw_custom_item(BMenu* menu, BMenuItem* item, MenuSnapshot::Entry& entry)
+{
+    if (menu->Window() != nullptr)
+        return;
+    float width = 0, height = 0;
+    item->ContentSize(&width, &height);
+    int pixelWidth = int(std::ceil(width)) + 1;
+    int pixelHeight = int(std::ceil(height)) + 1;
+    if (pixelWidth < 2 || pixelHeight < 2 || pixelWidth > 2000 || pixelHeight > 2000)
+        return;
+    ViewState* state = view_state(menu);
+    BRect savedFrame = state->frame;
+    BPoint savedOrigin = state->origin;
+    BRect savedItemFrame = item->Frame();
+    state->frame = BRect(0, 0, pixelWidth - 1, pixelHeight - 1);
+    state->origin = BPoint(0, 0);
+    // The content location is the image's corner.
+    item->SetFrameForDrawing(BRect(-14, -1, pixelWidth - 1, pixelHeight - 1));
+    for (int selected = 0; selected < 2; selected++) {
+        QImage image(pixelWidth, pixelHeight, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        ImageSurface surface(&image);
+        set_view_surface(menu, &surface, nullptr, nullptr);
+        item->SetSelectedForDrawing(selected != 0);
+        item->DrawForMenu();
+        set_view_surface(menu, nullptr, nullptr, nullptr);
+        (selected ? entry.selected_image : entry.image) = image;
+    }
+    item->SetSelectedForDrawing(false);
+    item->SetFrameForDrawing(savedItemFrame);
+    state->frame = savedFrame;
+    state->origin = savedOrigin;
+}
+
+std::unique_ptr<MenuSnapshot> snapshot_menu(BMenu* menu)
+{
+    auto snapshot = std::make_unique<MenuSnapshot>();
+    if (menu == nullptr)
+        return snapshot;
+    snapshot->radio = menu->IsRadioMode();
+    snapshot->enabled = menu->IsEnabled();
+    for (int32 i = 0; BMenuItem* item = menu->ItemAt(i); i++) {
+        MenuSnapshot::Entry entry;
+        entry.item = item;
+        entry.separator = dynamic_cast<BSeparatorItem*>(item) != nullptr;
+        if (!entry.separator) {
+            entry.label = item->Label() ? item->Label() : "";
+            entry.shortcut = uint32((unsigned char)item->Shortcut(&entry.modifiers));
+            entry.enabled = item->IsEnabled();
+            entry.marked = item->IsMarked();
+            if (typeid(*item) != typeid(BMenuItem))
+                draw_custom_item(menu, item, entry);
+            if (item->Submenu() != nullptr)
+                entry.submenu = snapshot_menu(item->Submenu());
+        }
+        snapshot->entries.push_back(std::move(entry));
+    }
+    return snapshot;
+}
+
+static QKeySequence shortcut_sequence(uint32 shortcut, uint32 modifiers)
+{
+    // Shortcuts fire with Ctrl (see WindowState::HandleShortcut).
+    int key = int(toupper(int(shortcut)));
+    int combination = Qt::CTRL | key;
+    if (modifiers & 0x1)
+        combination |= Qt::SHIFT;
+    if (modifiers & 0x40)
+        combination |= Qt::ALT;
+    return QKeySequence(combination);
+}
+
+static void fill_menu(QMenu* qmenu, const MenuSnapshot& menu,
+                      std::vector<std::pair<QAction*, BMenuItem*>>& actions,
+                      std::vector<std::string>& labels, const std::string& prefix)
+{
+    QActionGroup* group = nullptr;
+    if (menu.radio) {
+        group = new QActionGroup(qmenu);
+        group->setExclusive(true);
+    }
+    for (const MenuSnapshot::Entry& entry : menu.entries) {
+        if (entry.separator) {
+            qmenu->addSeparator();
+            continue;
+        }
+        QString label = QString::fromUtf8(entry.label.c_str());
+        if (entry.submenu != nullptr) {
+            QMenu* sub = qmenu->addMenu(label);
+            sub->setEnabled(entry.enabled && entry.submenu->enabled);
+            fill_menu(sub, *entry.submenu, actions, labels, prefix + entry.label + "/");
+            continue;
+        }
+        QAction* action;
+        if (!entry.image.isNull()) {
+            QIcon icon;
+            icon.addPixmap(QPixmap::fromImage(entry.image), QIcon::Normal);
+            icon.addPixmap(QPixmap::fromImage(entry.selected_image), QIcon::Active);
+            action = qmenu->addAction(icon, QString());
+            action->setIconVisibleInMenu(true);
+            action->setToolTip(label);
+            action->setProperty("tovo_icon_size", entry.image.size());
+        } else {
+            action = qmenu->addAction(label);
+        }
+        action->setEnabled(entry.enabled && menu.enabled);
+        if (entry.marked || menu.radio) {
+            action->setCheckable(true);
+            action->setChecked(entry.marked);
+            if (group != nullptr)
+                group->addAction(action);
+        }
+        if (entry.shortcut != 0) {
+            action->setShortcut(shortcut_sequence(entry.shortcut, entry.modifiers));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+        actions.emplace_back(action, entry.item);
+        if (action->isEnabled())
+            labels.push_back(prefix + entry.label);
+        else
+            labels.push_back(std::string());
+    }
+}
+
+BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where)
+{
+    QMenu qmenu;
+    std::vector<std::pair<QAction*, BMenuItem*>> actions;
+    std::vector<std::string> labels;
+    fill_menu(&qmenu, menu, actions, labels, std::string());
+    // Custom items show as pictures; make room for the largest one.
+    int iconWidth = 0, iconHeight = 0;
+    for (auto& [action, item] : actions) {
+        QSize size = action->property("tovo_icon_size").toSize();
+        iconWidth = std::max(iconWidth, size.width());
+        iconHeight = std::max(iconHeight, size.height());
+    }
+    if (iconWidth > 0)
+        qmenu.setStyleSheet(
+            QStringLiteral("QMenu { icon-size: %1px; }").arg(std::max(iconWidth, iconHeight)));
+
+    BTestInput::MenuAnswerer answerer = test_menu_answerer();
+    if (answerer) {
+        qmenu.popup(where);
+        std::vector<std::string> pickable;
+        std::vector<BMenuItem*> items;
+        for (size_t i = 0; i < labels.size(); i++) {
+            if (!labels[i].empty()) {
+                pickable.push_back(labels[i]);
+                items.push_back(actions[i].second);
+            }
+        }
+        int32 index = answerer(pickable);
+        qmenu.close();
+        if (index < 0 || index >= int32(items.size()))
+            return nullptr;
+        return items[size_t(index)];
+    }
+    QAction* chosen = qmenu.exec(where);
+    for (auto& [action, item] : actions) {
+        if (action == chosen)
+            return item;
+    }
+    return nullptr;
+}
+
+void open_menu_for_view(BView* owner, BMenu* menu, BPoint screenWhere)
+{
+    std::shared_ptr<MenuSnapshot> snapshot = snapshot_menu(menu);
+    BMessenger target(owner);
+    QPoint at(int(screenWhere.x), int(screenWhere.y));
+    qt_post([snapshot, target, at] {
+        BMenuItem* chosen = run_menu_on_qt_thread(*snapshot, at);
+        BMessage message(B_MENU_CHOSEN_COMMAND);
+        message.AddPointer("item", chosen);
+        target.SendMessage(&message, (BHandler*)nullptr, 0);
+    });
+}
+
+bool menu_contains(BMenu* menu, BMenuItem* item)
+{
+    if (menu == nullptr || item == nullptr)
+        return false;
+    for (int32 i = 0; BMenuItem* each = menu->ItemAt(i); i++) {
+        if (each == item || menu_contains(each->Submenu(), item))
+            return true;
+    }
+    return false;
+}
+
+} // namespace BPrivate

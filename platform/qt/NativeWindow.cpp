@@ -1,0 +1,498 @@
+#include "NativeWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cmath>
+
+#include <OS.h>
+
+#include "DragSupport.h"
+#include "PointerState.h"
+#include "Refs.h"
+
+using namespace BPrivate;
+
+NativeWindow::NativeWindow(std::shared_ptr<WindowPort> port, BMessenger target,
+                           const WindowLooks& looks, BRect frame)
+    : QWidget(nullptr), m_port(std::move(port)), m_target(target)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_port->native = this;
+    ApplyLooks(looks);
+    SetFrame(frame);
+    m_retry.setInterval(10);
+    connect(&m_retry, &QTimer::timeout, this, [this] { RetryPending(); });
+}
+
+NativeWindow::~NativeWindow()
+{
+    if (m_port->native == this)
+        m_port->native = nullptr;
+}
+
+void NativeWindow::Destroy()
+{
+    m_destroyed = true;
+    m_pending.clear();
+    m_retry.stop();
+    hide();
+    deleteLater();
+}
+
+void NativeWindow::Blit(const QImage& part, QPoint where)
+{
+    if (m_front.isNull())
+        return;
+    QPainter painter(&m_front);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(where, part);
+    painter.end();
+    update(QRect(where, part.size()));
+}
+
+void NativeWindow::ApplyLooks(const WindowLooks& looks)
+{
+    bool wasVisible = isVisible();
+    m_flags = looks.flags;
+    setWindowTitle(QString::fromUtf8(looks.title.c_str()));
+
+    Qt::WindowFlags windowFlags;
+    switch (looks.look) {
+    case B_MODAL_WINDOW_LOOK:
+        windowFlags = Qt::Dialog;
+        break;
+    case B_FLOATING_WINDOW_LOOK:
+        windowFlags = Qt::Tool;
+        break;
+    case B_BORDERED_WINDOW_LOOK:
+    case B_NO_BORDER_WINDOW_LOOK:
+        windowFlags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    default:
+        windowFlags = Qt::Window;
+        break;
+    }
+    windowFlags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (!(looks.flags & B_NOT_CLOSABLE))
+        windowFlags |= Qt::WindowCloseButtonHint;
+    if (!(looks.flags & B_NOT_MINIMIZABLE))
+        windowFlags |= Qt::WindowMinimizeButtonHint;
+    if (!(looks.flags & B_NOT_ZOOMABLE) && !(looks.flags & B_NOT_RESIZABLE))
+        windowFlags |= Qt::WindowMaximizeButtonHint;
+    if (looks.flags & B_AVOID_FOCUS)
+        windowFlags |= Qt::WindowDoesNotAcceptFocus;
+    switch (looks.feel) {
+    case B_FLOATING_SUBSET_WINDOW_FEEL:
+    case B_FLOATING_APP_WINDOW_FEEL:
+        windowFlags = (windowFlags & ~Qt::WindowType_Mask) | Qt::Tool;
+        break;
+    case B_FLOATING_ALL_WINDOW_FEEL:
+    case B_MODAL_ALL_WINDOW_FEEL:
+        windowFlags |= Qt::WindowStaysOnTopHint;
+        break;
+    default:
+        break;
+    }
+    setWindowFlags(windowFlags);
+    setAttribute(Qt::WA_ShowWithoutActivating, (looks.flags & B_AVOID_FOCUS) != 0);
+    switch (looks.feel) {
+    case B_MODAL_APP_WINDOW_FEEL:
+    case B_MODAL_ALL_WINDOW_FEEL:
+        setWindowModality(Qt::ApplicationModal);
+        break;
+    case B_MODAL_SUBSET_WINDOW_FEEL:
+        setWindowModality(Qt::WindowModal);
+        break;
+    default:
+        setWindowModality(Qt::NonModal);
+        break;
+    }
+
+    // Size limits are inclusive widths (pixels - 1).
+    int minWidth = int(std::max(0.0f, looks.min_width)) + 1;
+    int minHeight = int(std::max(0.0f, looks.min_height)) + 1;
+    int maxWidth = int(std::min(looks.max_width, 16000.0f)) + 1;
+    int maxHeight = int(std::min(looks.max_height, 16000.0f)) + 1;
+    QSize size = geometry().size();
+    if (looks.flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE))
+        minWidth = maxWidth = size.width();
+    if (looks.flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE))
+        minHeight = maxHeight = size.height();
+    setMinimumSize(std::min(minWidth, maxWidth), std::min(minHeight, maxHeight));
+    setMaximumSize(std::max(minWidth, maxWidth), std::max(minHeight, maxHeight));
+    if (wasVisible)
+        show();
+}
+
+void NativeWindow::SetFrame(BRect frame)
+{
+    QRect rect(int(std::floor(frame.left)), int(std::floor(frame.top)), int(frame.Width()) + 1,
+               int(frame.Height()) + 1);
+    if (m_flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) {
+        setMinimumWidth(rect.width());
+        setMaximumWidth(rect.width());
+    }
+    if (m_flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) {
+        setMinimumHeight(rect.height());
+        setMaximumHeight(rect.height());
+    }
+    setGeometry(rect);
+    if (m_front.size() != rect.size()) {
+        QImage front(rect.size(), QImage::Format_RGB32);
+        front.fill(QColor(216, 216, 216));
+        if (!m_front.isNull()) {
+            QPainter painter(&front);
+            painter.drawImage(0, 0, m_front);
+        }
+        m_front = front;
+    }
+    UpdatePortFrame();
+}
+
+void NativeWindow::SetSubsetParent(NativeWindow* parent)
+{
+    winId();
+    if (parent != nullptr)
+        parent->winId();
+    if (windowHandle() != nullptr)
+        windowHandle()->setTransientParent(parent ? parent->windowHandle() : nullptr);
+}
+
+void NativeWindow::Activate()
+{
+    // The offscreen platform has no stacking order to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
+    activateWindow();
+}
+
+void NativeWindow::UpdatePortFrame()
+{
+    QRect rect = geometry();
+    m_port->SetFrame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
+                           rect.top() + rect.height() - 1));
+}
+
+void NativeWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    for (const QRect& rect : event->region()) {
+        QRect inside = rect & m_front.rect();
+        if (!inside.isEmpty())
+            painter.drawImage(inside.topLeft(), m_front, inside);
+        QRegion outside = QRegion(rect) - QRegion(m_front.rect());
+        for (const QRect& rest : outside)
+            painter.fillRect(rest, QColor(216, 216, 216));
+    }
+}
+
+void NativeWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_front.size() != size()) {
+        QImage front(size(), QImage::Format_RGB32);
+        front.fill(QColor(216, 216, 216));
+        QPainter painter(&front);
+        painter.drawImage(0, 0, m_front);
+        painter.end();
+        m_front = front;
+    }
+    UpdatePortFrame();
+    BMessage message(B_WINDOW_RESIZED);
+    message.AddInt64("when", system_time());
+    message.AddFloat("width", float(width() - 1));
+    message.AddFloat("height", float(height() - 1));
+    Post(message, true);
+}
+
+void NativeWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    UpdatePortFrame();
+    BMessage message(B_WINDOW_MOVED);
+    message.AddInt64("when", system_time());
+    message.AddPoint("where", BPoint(geometry().left(), geometry().top()));
+    Post(message, false);
+}
+
+void NativeWindow::closeEvent(QCloseEvent* event)
+{
+    // The looper decides: QuitRequested() may refuse.
+    event->ignore();
+    if (m_destroyed || (m_flags & B_NOT_CLOSABLE))
+        return;
+    BMessage message(B_QUIT_REQUESTED);
+    Post(message, true);
+}
+
+void NativeWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (m_destroyed)
+        return;
+    if (event->type() == QEvent::ActivationChange) {
+        bool active = isActiveWindow();
+        {
+            std::lock_guard<std::mutex> lock(m_port->mutex);
+            if (m_port->active == active)
+                return;
+            m_port->active = active;
+        }
+        BMessage message(B_WINDOW_ACTIVATED);
+        message.AddInt64("when", system_time());
+        message.AddBool("active", active);
+        Post(message, true);
+    } else if (event->type() == QEvent::WindowStateChange) {
+        bool minimized = isMinimized();
+        {
+            std::lock_guard<std::mutex> lock(m_port->mutex);
+            if (m_port->minimized == minimized)
+                return;
+            m_port->minimized = minimized;
+        }
+        BMessage message(B_MINIMIZE);
+        message.AddInt64("when", system_time());
+        message.AddBool("minimize", minimized);
+        Post(message, true);
+    }
+}
+
+bool NativeWindow::event(QEvent* event)
+{
+    // Shortcuts belong to the window's menus, not to Qt.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        QKeyEvent* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers)
+{
+    QPoint origin = geometry().topLeft();
+    BPoint screen(float(origin.x() + local.x()), float(origin.y() + local.y()));
+    PointerState state;
+    state.screen_where = screen;
+    state.buttons = buttons;
+    state.modifiers = modifiers;
+    set_pointer_state(state);
+
+    BMessage message(what);
+    message.AddInt64("when", system_time());
+    message.AddPoint("where", BPoint(float(local.x()), float(local.y())));
+    message.AddPoint("be:screen_where", screen);
+    message.AddInt32("modifiers", int32(modifiers));
+    message.AddInt32("buttons", int32(buttons));
+    if (what == B_MOUSE_DOWN) {
+        uint32 pressed = buttons & ~m_buttons;
+        int interval = QApplication::styleHints()->mouseDoubleClickInterval();
+        QPointF distance = local - m_click_where;
+        if (m_clicks > 0 && m_click_timer.isValid() && m_click_timer.elapsed() <= interval &&
+            pressed == m_click_buttons && std::fabs(distance.x()) <= 4 &&
+            std::fabs(distance.y()) <= 4) {
+            m_clicks++;
+        } else {
+            m_clicks = 1;
+        }
+        m_click_timer.start();
+        m_click_where = local;
+        m_click_buttons = pressed;
+        message.AddInt32("clicks", m_clicks);
+    }
+    m_buttons = buttons;
+    Post(message, what != B_MOUSE_MOVED);
+}
+
+void NativeWindow::DeliverWheel(QPointF local, float dx, float dy, uint32 modifiers)
+{
+    BMessage message(B_MOUSE_WHEEL_CHANGED);
+    message.AddInt64("when", system_time());
+    message.AddPoint("where", BPoint(float(local.x()), float(local.y())));
+    message.AddInt32("modifiers", int32(modifiers));
+    message.AddFloat("be:wheel_delta_x", dx);
+    message.AddFloat("be:wheel_delta_y", dy);
+    Post(message, true);
+}
+
+void NativeWindow::DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
+                              uint32 modifiers, bool autoRepeat)
+{
+    set_keyboard_modifiers(modifiers);
+    std::string bytes = key_bytes(qtKey, text, modifiers);
+    if (bytes.empty())
+        return;
+    BMessage message(what);
+    message.AddInt64("when", system_time());
+    message.AddInt32("modifiers", int32(modifiers));
+    message.AddInt32("key", key_code(qtKey, nativeScanCode));
+    int32 raw = (unsigned char)bytes[0];
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        raw = 'a' + (qtKey - Qt::Key_A);
+    message.AddInt32("raw_char", raw);
+    message.AddInt8("byte", int8(bytes[0]));
+    message.AddString("bytes", bytes.c_str());
+    if (autoRepeat)
+        message.AddInt32("be:key_repeat", 1);
+    Post(message, true);
+}
+
+void NativeWindow::DeliverRefs(QPointF local, const QStringList& paths)
+{
+    BMessage message(B_SIMPLE_DATA);
+    int32 count = 0;
+    for (const QString& path : paths) {
+        entry_ref ref;
+        QByteArray bytes = path.toUtf8();
+        if (ref_for_path(bytes.constData(), &ref) == B_OK) {
+            message.AddRef("refs", &ref);
+            count++;
+        }
+    }
+    if (count == 0)
+        return;
+    QPoint origin = geometry().topLeft();
+    mark_dropped(&message, BPoint(float(origin.x() + local.x()), float(origin.y() + local.y())),
+                 BPoint(0, 0));
+    message.AddPoint("where", BPoint(float(local.x()), float(local.y())));
+    Post(message, true);
+}
+
+void NativeWindow::DeliverDroppedMessage(QPointF local, const BMessage& dropped)
+{
+    BMessage message(dropped);
+    QPoint origin = geometry().topLeft();
+    mark_dropped(&message, BPoint(float(origin.x() + local.x()), float(origin.y() + local.y())),
+                 BPoint(0, 0));
+    message.AddPoint("where", BPoint(float(local.x()), float(local.y())));
+    Post(message, true);
+}
+
+void NativeWindow::mousePressEvent(QMouseEvent* event)
+{
+    DeliverMouse(B_MOUSE_DOWN, event->position(), qt_buttons_to_layer(event->buttons()),
+                 qt_modifiers_to_layer(event->modifiers()));
+}
+
+void NativeWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt replaces the second press by this event; clicks are counted here.
+    mousePressEvent(event);
+}
+
+void NativeWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    DeliverMouse(B_MOUSE_UP, event->position(), qt_buttons_to_layer(event->buttons()),
+                 qt_modifiers_to_layer(event->modifiers()));
+}
+
+void NativeWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
+                 qt_modifiers_to_layer(event->modifiers()));
+}
+
+void NativeWindow::wheelEvent(QWheelEvent* event)
+{
+    // One notch is 120; the layer counts notches, positive downwards.
+    QPoint angle = event->angleDelta();
+    DeliverWheel(event->position(), -angle.x() / 120.0f, -angle.y() / 120.0f,
+                 qt_modifiers_to_layer(event->modifiers()));
+    event->accept();
+}
+
+void NativeWindow::keyPressEvent(QKeyEvent* event)
+{
+    DeliverKey(B_KEY_DOWN, event->text(), event->key(), event->nativeScanCode(),
+               qt_modifiers_to_layer(event->modifiers()), event->isAutoRepeat());
+    event->accept();
+}
+
+void NativeWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    DeliverKey(B_KEY_UP, event->text(), event->key(), event->nativeScanCode(),
+               qt_modifiers_to_layer(event->modifiers()), event->isAutoRepeat());
+    event->accept();
+}
+
+void NativeWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() || has_dragged_message(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void NativeWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls() || has_dragged_message(event->mimeData()))
+        event->acceptProposedAction();
+    DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
+                 qt_modifiers_to_layer(event->modifiers()));
+}
+
+void NativeWindow::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    BMessage dragged;
+    if (take_dragged_message(data, &dragged)) {
+        DeliverDroppedMessage(event->position(), dragged);
+        event->acceptProposedAction();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (!paths.isEmpty()) {
+        DeliverRefs(event->position(), paths);
+        event->acceptProposedAction();
+    }
+}
+
+void NativeWindow::Post(BMessage& message, bool mustArrive)
+{
+    if (m_destroyed)
+        return;
+    // Later messages wait behind earlier ones that found the queue full.
+    if (!m_pending.empty()) {
+        if (mustArrive)
+            m_pending.push_back(message);
+        return;
+    }
+    status_t result = m_target.SendMessage(&message, (BHandler*)nullptr, 0);
+    if (result == B_WOULD_BLOCK && mustArrive) {
+        m_pending.push_back(message);
+        m_retry.start();
+    }
+}
+
+void NativeWindow::RetryPending()
+{
+    while (!m_pending.empty()) {
+        status_t result = m_target.SendMessage(&m_pending.front(), (BHandler*)nullptr, 0);
+        if (result == B_WOULD_BLOCK)
+            return;
+        m_pending.pop_front();
+    }
+    m_retry.stop();
+}

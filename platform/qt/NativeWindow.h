@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <memory>
+
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <Messenger.h>
+
+#include "WindowPort.h"
+
+namespace BPrivate {
+struct WindowLooks
+{
+    std::string title;
+    window_look look;
+    window_feel feel;
+    uint32 flags;
+    float min_width, max_width, min_height, max_height;
+};
+} // namespace BPrivate
+
+// The native side of a BWindow: a top-level QWidget on the Qt thread. It
+// shows its own copy of the window's image, which the window thread updates
+// by sending changed parts, and turns Qt's input into messages posted to the
+// window's looper without ever waiting for it.
+class NativeWindow : public QWidget
+{
+public:
+    NativeWindow(std::shared_ptr<BPrivate::WindowPort> port, BMessenger target,
+                 const BPrivate::WindowLooks& looks, BRect frame);
+    ~NativeWindow() override;
+
+    void Blit(const QImage& part, QPoint where);
+    void ApplyLooks(const BPrivate::WindowLooks& looks);
+    void SetFrame(BRect frame);
+    void SetSubsetParent(NativeWindow* parent);
+    // Brings the window to the front with the keyboard focus.
+    void Activate();
+    // Closing for good (the window is deleted): no more quit requests.
+    void Destroy();
+    BMessenger Target() const { return m_target; }
+    const QImage& Front() const { return m_front; }
+
+    // Input, from Qt events or from the test hook.
+    void DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers);
+    void DeliverWheel(QPointF local, float dx, float dy, uint32 modifiers);
+    void DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
+                    uint32 modifiers, bool autoRepeat);
+    void DeliverRefs(QPointF local, const QStringList& paths);
+    void DeliverDroppedMessage(QPointF local, const BMessage& message);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void Post(BMessage& message, bool mustArrive);
+    void RetryPending();
+    void UpdatePortFrame();
+
+    std::shared_ptr<BPrivate::WindowPort> m_port;
+    BMessenger m_target;
+    QImage m_front;
+    bool m_destroyed = false;
+    uint32 m_flags = 0;
+    uint32 m_buttons = 0;
+    // Click counting: presses close in time and place count up.
+    QElapsedTimer m_click_timer;
+    QPointF m_click_where;
+    uint32 m_click_buttons = 0;
+    int32 m_clicks = 0;
+    // Messages that found the window's queue full, tried again shortly.
+    std::deque<BMessage> m_pending;
+    QTimer m_retry;
+};
+
+namespace BPrivate {
+// Qt and layer values.
+uint32 qt_modifiers_to_layer(Qt::KeyboardModifiers modifiers);
+uint32 qt_buttons_to_layer(Qt::MouseButtons buttons);
+Qt::MouseButton layer_button_to_qt(uint32 button);
+Qt::MouseButtons layer_buttons_to_qt(uint32 buttons);
+Qt::KeyboardModifiers layer_modifiers_to_qt(uint32 modifiers);
+// The "bytes" of a key press: the character, or one of the layer's key
+// bytes (B_LEFT_ARROW, B_DELETE...). Empty when the key has neither.
+std::string key_bytes(int qtKey, const QString& text, uint32 modifiers);
+int32 key_code(int qtKey, quint32 nativeScanCode);
+} // namespace BPrivate

@@ -1,0 +1,48 @@
+#include "Refs.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace BPrivate {
+
+status_t ref_for_path(const char* path, entry_ref* ref)
+{
+    if (path == nullptr || ref == nullptr || path[0] == '\0')
+        return B_BAD_VALUE;
+    std::string text(path);
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    size_t slash = text.rfind('/');
+    if (slash == std::string::npos)
+        return B_BAD_VALUE;
+    std::string folder = slash == 0 ? "/" : text.substr(0, slash);
+    std::string leaf = text.substr(slash + 1);
+    if (leaf.empty())
+        leaf = ".";
+    char resolved[PATH_MAX];
+    if (realpath(folder.c_str(), resolved) == nullptr)
+        return B_ENTRY_NOT_FOUND;
+    struct stat info;
+    if (stat(resolved, &info) != 0)
+        return B_ENTRY_NOT_FOUND;
+    ref->device = int32(info.st_dev);
+    ref->directory = int64(info.st_ino);
+    if (ref->set_name(leaf.c_str()) != B_OK || ref->set_directory_path(resolved) != B_OK)
+        return B_NO_MEMORY;
+    return B_OK;
+}
+
+std::string path_for_ref(const entry_ref& ref)
+{
+    if (ref.name == nullptr || ref.directory_path == nullptr)
+        return std::string();
+    std::string path(ref.directory_path);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path + ref.name;
+}
+
+} // namespace BPrivate

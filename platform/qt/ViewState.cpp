@@ -1,0 +1,254 @@
+#include "ViewState.h"
+
+#include <cmath>
+
+#include <Looper.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include "ViewSurface.h"
+#include "private/FontBridge.h"
+
+namespace BPrivate {
+
+ViewState* view_state(const BView* view)
+{
+    return view ? view->State() : nullptr;
+}
+
+void ViewState::SetFont(const BFont& font)
+{
+    graphics.font = font;
+    if (ensure_font_engine()) {
+        graphics.qfont = qfont_for(font);
+        graphics.font_scale = qfont_scale(font);
+    }
+}
+
+QColor ViewState::ToQColor(rgb_color color)
+{
+    return QColor(color.red, color.green, color.blue, color.alpha);
+}
+
+BPoint ViewState::SurfaceOffset() const
+{
+    BPoint offset(0, 0);
+    for (const ViewState* state = this; state != nullptr; state = view_state(state->parent))
+        offset += state->frame.LeftTop() - state->origin;
+    return offset;
+}
+
+static QRect to_pixels(BRect rect)
+{
+    int left = int(std::floor(rect.left));
+    int top = int(std::floor(rect.top));
+    int right = int(std::ceil(rect.right));
+    int bottom = int(std::ceil(rect.bottom));
+    if (right < left || bottom < top)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect ViewState::VisibleRect() const
+{
+    // The frame in surface coordinates, clipped by every parent's bounds.
+    BPoint parentOffset = parent ? view_state(parent)->SurfaceOffset() : BPoint(0, 0);
+    QRect rect = to_pixels(frame.OffsetByCopy(parentOffset.x, parentOffset.y));
+    for (BView* up = parent; up != nullptr; up = view_state(up)->parent) {
+        ViewState* state = view_state(up);
+        BPoint offset = state->parent ? view_state(state->parent)->SurfaceOffset() : BPoint(0, 0);
+        rect &= to_pixels(state->frame.OffsetByCopy(offset.x, offset.y));
+    }
+    if (surface != nullptr && surface->Image() != nullptr)
+        rect &= surface->Image()->rect();
+    return rect;
+}
+
+QRegion ViewState::ClipRegion() const
+{
+    QRegion region(VisibleRect());
+    if (region.isEmpty())
+        return region;
+    BPoint offset = SurfaceOffset();
+    for (BView* child : children) {
+        ViewState* state = view_state(child);
+        if (state->hide_count > 0)
+            continue;
+        region -= QRegion(to_pixels(state->frame.OffsetByCopy(offset.x, offset.y)));
+    }
+    return region;
+}
+
+bool ViewState::IsVisible() const
+{
+    if (surface == nullptr)
+        return false;
+    for (const ViewState* state = this; state != nullptr; state = view_state(state->parent)) {
+        if (state->hide_count > 0)
+            return false;
+    }
+    return true;
+}
+
+bool ViewState::BeginPaint(QPainter& painter, bool useHighColor)
+{
+    if (!IsVisible())
+        return false;
+    QImage* image = surface->Image();
+    if (image == nullptr || image->isNull())
+        return false;
+    QRegion clip = ClipRegion();
+    if (const QRegion* update = surface->UpdateRegion())
+        clip &= *update;
+    if (clip.isEmpty())
+        return false;
+    if (!painter.begin(image))
+        return false;
+    painter.setClipRegion(clip);
+    BPoint offset = SurfaceOffset() + graphics.drawing_origin;
+    painter.translate(offset.x, offset.y);
+    painter.setFont(graphics.qfont);
+    rgb_color color = useHighColor ? graphics.high : graphics.low;
+    QColor qcolor = ToQColor(color);
+    switch (graphics.mode) {
+    case B_OP_COPY:
+    case B_OP_OVER:
+    case B_OP_ERASE:
+    case B_OP_SELECT:
+        // These modes put the colour down as it is: into a bitmap with its
+        // alpha, onto a window opaque.
+        if (graphics.mode == B_OP_ERASE)
+            qcolor = ToQColor(graphics.low);
+        if (surface->KeepsAlpha()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        } else {
+            qcolor.setAlpha(255);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        break;
+    case B_OP_ALPHA:
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case B_OP_INVERT:
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        break;
+    case B_OP_ADD:
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        break;
+    case B_OP_SUBTRACT:
+        // FIXME: Qt has no saturating subtraction; difference is closest.
+        painter.setCompositionMode(QPainter::CompositionMode_Difference);
+        break;
+    case B_OP_BLEND:
+        qcolor.setAlpha(128);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case B_OP_MIN:
+        painter.setCompositionMode(QPainter::CompositionMode_Darken);
+        break;
+    case B_OP_MAX:
+        painter.setCompositionMode(QPainter::CompositionMode_Lighten);
+        break;
+    }
+    QPen pen(qcolor);
+    pen.setWidthF(graphics.pen_size <= 1.0f ? 0.0 : graphics.pen_size);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(QBrush(qcolor));
+    return true;
+}
+
+void ViewState::Touched(BRect localRect)
+{
+    if (surface == nullptr)
+        return;
+    BPoint offset = SurfaceOffset() + graphics.drawing_origin;
+    float margin = std::ceil(graphics.pen_size) + 1;
+    localRect.InsetBy(-margin, -margin);
+    QRect rect = to_pixels(localRect.OffsetByCopy(offset.x, offset.y)) & VisibleRect();
+    if (!rect.isEmpty())
+        surface->Touched(rect);
+}
+
+void set_view_surface(BView* view, ViewSurface* surface, BWindow* window, BBitmap* bitmap)
+{
+    ViewState* state = view_state(view);
+    // Every view of a window is one of the window looper's handlers.
+    if (state->window != window) {
+        if (state->window != nullptr)
+            state->window->RemoveHandler(view);
+        if (window != nullptr)
+            window->AddHandler(view);
+    }
+    state->surface = surface;
+    state->window = window;
+    state->bitmap = bitmap;
+    for (BView* child : state->children)
+        set_view_surface(child, surface, window, bitmap);
+}
+
+void attach_view_tree(BView* view)
+{
+    view->AttachedToWindow();
+    // A hook may add or remove children; walk a copy.
+    std::vector<BView*> children = view_state(view)->children;
+    for (BView* child : children)
+        attach_view_tree(child);
+    view->AllAttached();
+}
+
+void detach_view_tree(BView* view)
+{
+    std::vector<BView*> children = view_state(view)->children;
+    for (BView* child : children)
+        detach_view_tree(child);
+    view->DetachedFromWindow();
+    view->AllDetached();
+}
+
+// One edge of a resizing mode: how far the edge moves when the parent grows
+// by delta. rule names the parent edge followed (see InterfaceDefs.h).
+static float edge_shift(uint32 rule, float delta, bool horizontal)
+{
+    uint32 near = horizontal ? _VIEW_LEFT_ : _VIEW_TOP_;
+    uint32 far = horizontal ? _VIEW_RIGHT_ : _VIEW_BOTTOM_;
+    if (rule == far)
+        return delta;
+    if (rule == _VIEW_CENTER_)
+        return delta / 2;
+    (void)near;
+    return 0;
+}
+
+void follow_parent_resize(BView* child, float dx, float dy)
+{
+    ViewState* state = view_state(child);
+    uint32 mode = state->resizing_mode;
+    uint32 topRule = (mode >> 12) & 0xf;
+    uint32 leftRule = (mode >> 8) & 0xf;
+    uint32 bottomRule = (mode >> 4) & 0xf;
+    uint32 rightRule = mode & 0xf;
+    BRect frame = state->frame;
+    float width = frame.Width();
+    float height = frame.Height();
+    frame.left += edge_shift(leftRule, dx, true);
+    frame.right =
+        rightRule == 0 ? frame.left + width : frame.right + edge_shift(rightRule, dx, true);
+    frame.top += edge_shift(topRule, dy, false);
+    frame.bottom =
+        bottomRule == 0 ? frame.top + height : frame.bottom + edge_shift(bottomRule, dy, false);
+    if (frame.right < frame.left)
+        frame.right = frame.left;
+    if (frame.bottom < frame.top)
+        frame.bottom = frame.top;
+    if (frame == state->frame)
+        return;
+    if (frame.LeftTop() != state->frame.LeftTop())
+        child->MoveTo(frame.LeftTop());
+    if (frame.Width() != state->frame.Width() || frame.Height() != state->frame.Height())
+        child->ResizeTo(frame.Width(), frame.Height());
+}
+
+} // namespace BPrivate

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include <Rect.h>
+#include <SupportDefs.h>
+
+class NativeWindow;
+
+namespace BPrivate {
+
+// What a window's looper and its native window share. The looper holds one
+// reference, the Qt side another, so either may go first.
+struct WindowPort
+{
+    // Guarded by mutex; written by the Qt side as the native window moves,
+    // resizes and is (de)activated, and by the looper when it asks for a
+    // change, so that Frame() and IsActive() answer at once on any thread.
+    mutable std::mutex mutex;
+    BRect frame;
+    bool active = false;
+    bool minimized = false;
+    bool shown = false;
+
+    BRect Frame() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return frame;
+    }
+    void SetFrame(BRect rect)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        frame = rect;
+    }
+
+    // Qt thread only.
+    NativeWindow* native = nullptr;
+};
+
+} // namespace BPrivate

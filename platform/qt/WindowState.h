@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <InterfaceDefs.h>
+#include <Messenger.h>
+
+#include "ViewSurface.h"
+#include "WindowPort.h"
+
+class BButton;
+class BHandler;
+class BMenuBar;
+class BMessage;
+class BView;
+class BWindow;
+
+namespace BPrivate {
+
+// Private command codes of a window's own queue.
+enum : uint32
+{
+    B_WINDOW_UPDATE_COMMAND = '_UPD',
+    B_WINDOW_SYNC_COMMAND = '_SYN',
+};
+
+struct WindowShortcut
+{
+    uint32 key;
+    uint32 modifiers;
+    BMessage* message;
+    BHandler* target;
+};
+
+// Everything of a BWindow that the public header hides. Used on the
+// window's thread or with the window locked.
+// Set by the menu and control code: a Ctrl shortcut for the key menu bar,
+// and pressing the default button.
+extern bool (*g_menu_shortcut_hook)(BView* bar, uint32 key, uint32 modifiers);
+extern void (*g_default_button_hook)(BView* button);
+// BMenuBar and BView, converted where BMenuBar is known.
+BMenuBar* key_menu_bar_of(BView* view);
+BView* menu_bar_view(BMenuBar* bar);
+
+class WindowState : public ViewSurface
+{
+public:
+    explicit WindowState(BWindow* window);
+    ~WindowState() override;
+
+    // ViewSurface.
+    QImage* Image() override { return &back; }
+    void Touched(const QRect& rect) override;
+    const QRegion* UpdateRegion() const override { return updating ? &update_region : nullptr; }
+    BWindow* Window() const override { return window; }
+
+    BWindow* window;
+    std::shared_ptr<WindowPort> port;
+    std::string title;
+    window_look look = B_TITLED_WINDOW_LOOK;
+    window_feel feel = B_NORMAL_WINDOW_FEEL;
+    uint32 flags = 0;
+    uint32 workspaces = B_CURRENT_WORKSPACE;
+    float min_width = 0, max_width = 32768, min_height = 0, max_height = 32768;
+    int32 hide_count = 1;
+    bool running = false;
+    std::vector<BWindow*> subset;
+
+    std::vector<BView*> views;
+    BView* focus = nullptr;
+    BView* mouse_view = nullptr; // gets the pointer until the buttons are up
+    BView* moved_view = nullptr; // last view told of a pointer move
+    bool mouse_view_inside = false;
+    // Kept as views; Window.cpp casts them back.
+    BView* key_menu_bar = nullptr;
+    BView* default_button = nullptr;
+    std::vector<WindowShortcut> shortcuts;
+    bigtime_t pulse_rate = 500000;
+
+    // Drawing. back is the window's image; the Qt side keeps its own copy,
+    // to which flushes send the changed parts.
+    QImage back;
+    QRegion invalid;
+    bool update_posted = false;
+    bool updating = false;
+    QRegion update_region;
+    QRect flush_rect;
+    int32 updates_disabled = 0;
+
+    // Posts the update message when none is pending.
+    void Invalidate(const QRect& rect);
+    // Draws every invalid view now.
+    void UpdateNow();
+    // Sends the changed part of the image to the native window.
+    void Flush();
+    void Resize(int width, int height);
+
+    BView* ViewAt(BPoint windowPoint) const;
+    void RouteMouse(BMessage* message);
+    void RouteKey(BMessage* message);
+    bool HandleShortcut(BMessage* message);
+    void NavigateFocus(bool forward);
+    void PressDefaultButton(BView* from);
+    void Forget(BView* view); // a view leaves the window
+
+    // Sends a job to the native window.
+    void Native(std::function<void(NativeWindow*)> job);
+    void PushGeometry();
+    void PushFlags();
+};
+
+} // namespace BPrivate
