@@ -61,9 +61,9 @@ public:
     // (times the colour's alpha) as alpha; every other pixel is transparent.
     // An empty or null text gives a transparent bitmap one line high.
     //
-    // FIXME: a flattened text run array (styled runs) is not read yet: the
-    // platform has no styled text view; the text is drawn in the one font
-    // and colour.
+    // With runs (a run array flattened by BTextView::FlattenRunArray) a
+    // styled text view draws the lines with the runs' fonts and colours, and
+    // font and colour are not used; runs that cannot be read are ignored.
     //
     // Any thread may call it: renderings share one scratch bitmap under a
     // lock of their own. Measuring text needs the Qt application's font

@@ -3,6 +3,7 @@
 
 #include <Bitmap.h>
 #include <Font.h>
+#include <TextView.h>
 #include <View.h>
 
 #include <algorithm>
@@ -125,28 +126,94 @@ Scratch& scratch()
     return *s_scratch;
 }
 
-} // namespace
-
-BBitmap* QxBitmapView::RenderString(const char* text, const void* /*runs*/, const BFont* font,
-                                    QxColor color)
+// Locks the scratch, at least width x height, with that box marked by the
+// colour at alpha 1: what the text leaves untouched keeps alpha 1.
+BBitmap* begin_rendering(Scratch& shared, int32 width, int32 height, QxColor color)
 {
-    BFont used(font != nullptr ? *font : *be_plain_font);
-    TextLayout layout = lay_out(text, used);
-    auto result =
-        std::make_unique<BBitmap>(BRect(0, 0, layout.width - 1, layout.height - 1), B_RGB32);
-    if (!result->IsValid())
+    BBitmap* canvas = shared.Fit(width, height);
+    if (canvas == nullptr || !canvas->Lock())
         return nullptr;
+    QxColor mark = color;
+    mark.alpha = 1;
+    QxBitmapView::FillRectangle(canvas, BRect(0, 0, width - 1, height - 1), mark, B_OP_COPY);
+    return canvas;
+}
+
+// Copies the box out of the scratch, the marked pixels made transparent, and
+// unlocks it.
+BBitmap* finish_rendering(BBitmap* canvas, int32 width, int32 height)
+{
+    auto result = std::make_unique<BBitmap>(BRect(0, 0, width - 1, height - 1), B_RGB32);
+    if (result->IsValid()) {
+        const uint8* from = (const uint8*)canvas->Bits();
+        uint8* to = (uint8*)result->Bits();
+        for (int32 y = 0; y < height; y++) {
+            const uint32* source = (const uint32*)(from + (size_t)y * canvas->BytesPerRow());
+            uint32* destination = (uint32*)(to + (size_t)y * result->BytesPerRow());
+            for (int32 x = 0; x < width; x++) {
+                uint32 pixel = source[x];
+                destination[x] = (pixel >> 24) == 1 ? pixel & 0x00FFFFFF : pixel;
+            }
+        }
+    }
+    canvas->Unlock();
+    return result->IsValid() ? result.release() : nullptr;
+}
+
+// Styled text: a non-editable, non-selectable, non-wrapping text view lays
+// out and draws every line with its runs' fonts and colours.
+BBitmap* render_styled(const char* text, const text_run_array* styles, QxColor color)
+{
+    const float kRoom = 16383;
+    auto textView = std::make_unique<BTextView>(BRect(0, 0, kRoom, kRoom), "textview",
+                                                BRect(kMargin, kMargin, kRoom, kRoom),
+                                                B_FOLLOW_NONE, B_WILL_DRAW);
+    textView->SetStylable(true);
+    textView->MakeEditable(false);
+    textView->MakeSelectable(false);
+    textView->SetWordWrap(false);
+    textView->SetViewColor(B_TRANSPARENT_COLOR);
+    textView->SetText(text != nullptr ? text : "", styles);
+    float preferredWidth = 0, preferredHeight = 0;
+    textView->GetPreferredSize(&preferredWidth, &preferredHeight);
+    int32 width = std::max<int32>(1, (int32)std::ceil(preferredWidth));
+    int32 height = std::max<int32>(1, (int32)std::ceil(preferredHeight));
 
     Scratch& shared = scratch();
     std::lock_guard<std::mutex> guard(shared.lock);
-    BBitmap* canvas = shared.Fit(layout.width, layout.height);
-    if (canvas == nullptr || !canvas->Lock())
+    BBitmap* canvas = begin_rendering(shared, width, height, color);
+    if (canvas == nullptr)
         return nullptr;
-    BRect box(0, 0, layout.width - 1, layout.height - 1);
-    // The colour at alpha 1 marks what the text leaves untouched.
-    QxColor mark = color;
-    mark.alpha = 1;
-    FillRectangle(canvas, box, mark, B_OP_COPY);
+    BTextView* drawing = textView.release();
+    canvas->AddChild(drawing);
+    drawing->Draw(BRect(0, 0, width - 1, height - 1));
+    drawing->Sync();
+    canvas->RemoveChild(drawing);
+    delete drawing;
+    return finish_rendering(canvas, width, height);
+}
+
+} // namespace
+
+BBitmap* QxBitmapView::RenderString(const char* text, const void* runs, const BFont* font,
+                                    QxColor color)
+{
+    if (runs != nullptr) {
+        text_run_array* styles = BTextView::UnflattenRunArray(runs);
+        // Unreadable runs: the text in the given font and colour.
+        if (styles != nullptr) {
+            BBitmap* styled = render_styled(text, styles, color);
+            BTextView::FreeRunArray(styles);
+            return styled;
+        }
+    }
+    BFont used(font != nullptr ? *font : *be_plain_font);
+    TextLayout layout = lay_out(text, used);
+    Scratch& shared = scratch();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    BBitmap* canvas = begin_rendering(shared, layout.width, layout.height, color);
+    if (canvas == nullptr)
+        return nullptr;
     BView* view = shared.View();
     view->SetFont(&used);
     view->SetHighColor(color);
@@ -156,19 +223,7 @@ BBitmap* QxBitmapView::RenderString(const char* text, const void* /*runs*/, cons
             view->DrawString(layout.lines[i].text.c_str(), layout.origins[i]);
     }
     view->Sync();
-
-    const uint8* from = (const uint8*)canvas->Bits();
-    uint8* to = (uint8*)result->Bits();
-    for (int32 y = 0; y < layout.height; y++) {
-        const uint32* source = (const uint32*)(from + (size_t)y * canvas->BytesPerRow());
-        uint32* destination = (uint32*)(to + (size_t)y * result->BytesPerRow());
-        for (int32 x = 0; x < layout.width; x++) {
-            uint32 pixel = source[x];
-            destination[x] = (pixel >> 24) == 1 ? pixel & 0x00FFFFFF : pixel;
-        }
-    }
-    canvas->Unlock();
-    return result.release();
+    return finish_rendering(canvas, layout.width, layout.height);
 }
 
 void QxBitmapView::RenderString(BBitmap* bitmap, BRect clip, BPoint position, const char* text,

@@ -2,6 +2,7 @@
 
 #include <Bitmap.h>
 #include <Font.h>
+#include <TextView.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -160,6 +161,57 @@ TEST_F(RenderStringTest, DrawsIntoABitmapInsideTheClip)
         }
     }
     EXPECT_GT(inked, 10);
+}
+
+TEST_F(RenderStringTest, StyledRunsGiveEachPartItsFontAndColour)
+{
+    text_run_array* runs = BTextView::AllocRunArray(2);
+    runs->runs[0] = text_run{0, m_font, make_color(255, 0, 0)};
+    BFont bold(*be_bold_font);
+    bold.SetSize(18);
+    runs->runs[1] = text_run{5, bold, make_color(0, 0, 255)};
+    int32 size = 0;
+    void* flat = BTextView::FlattenRunArray(runs, &size);
+    BTextView::FreeRunArray(runs);
+    ASSERT_NE(flat, nullptr);
+    std::unique_ptr<BBitmap> bitmap(
+        QxBitmapView::RenderString("Red  Blue", flat, nullptr, QXCOLOR_BLACK));
+    free(flat);
+    ASSERT_NE(bitmap, nullptr);
+    // Opaque ink: red on the left half, blue on the right.
+    int32 width = bitmap->Bounds().IntegerWidth() + 1;
+    int32 redLeft = 0, redRight = 0, blueLeft = 0, blueRight = 0, marks = 0;
+    for (int32 y = 0; y <= bitmap->Bounds().IntegerHeight(); y++) {
+        const uint32* row =
+            (const uint32*)((const uint8*)bitmap->Bits() + y * bitmap->BytesPerRow());
+        for (int32 x = 0; x < width; x++) {
+            if ((row[x] >> 24) == 1)
+                marks++;
+            if ((row[x] >> 24) != 255)
+                continue;
+            bool left = x < width / 2;
+            if ((row[x] & 0xFFFFFF) == 0xFF0000)
+                (left ? redLeft : redRight)++;
+            if ((row[x] & 0xFFFFFF) == 0x0000FF)
+                (left ? blueLeft : blueRight)++;
+        }
+    }
+    EXPECT_GT(redLeft, 10);
+    EXPECT_GT(blueRight, 10);
+    EXPECT_EQ(redRight, 0);
+    EXPECT_EQ(blueLeft, 0);
+    EXPECT_EQ(marks, 0);
+    EXPECT_NEAR(bitmap->Bounds().Width() + 1,
+                m_font.StringWidth("Red  ") + bold.StringWidth("Blue") + 4, 2);
+
+    // Bytes that are no run array: the text in the given font and colour.
+    const char garbage[] = "not a run array at all";
+    std::unique_ptr<BBitmap> plain(
+        QxBitmapView::RenderString("Tovo", garbage, &m_font, QxColor{0, 128, 0, 255}));
+    ASSERT_NE(plain, nullptr);
+    Coverage c = coverage_of(*plain, QxColor{0, 128, 0, 255});
+    EXPECT_GT(c.opaque, 20);
+    EXPECT_EQ(c.wrongColour, 0);
 }
 
 TEST_F(RenderStringTest, ThreadsShareTheScratchSafely)
