@@ -4,6 +4,7 @@
 
 #include <EntryRef.h>
 #include <Messenger.h>
+#include <StorageDefs.h>
 
 class BMessage;
 class BWindow;
@@ -24,13 +25,7 @@ enum file_panel_button
     B_DEFAULT_BUTTON,
 };
 
-enum
-{
-    B_FILE_NODE = 0x01,
-    B_SYMLINK_NODE = 0x02,
-    B_DIRECTORY_NODE = 0x04,
-    B_ANY_NODE = 0x07,
-};
+// The node flavors (B_FILE_NODE, ...) are those of StorageDefs.h.
 
 // Chooses files to open or a place and name to save, in a native file
 // dialog. Show() returns at once; when the user chooses, the panel sends its
