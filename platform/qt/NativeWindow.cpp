@@ -182,6 +182,8 @@ void NativeWindow::Activate()
 
 void NativeWindow::UpdatePortFrame()
 {
+    if (!m_port->Settled())
+        return;
     QRect rect = geometry();
     m_port->SetFrame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
                            rect.top() + rect.height() - 1));
@@ -213,6 +215,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
     }
     UpdatePortFrame();
     BMessage message(B_WINDOW_RESIZED);
+    message.AddInt32("be:generation", m_port->applied);
     message.AddInt64("when", system_time());
     message.AddFloat("width", float(width() - 1));
     message.AddFloat("height", float(height() - 1));
