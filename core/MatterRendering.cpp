@@ -136,39 +136,18 @@ void Matter::destroy_shading_parameters()
 // hardness 0.8, shadow intensity 0.4; k_a 1, k_d 1, k_s 0.5, exponent 50.
 void Matter::apply_default_illumination()
 {
-    REFDirectionalLightSource* light = m_shading_parameters->DirectionalLightSource();
-    light->SetDirection(1.0f, 0.0f, -0.5f);
-    light->SetIntensity(REFRGBColor(1.118f, 1.118f, 1.118f));
-    light->SetHardness(0.8f);
-    REFAmbientLightSource* ambient = m_shading_parameters->AmbientLightSource();
-    ambient->SetIntensity(REFRGBColor(0.5f, 0.5f, 0.5f));
-    ambient->SetShadowIntensity(0.4f);
-    REFMaterialProperties* material = m_shading_parameters->MaterialProperties();
-    material->SetKA(1.0f);
-    material->SetKD(1.0f);
-    material->SetKS(0.5f);
-    if (material->Exponent() != 50)
-        material->SetExponent(50);
+    illumination_t illumination = {1.0f, 0.0f, -0.5f, 1.118f, 1.118f, 1.118f,
+                                   0.5f, 0.5f, 0.5f,  0.8f,   0.4f};
+    material_t material = {1.0f, 1.0f, 0.5f, 50};
+    SetIllumination(&illumination, &material, false);
 }
 
 void Matter::copy_illumination(Matter* source)
 {
-    const SPhRP_Parameters* from = source->m_shading_parameters;
-    REFDirectionalLightSource* light = m_shading_parameters->DirectionalLightSource();
-    REFPoint3D direction = from->DirectionalLightSource()->Direction();
-    light->SetDirection(direction.x, direction.y, direction.z);
-    light->SetIntensity(from->DirectionalLightSource()->Intensity());
-    light->SetHardness(from->DirectionalLightSource()->Hardness());
-    REFAmbientLightSource* ambient = m_shading_parameters->AmbientLightSource();
-    ambient->SetIntensity(from->AmbientLightSource()->Intensity());
-    ambient->SetShadowIntensity(from->AmbientLightSource()->ShadowIntensity());
-    const REFMaterialProperties* fromMaterial = from->MaterialProperties();
-    REFMaterialProperties* material = m_shading_parameters->MaterialProperties();
-    material->SetKA(fromMaterial->KA());
-    material->SetKD(fromMaterial->KD());
-    material->SetKS(fromMaterial->KS());
-    if (material->Exponent() != fromMaterial->Exponent())
-        material->SetExponent(fromMaterial->Exponent());
+    illumination_t illumination;
+    material_t material;
+    source->Illumination(&illumination, &material);
+    SetIllumination(&illumination, &material, false);
 }
 
 BRect Matter::render_rubber_rect(BRect r)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MatterTestSupport.h"
+#include "Shading.h"
 
 namespace {
 
@@ -305,6 +306,46 @@ TEST(MatterTest, ResamplingFadesADeformedBorder)
     for (int32 y = -3; y < 13; y++)
         for (int32 x = -3; x < 13; x++)
             ASSERT_NEAR(cell_at(resampled, x, y).x, x + 3.0f, 1e-4) << x << "," << y;
+}
+
+TEST(MatterTest, LightingOfFreshAndResampledMatters)
+{
+    MatterImages images(10, 10);
+    auto matter = images.Make(2);
+    illumination_t light;
+    material_t material;
+    ASSERT_EQ(matter->Illumination(&light, &material), 0);
+    EXPECT_NEAR(light.light_x, 1.0f / std::sqrt(1.25f), 1e-6);
+    EXPECT_EQ(light.light_y, 0.0f);
+    EXPECT_NEAR(light.light_z, -0.5f / std::sqrt(1.25f), 1e-6);
+    EXPECT_FLOAT_EQ(light.I_p_g, 1.118f);
+    EXPECT_FLOAT_EQ(light.I_a_b, 0.5f);
+    EXPECT_FLOAT_EQ(light.hardness, 0.8f);
+    EXPECT_FLOAT_EQ(light.shadow_intensity, 0.4f);
+    EXPECT_FLOAT_EQ(material.k_a, 1.0f);
+    EXPECT_FLOAT_EQ(material.k_d, 1.0f);
+    EXPECT_FLOAT_EQ(material.k_s, 0.5f);
+    EXPECT_EQ(material.exponent, 50);
+
+    illumination_t changed = {0.0f, 1.0f, -1.0f, 0.9f, 0.8f, 0.7f, 0.1f, 0.2f, 0.3f, 3.0f, 0.25f};
+    material_t shiny = {0.5f, 0.75f, 0.9f, 12};
+    matter->SetIllumination(&changed, &shiny, false);
+    MatterImages other(6, 6);
+    Matter resampled(matter.get(), other.input.data(), other.output.data(), 6, 6);
+    illumination_t copied;
+    material_t copiedMaterial;
+    ASSERT_EQ(resampled.Illumination(&copied, &copiedMaterial), 0);
+    ASSERT_EQ(matter->Illumination(&light, &material), 0);
+    EXPECT_FLOAT_EQ(copied.light_y, light.light_y);
+    EXPECT_FLOAT_EQ(copied.light_z, light.light_z);
+    EXPECT_FLOAT_EQ(copied.I_p_r, 0.9f);
+    EXPECT_FLOAT_EQ(copied.I_a_b, 0.3f);
+    EXPECT_FLOAT_EQ(copied.hardness, 3.0f);
+    EXPECT_FLOAT_EQ(copied.shadow_intensity, 0.25f);
+    EXPECT_FLOAT_EQ(copiedMaterial.k_a, 0.5f);
+    EXPECT_FLOAT_EQ(copiedMaterial.k_d, 0.75f);
+    EXPECT_FLOAT_EQ(copiedMaterial.k_s, 0.9f);
+    EXPECT_EQ(copiedMaterial.exponent, 12);
 }
 
 TEST(MatterTest, ResamplingTheClay)

@@ -49,13 +49,6 @@ int32 Ellipsoid::SetParameters(float l1, float l2, float l3, float depth, float 
     return 0;
 }
 
-float Ellipsoid::GetCentreY() const
-{
-    if (m_parameters->depth >= 0)
-        return m_parameters->l3 - m_parameters->depth;
-    return -(m_parameters->depth + m_parameters->l3);
-}
-
 void Ellipsoid::SetDefaultParameters()
 {
     SetParameters(40, 30, 15, 7.5f, 1, 0, 0);

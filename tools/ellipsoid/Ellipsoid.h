@@ -15,7 +15,9 @@
 // stored "Defaults" set of the tool's preferences when there is one.
 //
 // Called like every tool (Transformer): on the press's thread with the
-// document's lock held.
+// document's lock held. The class lives in its add-on and is not exported:
+// others reach it through the transformer interface (and, in the add-on's
+// own code and its tests, through the inline accessors).
 class Ellipsoid : public Transformer
 {
 public:
@@ -57,7 +59,12 @@ public:
     void SetWritingMode(int32 mode) { m_parameters->writing_mode = mode; }
     // How far the ellipsoid's centre lies below the clay surface (negative
     // above it).
-    float GetCentreY() const;
+    float GetCentreY() const
+    {
+        if (m_parameters->depth >= 0)
+            return m_parameters->l3 - m_parameters->depth;
+        return -(m_parameters->depth + m_parameters->l3);
+    }
 
 private:
     CDP_EllipsoidParameters* m_parameters;

@@ -4,8 +4,6 @@
 
 #include "EllipsoidFootprint.h"
 
-CDP_EllipsoidParameters::CDP_EllipsoidParameters() : rectangle(0, 0, -1, -1) {}
-
 BRect CDP_EllipsoidParameters::UpdateRectangle() const
 {
     ellipsoid_footprint footprint;

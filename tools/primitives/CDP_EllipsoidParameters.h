@@ -16,7 +16,7 @@ class TOOL_EXPORT CDP_EllipsoidParameters
 {
 public:
     // Only rectangle is set, to (0, 0, -1, -1).
-    CDP_EllipsoidParameters();
+    CDP_EllipsoidParameters() : rectangle(0, 0, -1, -1) {}
 
     // The bounding rectangle of the footprint (the part of the image plane
     // where the cap lies above the clay surface), grown by one cell on every

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-CDP_ScaleneParameters::CDP_ScaleneParameters() : rectangle(0, 0, -1, -1) {}
-
 BRect CDP_ScaleneParameters::UpdateRectangle() const
 {
     // Starting from 0 keeps the centre inside.

@@ -20,7 +20,7 @@ class TOOL_EXPORT CDP_ScaleneParameters
 {
 public:
     // Only rectangle is set, to (0, 0, -1, -1).
-    CDP_ScaleneParameters();
+    CDP_ScaleneParameters() : rectangle(0, 0, -1, -1) {}
 
     // The box of the vertices and the centre, grown by one cell on every
     // side.

@@ -119,28 +119,6 @@ int32 Scalene::UnArchive(BMessage* archive)
     return status;
 }
 
-void Scalene::SetNumberOfVerticies(int32 count)
-{
-    if (count < 3 || count > SCALENE_MAX_VERTICIES)
-        return;
-    m_parameters->number_of_verticies = count;
-}
-
-void Scalene::GetParameters(int32* count, float** vertexX, float** vertexY, float** directionX,
-                            float** directionY, float** edgeDistance, float** edgeNormalX,
-                            float** edgeNormalY)
-{
-    const CDP_ScaleneParameters& p = *m_parameters;
-    *count = p.number_of_verticies;
-    *vertexX = p.vertex_x;
-    *vertexY = p.vertex_y;
-    *directionX = p.direction_x;
-    *directionY = p.direction_y;
-    *edgeDistance = p.edge_distance;
-    *edgeNormalX = p.edge_normal_x;
-    *edgeNormalY = p.edge_normal_y;
-}
-
 QxAddOnEditorView* Scalene::GetEditor()
 {
     return nullptr;

@@ -23,7 +23,9 @@
 // preferences when there is one.
 //
 // Called like every tool (Transformer): on the press's thread with the
-// document's lock held.
+// document's lock held. The class lives in its add-on and is not exported:
+// others reach it through the transformer interface (and, in the add-on's
+// own code and its tests, through the inline accessors).
 class Scalene : public Transformer
 {
 public:
@@ -60,13 +62,28 @@ public:
     void SetWritingMode(uint32 mode) { m_parameters->writing_mode = (int32)mode; }
     // The editor's count after it added or removed a vertex in the arrays;
     // a count outside 3..SCALENE_MAX_VERTICIES is ignored.
-    void SetNumberOfVerticies(int32 count);
+    void SetNumberOfVerticies(int32 count)
+    {
+        if (count >= 3 && count <= SCALENE_MAX_VERTICIES)
+            m_parameters->number_of_verticies = count;
+    }
     int32 NumberOfVerticies() const { return m_parameters->number_of_verticies; }
     // Hands out the count and the seven arrays (SCALENE_MAX_VERTICIES
     // entries each) to be edited in place.
     void GetParameters(int32* count, float** vertexX, float** vertexY, float** directionX,
                        float** directionY, float** edgeDistance, float** edgeNormalX,
-                       float** edgeNormalY);
+                       float** edgeNormalY)
+    {
+        const CDP_ScaleneParameters& p = *m_parameters;
+        *count = p.number_of_verticies;
+        *vertexX = p.vertex_x;
+        *vertexY = p.vertex_y;
+        *directionX = p.direction_x;
+        *directionY = p.direction_y;
+        *edgeDistance = p.edge_distance;
+        *edgeNormalX = p.edge_normal_x;
+        *edgeNormalY = p.edge_normal_y;
+    }
     // Recomputes the derived arrays from the vertices.
     void ComputeAdditionalParameters() { m_parameters->ComputeAdditionalParameters(); }
 
