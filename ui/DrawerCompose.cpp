@@ -19,8 +19,9 @@ void QxDrawerCompose::Compose(const std::vector<QxDirectDrawer*>& drawers, BRect
             if (!(d->m_flags & QX_USE_BACKING_BITMAP)) {
                 d->DirectDraw(r, target);
             } else if (d->m_backing_bitmap == nullptr) {
-                show_pixel_alert("", "dd->backing_bitmap is NULL while the QX_USE_BACKING_BITMAP is set!",
-                                 d->Name() != nullptr ? d->Name() : "");
+                show_pixel_alert(
+                    "", "dd->backing_bitmap is NULL while the QX_USE_BACKING_BITMAP is set!",
+                    d->Name() != nullptr ? d->Name() : "");
             } else {
                 BBitmap* backing = d->m_backing_bitmap;
                 // Clear the mark first: an invalidation that arrives while
@@ -31,8 +32,8 @@ void QxDrawerCompose::Compose(const std::vector<QxDirectDrawer*>& drawers, BRect
                     d->m_frame.OffsetTo(0, 0);
                     d->m_shadow_frame.OffsetBy(-frame.left, -frame.top);
                     if (!(d->m_flags & QX_KEEP_BACKING_CONTENTS))
-                        QxBitmapView::FillRectangle(backing, backing->Bounds(),
-                                                    QXCOLOR_TRANSPARENT, B_OP_COPY);
+                        QxBitmapView::FillRectangle(backing, backing->Bounds(), QXCOLOR_TRANSPARENT,
+                                                    B_OP_COPY);
                     d->DirectDraw(d->m_frame, backing);
                     d->m_frame = frame;
                     d->m_shadow_frame = shadowFrame;

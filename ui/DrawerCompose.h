@@ -18,6 +18,5 @@ struct QxDrawerCompose
     // transparent unless QX_KEEP_BACKING_CONTENTS), with its frame moved to
     // the origin during DirectDraw, and the backing is laid over the target.
     // Called with the host window locked.
-    static void Compose(const std::vector<QxDirectDrawer*>& drawers, BRect update,
-                        BBitmap* target);
+    static void Compose(const std::vector<QxDirectDrawer*>& drawers, BRect update, BBitmap* target);
 };

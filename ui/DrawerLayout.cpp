@@ -15,6 +15,9 @@ enum : uint32
     TOP_DONE = 0x02,
     RIGHT_DONE = 0x04,
     LEFT_DONE = 0x08,
+    // A far rule whose reference is missing: the far edge keeps the size.
+    RIGHT_MISSING = 0x10,
+    BOTTOM_MISSING = 0x20,
     IN_LAYOUT = 0x80,
 };
 
@@ -53,6 +56,7 @@ struct QxLayoutAxis
     int32 farEdge;  // right or bottom
     uint32 nearDone;
     uint32 farDone;
+    uint32 farMissing;
     float BRect::*nearSide;
     float BRect::*farSide;
     float hostNear;
@@ -104,8 +108,8 @@ struct QxLayoutAccess
         bool farDone = state & axis.farDone;
         const BRect& r = reference->m_layout_rect;
         if ((nearDone && farDone) || (nearDone && rule.fraction == 0)) {
-            *value = r.*axis.nearSide + rule.fraction * (r.*axis.farSide - r.*axis.nearSide) +
-                     offset;
+            *value =
+                r.*axis.nearSide + rule.fraction * (r.*axis.farSide - r.*axis.nearSide) + offset;
             return Resolution::Placed;
         }
         if (rule.fraction == 1 && farDone) {
@@ -133,7 +137,7 @@ struct QxLayoutAccess
             BRect& r = d->m_layout_rect;
             float size = r.*axis.farSide - r.*axis.nearSide;
             r.*axis.nearSide = value;
-            if (d->m_edges[axis.farEdge - 1].reference == nullptr) {
+            if (d->m_edges[axis.farEdge - 1].reference == nullptr || (state & axis.farMissing)) {
                 r.*axis.farSide = value + size;
                 state |= axis.farDone;
             }
@@ -194,8 +198,12 @@ struct QxLayoutAccess
                 state |= axis.nearDone;
                 if (d->m_edges[axis.farEdge - 1].reference == nullptr)
                     state |= axis.farDone;
-            } else {
+            } else if (d->m_edges[axis.nearEdge - 1].reference == nullptr ||
+                       (state & axis.nearDone)) {
+                // Nothing will move the near edge: the drawer stays as it is.
                 state |= axis.farDone;
+            } else {
+                state |= axis.farMissing;
             }
         }
     }
@@ -283,20 +291,18 @@ std::vector<QxLayoutChange> QxDrawerLayout::LayOut(const std::vector<QxDirectDra
         QxLayoutAccess::Rect(d) = d->Frame();
     }
     const QxLayoutAxis horizontal = {
-        QX_LEFT_EDGE,       QX_RIGHT_EDGE,
-        LEFT_DONE,          RIGHT_DONE,
-        &BRect::left,       &BRect::right,
-        hostFrame.left,     hostFrame.right - hostFrame.left,
-        nullptr,            nullptr,
-        "left",             "right",
+        QX_LEFT_EDGE,  QX_RIGHT_EDGE,  LEFT_DONE,
+        RIGHT_DONE,    RIGHT_MISSING,  &BRect::left,
+        &BRect::right, hostFrame.left, hostFrame.right - hostFrame.left,
+        nullptr,       nullptr,        "left",
+        "right",
     };
     const QxLayoutAxis vertical = {
-        QX_TOP_EDGE,        QX_BOTTOM_EDGE,
-        TOP_DONE,           BOTTOM_DONE,
-        &BRect::top,        &BRect::bottom,
-        hostFrame.top,      hostFrame.bottom - hostFrame.top,
-        nullptr,            nullptr,
-        "top",              "bottom",
+        QX_TOP_EDGE,    QX_BOTTOM_EDGE, TOP_DONE,
+        BOTTOM_DONE,    BOTTOM_MISSING, &BRect::top,
+        &BRect::bottom, hostFrame.top,  hostFrame.bottom - hostFrame.top,
+        nullptr,        nullptr,        "top",
+        "bottom",
     };
     QxLayoutAxis axes[2] = {horizontal, vertical};
     axes[0].minimum = &QxDirectDrawer::m_min_width;

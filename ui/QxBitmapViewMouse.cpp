@@ -58,8 +58,7 @@ void QxBitmapView::MouseDown(BPoint where)
     }
     if (target == nullptr)
         return;
-    MouseDownRecord* record =
-        new MouseDownRecord{this, target, where, buttons, clicks, modifiers};
+    MouseDownRecord* record = new MouseDownRecord{this, target, where, buttons, clicks, modifiers};
     std::lock_guard<std::mutex> guard(m_threads_lock);
     thread_id thread = spawn_thread(mouse_down_entry, "MouseDown", B_NORMAL_PRIORITY, record);
     if (thread < 0) {

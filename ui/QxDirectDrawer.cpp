@@ -165,8 +165,7 @@ void QxDirectDrawer::GetEdgeRelative(int32 edge, char** reference, float* fracti
         *inLines = rule.inLines;
 }
 
-void QxDirectDrawer::SetSizeLimits(float minWidth, float minHeight, float maxWidth,
-                                   float maxHeight)
+void QxDirectDrawer::SetSizeLimits(float minWidth, float minHeight, float maxWidth, float maxHeight)
 {
     m_min_width = minWidth;
     m_min_height = minHeight;

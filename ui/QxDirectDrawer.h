@@ -119,8 +119,7 @@ public:
     // -1 means no limit. They apply where the layout computes a width or a
     // height from a right or bottom rule.
     void SetSizeLimits(float minWidth, float minHeight, float maxWidth, float maxHeight);
-    void GetSizeLimits(float* minWidth, float* minHeight, float* maxWidth,
-                       float* maxHeight) const;
+    void GetSizeLimits(float* minWidth, float* minHeight, float* maxWidth, float* maxHeight) const;
 
     // Marks the backing bitmap for redraw and asks the host to compose the
     // frame (or r) again; updateNow composes at once. Nothing when detached.

@@ -17,8 +17,7 @@ class QxDirectShader : public QxDirectDrawer
 {
 public:
     // The view argument is not used.
-    QxDirectShader(BRect frame, const char* name, rgb_color color, QxBitmapView* view,
-                   int32 flags);
+    QxDirectShader(BRect frame, const char* name, rgb_color color, QxBitmapView* view, int32 flags);
 
     void DirectDraw(BRect update, BBitmap* target) override;
     virtual void ComputeShadeingCoefficients();
