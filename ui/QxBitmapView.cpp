@@ -71,8 +71,8 @@ void QxBitmapView::AddDirectDrawer(QxDirectDrawer* drawer, int32 index)
 {
     if (drawer == nullptr)
         return;
-    if (drawer->m_parent != nullptr)
-        drawer->m_parent->RemoveDirectDrawer(drawer);
+    if (QxBitmapView* parent = drawer->m_parent.load())
+        parent->RemoveDirectDrawer(drawer);
     drawer->m_parent = this;
     int32 count = (int32)m_drawers.size();
     if (index >= 0 && index <= count)

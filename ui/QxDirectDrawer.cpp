@@ -38,8 +38,8 @@ QxDirectDrawer::QxDirectDrawer(BRect frame, const char* name, int32 flags, BMess
 
 QxDirectDrawer::~QxDirectDrawer()
 {
-    if (m_parent != nullptr)
-        m_parent->RemoveDirectDrawer(this);
+    if (QxBitmapView* parent = m_parent.load())
+        parent->RemoveDirectDrawer(this);
     DeleteTickers();
     delete m_backing_bitmap;
     for (EdgeRule& rule : m_edges)
@@ -139,14 +139,14 @@ void QxDirectDrawer::SetEdgeRelative(int32 edge, const char* reference, float fr
         rule.fraction = fraction;
         rule.offset = offset;
         rule.inLines = inLines;
-        if (m_parent != nullptr) {
-            m_parent->RemoveFromList(edge, this);
+        if (QxBitmapView* parent = m_parent.load()) {
+            parent->RemoveFromList(edge, this);
             if (rule.reference != nullptr)
-                m_parent->InsertToList(edge, this, rule.reference, nullptr);
+                parent->InsertToList(edge, this, rule.reference, nullptr);
         }
     }
-    if (m_parent != nullptr)
-        m_parent->CalculatePositions();
+    if (QxBitmapView* parent = m_parent.load())
+        parent->CalculatePositions();
 }
 
 void QxDirectDrawer::GetEdgeRelative(int32 edge, char** reference, float* fraction, float* offset,
@@ -171,8 +171,8 @@ void QxDirectDrawer::SetSizeLimits(float minWidth, float minHeight, float maxWid
     m_min_height = minHeight;
     m_max_width = maxWidth;
     m_max_height = maxHeight;
-    if (m_parent != nullptr)
-        m_parent->CalculatePositions();
+    if (QxBitmapView* parent = m_parent.load())
+        parent->CalculatePositions();
 }
 
 void QxDirectDrawer::GetSizeLimits(float* minWidth, float* minHeight, float* maxWidth,
@@ -195,17 +195,19 @@ void QxDirectDrawer::Invalidate(bool updateNow)
 
 void QxDirectDrawer::Invalidate(BRect r, bool updateNow)
 {
-    if (m_parent == nullptr)
+    QxBitmapView* parent = m_parent.load();
+    if (parent == nullptr)
         return;
     m_backing_dirty.store(true);
-    invalidate_on_host(r);
+    parent->DirectInvalidate(r);
     if (updateNow)
-        m_parent->UpdateIfNeeded();
+        parent->UpdateIfNeeded();
 }
 
 void QxDirectDrawer::invalidate_on_host(BRect r)
 {
-    m_parent->DirectInvalidate(r);
+    if (QxBitmapView* parent = m_parent.load())
+        parent->DirectInvalidate(r);
 }
 
 void QxDirectDrawer::Hide()

@@ -132,7 +132,7 @@ public:
     void SetName(const char* name);
     const char* Name() const { return m_name; }
     BMessage* Configuration() { return &m_configuration; }
-    QxBitmapView* Parent() const { return m_parent; }
+    QxBitmapView* Parent() const { return m_parent.load(); }
     BBitmap* BackingBitmap() const { return m_backing_bitmap; }
     bool IsBackingDirty() const { return m_backing_dirty.load(); }
 
@@ -165,7 +165,8 @@ private:
     void grow_backing_bitmap_if_needed();
     void invalidate_on_host(BRect r);
 
-    QxBitmapView* m_parent = nullptr;
+    // Read by ticker threads too (Invalidate), hence atomic.
+    std::atomic<QxBitmapView*> m_parent{nullptr};
     BMessage m_configuration;
     int32 m_flags;
     uint32 m_shadow_size = 0;
