@@ -168,7 +168,6 @@ public:
                                    uint8 rightAlpha, int32 patternSize, bool horizontal);
     static void StrokeLine(BBitmap* bitmap, float x1, float y1, float x2, float y2, QxColor color);
 
-<<<<<<< HEAD
     // Text split into lines at "\n", drawn with the font (null: the plain
     // system font; its size and rotation apply) in the colour, into a new
     // B_RGB32 bitmap just holding it (with a margin of two pixels), which the
@@ -189,7 +188,7 @@ public:
     // mode, only inside clip.
     static void RenderString(BBitmap* bitmap, BRect clip, BPoint position, const char* text,
                              const void* runs, const BFont* font, QxColor color);
-=======
+
 private:
     friend class QxDirectFilter;
     friend class QxDirectDrawer;
@@ -247,5 +246,4 @@ private:
     std::vector<thread_id> m_mouse_down_threads;
 
     float m_line_height = 0;
->>>>>>> uiengine
 };
