@@ -110,6 +110,9 @@ public:
     // Locks the window when attached; true when not attached. False when the
     // window is gone; a killed thread ends in here.
     bool Lock();
+    // As Lock, giving up after timeout microseconds: B_OK (also when not
+    // attached), B_TIMED_OUT, or B_BAD_VALUE when the window is gone.
+    status_t LockWithTimeout(bigtime_t timeout);
     void Unlock();
     void UpdateIfNeeded();
     // Locked; buttons 0 and the location untouched when not attached.
