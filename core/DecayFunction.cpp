@@ -14,7 +14,9 @@ namespace {
 const float kPi = 3.14159265f;
 const double kPiDouble = 3.14159265358979323846;
 // Samples at or below this count as no effect when finding the brush radius.
-const float kEffectThreshold = 0.001f;
+// It is compared as a double: the float nearest 0.001 is above 0.001 and
+// counts as an effect.
+const double kEffectThreshold = 0.001;
 const BPoint kDefaultTop(16, 1);
 const BPoint kDefaultBottom(48, 0);
 
@@ -152,7 +154,7 @@ void DecayFunction::Smooth()
 void DecayFunction::FunctionChanged()
 {
     for (int32 i = m_length - 1; i >= 0; i--) {
-        if (m_samples[i] > kEffectThreshold) {
+        if ((double)m_samples[i] > kEffectThreshold) {
             m_effective_length = i;
             break;
         }

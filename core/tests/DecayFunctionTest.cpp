@@ -84,6 +84,26 @@ TEST(DecayFunctionTest, ZeroProfileKeepsItsEffectiveLength)
     EXPECT_EQ(profile.EffectiveLength(), 48);
 }
 
+// The effective length is the index of the last sample greater than 0.001.
+// The float nearest 0.001 is 0.0010000000475, which is greater; the float
+// below it, 0.00099999993, is not.
+TEST(DecayFunctionTest, EffectiveLengthAtTheThreshold)
+{
+    struct Case
+    {
+        float tail;
+        int32 effective;
+    };
+    const Case cases[] = {{0.001f, 2}, {std::nextafter(0.001f, 0.0f), 1}, {0.0011f, 2}};
+    for (const Case& c : cases) {
+        DecayFunction profile(5);
+        const float samples[5] = {1.0f, 0.5f, c.tail, 0.0f, 0.0f};
+        std::memcpy(profile.Samples(), samples, sizeof samples);
+        profile.FunctionChanged();
+        EXPECT_EQ(profile.EffectiveLength(), c.effective) << c.tail;
+    }
+}
+
 TEST(DecayFunctionTest, SmoothingPassesInPlace)
 {
     DecayFunction profile(6);
