@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -413,6 +414,18 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event)
 {
     DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
                  qt_modifiers_to_layer(event->modifiers()));
+}
+
+void NativeWindow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // The views learn that the pointer left: a move to where it is now,
+    // outside the window.
+    if (m_buttons == 0 && !m_destroyed) {
+        QPointF local = mapFromGlobal(QCursor::pos());
+        if (!rect().contains(local.toPoint()))
+            DeliverMouse(B_MOUSE_MOVED, local, 0, pointer_state().modifiers);
+    }
 }
 
 void NativeWindow::wheelEvent(QWheelEvent* event)
