@@ -231,26 +231,33 @@ class KnobTarget : public QxDirectDrawer
 {
 public:
     KnobTarget() : QxDirectDrawer(BRect(0, 0, 0, 0), "target", 0) {}
+    // Runs on the knob's thread, which wrote the value just before.
     void MessageArrived(BMessage* message) override
     {
         {
             std::lock_guard<std::mutex> guard(lock);
             messages.push_back(message->what);
+            seenFloat = floatValue != nullptr ? *floatValue : 0;
+            seenInt32 = int32Value != nullptr ? *int32Value : 0;
             arrived.notify_all();
         }
         if (message->what == 1 || message->what == 3)
             ended.Raise();
     }
-    // Waits until the knob has told a change after which done() holds; the
-    // knob writes the value before it tells, so done() reads it safely here.
+    // Waits until the knob has told a change after which done() holds;
+    // done() reads the values as the target saw them.
     bool WaitUntil(const std::function<bool()>& done)
     {
         std::unique_lock<std::mutex> guard(lock);
         return arrived.wait_for(guard, std::chrono::seconds(30), done);
     }
+    float* floatValue = nullptr;
+    int32* int32Value = nullptr;
     std::mutex lock;
     std::condition_variable arrived;
     std::vector<uint32> messages;
+    float seenFloat = 0;
+    int32 seenInt32 = 0;
     Signal ended;
 };
 
@@ -307,10 +314,11 @@ TEST(ClayKnobDrag, FloatKnobStopsAtItsLimitAndEndsWithMessageOne)
         KnobSetup setup = open_knob(&archive);
         float value = 0.25f;
         setup.knob->SetValuePointerFloat(&value);
+        setup.target->floatValue = &value;
         std::vector<BPoint> path;
         for (int32 x = 60; x <= 350; x += 10)
             path.push_back(BPoint(x, 50));
-        drag(setup, path, 1, [&] { return value == 1.0f; });
+        drag(setup, path, 1, [&] { return setup.target->seenFloat == 1.0f; });
         EXPECT_EQ(value, 1.0f);
         {
             std::lock_guard<std::mutex> guard(setup.target->lock);
@@ -337,18 +345,21 @@ TEST(ClayKnobDrag, SlowInt32DragMovesTheValueTheSameWayUpAndDown)
         KnobSetup setup = open_knob(&archive);
         int32 value = 50;
         setup.knob->SetValuePointerInt32(&value);
+        setup.target->int32Value = &value;
         // Two pixels at a time: 0.5 a step, which truncation alone would lose.
         std::vector<BPoint> up, down;
         for (int32 y = 48; y >= 34; y -= 2)
             up.push_back(BPoint(50, y));
-        drag(setup, up, 1, [&] { return value == 54; });
+        drag(setup, up, 1, [&] { return setup.target->seenInt32 == 54; });
         EXPECT_EQ(value, 54);
         for (int32 y = 52; y <= 66; y += 2)
             down.push_back(BPoint(50, y));
-        drag(setup, down, 2, [&] { return value == 50; });
+        drag(setup, down, 2, [&] { return setup.target->seenInt32 == 50; });
         EXPECT_EQ(value, 50);
-        std::lock_guard<std::mutex> guard(setup.target->lock);
-        EXPECT_EQ(setup.target->messages.back(), 3u);
+        {
+            std::lock_guard<std::mutex> guard(setup.target->lock);
+            EXPECT_EQ(setup.target->messages.back(), 3u);
+        }
         close_window(setup.fixture.window);
     });
 }
@@ -365,9 +376,11 @@ TEST(ClayKnobDrag, PressOutsideTheDiskDoesNothing)
         ASSERT_EQ(BTestInput::MouseDown(window, BPoint(32, 32)), B_OK);
         ASSERT_EQ(BTestInput::MouseUp(window, BPoint(32, 32)), B_OK);
         drag(setup, {BPoint(50, 50)}, 1, nullptr);
-        std::lock_guard<std::mutex> guard(setup.target->lock);
-        std::vector<uint32> expected = {1};
-        EXPECT_EQ(setup.target->messages, expected);
+        {
+            std::lock_guard<std::mutex> guard(setup.target->lock);
+            std::vector<uint32> expected = {1};
+            EXPECT_EQ(setup.target->messages, expected);
+        }
         EXPECT_EQ(value, 0.5f);
         close_window(setup.fixture.window);
     });
