@@ -65,7 +65,10 @@ void SPhRP_compute_shadow_rows(void** inputs, void** outputs, const SPhRP_Parame
 //   render_surface:            [A, B, output] -> [output]
 //   render_shadow:             [shadow, output] -> [output]
 //   render_surface_and_shadow: [A, B, shadow, output] -> [output]
-// The shadow forms read the frame written by the last shadow computation.
+// The shadow forms read the frame written by the last shadow computation
+// (before the first one the map counts as fully lit); they read up to three
+// bytes past a map cell, which the frame a shadow computation writes into its
+// v x v buffer always leaves spare.
 BRect SPhRP_render_surface(void** inputs, void** outputs, void* parameters);
 BRect SPhRP_render_shadow(void** inputs, void** outputs, void* parameters);
 BRect SPhRP_render_surface_and_shadow(void** inputs, void** outputs, void* parameters);

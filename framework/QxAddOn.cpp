@@ -104,9 +104,3 @@ BMessage* QxAddOn::PreparePreferenceSetForSaving()
     Archive(parameters, true);
     return parameters;
 }
-
-// FIXME: editor views need the interface kit's views.
-QxAddOnEditorView* QxAddOn::EditorView() const
-{
-    return nullptr;
-}

@@ -1,14 +1,20 @@
 #include "PixelAlerts.h"
 
+#include <Alert.h>
+
 #include <atomic>
 #include <cstdio>
 
 namespace {
 
-// FIXME: show a real alert window once the platform layer has BAlert.
+// The alert is shown without waiting for the answer: the routines run while a
+// window is locked and composing, and must not stop there for the user. The
+// text also goes to standard error, for runs without a display.
 void print_alert(const char* title, const char* text, const char* button)
 {
     std::fprintf(stderr, "%s%s%s[%s]\n", title, title[0] != '\0' ? ": " : "", text, button);
+    (new BAlert(title, text, button, nullptr, nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT))
+        ->Go(nullptr);
 }
 
 std::atomic<pixel_alert_handler> s_handler{print_alert};

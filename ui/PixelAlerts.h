@@ -5,8 +5,10 @@
 // memory does not hold the pixels its bounds claim. The routine then goes on
 // as documented; the alert only tells the developer.
 //
-// The handler is called on the drawing thread, without any lock of the pixel
-// routines held. Tests install a handler that records the alerts.
+// The default handler prints the alert to standard error and shows it in an
+// alert window without waiting for the answer. A handler is called on the
+// drawing thread, without any lock of the pixel routines held. Tests install
+// a handler that records the alerts.
 
 typedef void (*pixel_alert_handler)(const char* title, const char* text, const char* button);
 

@@ -168,6 +168,27 @@ public:
                                    uint8 rightAlpha, int32 patternSize, bool horizontal);
     static void StrokeLine(BBitmap* bitmap, float x1, float y1, float x2, float y2, QxColor color);
 
+    // Text split into lines at "\n", drawn with the font (null: the plain
+    // system font; its size and rotation apply) in the colour, into a new
+    // B_RGB32 bitmap just holding it (with a margin of two pixels), which the
+    // caller owns. Glyph pixels have the colour and the glyphs' coverage
+    // (times the colour's alpha) as alpha; every other pixel is transparent.
+    // An empty or null text gives a transparent bitmap one line high.
+    //
+    // With runs (a run array flattened by BTextView::FlattenRunArray) a
+    // styled text view draws the lines with the runs' fonts and colours, and
+    // font and colour are not used; runs that cannot be read are ignored.
+    //
+    // Any thread may call it: renderings share one scratch bitmap under a
+    // lock of their own. Measuring text needs the Qt application's font
+    // engine (see BFont).
+    static BBitmap* RenderString(const char* text, const void* runs, const BFont* font,
+                                 QxColor color);
+    // The same text overlaid onto bitmap with its left-top at position, copy
+    // mode, only inside clip.
+    static void RenderString(BBitmap* bitmap, BRect clip, BPoint position, const char* text,
+                             const void* runs, const BFont* font, QxColor color);
+
 private:
     friend class QxDirectFilter;
     friend class QxDirectDrawer;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <Application.h>
+#include <Bitmap.h>
 
 // The default pointer, an arrow with its hot spot at the tip.
 const unsigned char B_HAND_CURSOR[] = {
@@ -40,6 +41,34 @@ BCursor::BCursor(const void* cursorData)
 }
 
 BCursor::BCursor(BCursorID id) : m_id(id) {}
+
+// Any size; the bitmap's alpha shapes the cursor (a B_RGB32 one is opaque,
+// B_CMAP8 goes through the system palette with its transparent index).
+BCursor::BCursor(const BBitmap* bitmap, const BPoint& hotspot) : m_hotspot(hotspot)
+{
+    if (bitmap == nullptr || !bitmap->IsValid()) {
+        m_init = B_BAD_VALUE;
+        return;
+    }
+    BBitmap converted(bitmap->Bounds(), B_RGBA32);
+    if (converted.ImportBits(bitmap) != B_OK) {
+        m_init = B_BAD_VALUE;
+        return;
+    }
+    m_width = converted.Bounds().IntegerWidth() + 1;
+    m_height = converted.Bounds().IntegerHeight() + 1;
+    m_pixels.resize(size_t(m_width) * size_t(m_height));
+    const uint8* row = static_cast<const uint8*>(converted.Bits());
+    for (int32 y = 0; y < m_height; y++, row += converted.BytesPerRow()) {
+        const uint32* pixels = reinterpret_cast<const uint32*>(row);
+        for (int32 x = 0; x < m_width; x++) {
+            uint32 pixel = pixels[x];
+            if (bitmap->ColorSpace() == B_RGB32)
+                pixel |= 0xff000000;
+            m_pixels[size_t(y) * size_t(m_width) + size_t(x)] = pixel;
+        }
+    }
+}
 
 BCursor::BCursor(const BCursor& other) = default;
 BCursor& BCursor::operator=(const BCursor& other) = default;

@@ -59,6 +59,12 @@ public:
     status_t SendReply(BMessage* reply, BMessage* replyToReply, bigtime_t sendTimeout = -1,
                        bigtime_t replyTimeout = -1);
 
+    // Dropped messages (drag and drop): whether the message was dropped, and
+    // where (screen coordinates); offset gets the pointer's place in the
+    // dragged image.
+    bool WasDropped() const;
+    BPoint DropPoint(BPoint* offset = nullptr) const;
+
     // Flattening.
     ssize_t FlattenedSize() const;
     status_t Flatten(char* buffer, ssize_t size) const;

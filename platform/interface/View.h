@@ -9,6 +9,7 @@
 
 class BBitmap;
 class BMessage;
+class BScrollBar;
 class BScrollView;
 class BWindow;
 
@@ -96,8 +97,10 @@ public:
     void ResizeBy(float dx, float dy);
     void ResizeTo(float width, float height);
     void ScrollBy(float dx, float dy);
-    void ScrollTo(BPoint where);
+    virtual void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    // The scroll bar of that direction that targets this view, if any.
+    BScrollBar* ScrollBar(orientation direction) const;
 
     BPoint ConvertToScreen(BPoint point) const;
     void ConvertToScreen(BPoint* point) const;

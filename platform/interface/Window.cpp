@@ -302,6 +302,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         }
         break;
     case B_WINDOW_RESIZED: {
+        // A report from before the latest size asked for is stale.
+        if (message->GetInt32("be:generation", 0) < state->port->requested.load())
+            break;
         float width = message->GetFloat("width", Bounds().Width());
         float height = message->GetFloat("height", Bounds().Height());
         if (int(width) + 1 != state->back.width() || int(height) + 1 != state->back.height()) {
@@ -350,7 +353,11 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_WINDOW_SYNC_COMMAND:
         state->UpdateNow();
         state->Flush();
-        message->SendReply(B_WINDOW_SYNC_COMMAND);
+        {
+            BMessage reply(B_WINDOW_SYNC_COMMAND);
+            reply.AddBool("idle", !IsMessageWaiting());
+            message->SendReply(&reply);
+        }
         break;
     default:
         // A message dropped on the window goes to the view under the drop.

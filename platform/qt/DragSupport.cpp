@@ -61,3 +61,14 @@ QMimeData* make_dragged_message_data(const BMessage& message)
 }
 
 } // namespace BPrivate
+
+// BMessage's drop calls live with the rest of drag and drop.
+bool BMessage::WasDropped() const
+{
+    return BPrivate::message_was_dropped(this);
+}
+
+BPoint BMessage::DropPoint(BPoint* offset) const
+{
+    return BPrivate::message_drop_point(this, offset);
+}

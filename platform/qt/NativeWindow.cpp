@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -182,6 +183,8 @@ void NativeWindow::Activate()
 
 void NativeWindow::UpdatePortFrame()
 {
+    if (!m_port->Settled())
+        return;
     QRect rect = geometry();
     m_port->SetFrame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
                            rect.top() + rect.height() - 1));
@@ -213,6 +216,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
     }
     UpdatePortFrame();
     BMessage message(B_WINDOW_RESIZED);
+    message.AddInt32("be:generation", m_port->applied);
     message.AddInt64("when", system_time());
     message.AddFloat("width", float(width() - 1));
     message.AddFloat("height", float(height() - 1));
@@ -410,6 +414,18 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event)
 {
     DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
                  qt_modifiers_to_layer(event->modifiers()));
+}
+
+void NativeWindow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // The views learn that the pointer left: a move to where it is now,
+    // outside the window.
+    if (m_buttons == 0 && !m_destroyed) {
+        QPointF local = mapFromGlobal(QCursor::pos());
+        if (!rect().contains(local.toPoint()))
+            DeliverMouse(B_MOUSE_MOVED, local, 0, pointer_state().modifiers);
+    }
 }
 
 void NativeWindow::wheelEvent(QWheelEvent* event)

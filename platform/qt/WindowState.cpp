@@ -40,7 +40,14 @@ void WindowState::Native(std::function<void(NativeWindow*)> job)
 void WindowState::PushGeometry()
 {
     BRect frame = port->Frame();
-    Native([frame](NativeWindow* native) { native->SetFrame(frame); });
+    int32 generation = ++port->requested;
+    std::shared_ptr<WindowPort> target = port;
+    qt_post([target, frame, generation] {
+        if (target->native == nullptr)
+            return;
+        target->applied = generation;
+        target->native->SetFrame(frame);
+    });
 }
 
 void WindowState::PushFlags()

@@ -1,0 +1,167 @@
+// Milliseconds per Operation of each tool add-on, loaded from the
+// application folder as the document handler loads it, on a 1024 x 1024
+// picture: at the tool's default parameters and at the largest brush (radius
+// 200), including the re-render each operation triggers. The clay tools run
+// with both clay layers on (every press then re-renders the whole image with
+// its shadows); UnTovo commits and renders its disc with the fast renderer,
+// whatever the layers.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <DecayFunction.h>
+#include <Entry.h>
+#include <IMP_Distances.h>
+#include <Matter.h>
+#include <Message.h>
+#include <Transformer.h>
+#include <image.h>
+
+namespace {
+
+const int32 kSide = 1024;
+
+struct Tool
+{
+    explicit Tool(const char* name)
+    {
+        std::string path = std::string(TOVO_ADDONS_DIR) + "/" + name;
+        image = load_add_on(path.c_str());
+        void (*loaded)(entry_ref*) = nullptr;
+        if (image < 0 || get_image_symbol(image, "Instantiate", B_SYMBOL_TYPE_TEXT,
+                                          (void**)&instantiate) != B_OK)
+            return;
+        if (get_image_symbol(image, "AddOnLoaded", B_SYMBOL_TYPE_TEXT, (void**)&loaded) == B_OK) {
+            entry_ref ref;
+            get_ref_for_path(path.c_str(), &ref);
+            loaded(&ref);
+        }
+    }
+    ~Tool()
+    {
+        if (image >= 0)
+            unload_add_on(image);
+    }
+
+    image_id image = -1;
+    QxAddOn* (*instantiate)(BMessage*) = nullptr;
+};
+
+struct Scene
+{
+    explicit Scene(uint32 layers)
+        : input((size_t)kSide * kSide), output(input.size()), distances(201), profile(201)
+    {
+        std::mt19937 random(5);
+        for (uint32& pixel : input)
+            pixel = random() | 0xFF000000;
+        matter =
+            std::make_unique<Matter>(input.data(), output.data(), kSide, kSide, 200, &distances);
+        matter->SetLayerState(layers);
+        matter->RenderClay(matter->ImageBounds());
+    }
+
+    std::vector<uint32> input, output;
+    IMP_Distances distances;
+    DecayFunction profile;
+    std::unique_ptr<Matter> matter;
+};
+
+// Applies the tool at points spread over the middle of the picture.
+void run(benchmark::State& state, const char* name, uint32 layers, BMessage* archive,
+         bool largestBrush)
+{
+    Tool tool(name);
+    if (tool.instantiate == nullptr) {
+        state.SkipWithError("cannot load the add-on");
+        return;
+    }
+    Scene scene(layers);
+    if (largestBrush) {
+        // Full strength out to distance 200, the distance table's reach.
+        scene.profile.SetTop(BPoint(200, 1));
+        scene.profile.SetBottom(BPoint(201, 0));
+        scene.profile.SetToLinear();
+    }
+    std::unique_ptr<Transformer> transformer(dynamic_cast<Transformer*>(tool.instantiate(archive)));
+    if (!transformer) {
+        state.SkipWithError("not a transformer");
+        return;
+    }
+    transformer->SetDecayFunction(&scene.profile);
+    transformer->SetMatter(scene.matter.get());
+    int32 step = 0;
+    for (auto _ : state) {
+        float x = 312 + (step * 37) % 400;
+        float y = 312 + (step * 53) % 400;
+        BRect r = transformer->Operation(x, y, nullptr);
+        benchmark::DoNotOptimize(r);
+        step++;
+    }
+}
+
+const uint32 kClayLayers = MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE;
+
+void UnTovoDefault(benchmark::State& state)
+{
+    run(state, "UnTovo", MATTER_LAYER_RUBBER, nullptr, false);
+}
+
+void UnTovoLargest(benchmark::State& state)
+{
+    run(state, "UnTovo", MATTER_LAYER_RUBBER, nullptr, true);
+}
+
+void EllipsoidDefault(benchmark::State& state)
+{
+    run(state, "Ellipsoid", kClayLayers, nullptr, false);
+}
+
+// A cap of footprint radius 199: semi-axes 200, pressed to 0.9 of l3.
+void EllipsoidLargest(benchmark::State& state)
+{
+    BMessage archive;
+    archive.AddFloat("l1", 200);
+    archive.AddFloat("l2", 200);
+    archive.AddFloat("l3", 100);
+    archive.AddFloat("depth", 90);
+    archive.AddFloat("cosinus", 1);
+    archive.AddFloat("sinus", 0);
+    run(state, "Ellipsoid", kClayLayers, &archive, true);
+}
+
+void ScaleneDefault(benchmark::State& state)
+{
+    run(state, "Scalene", kClayLayers, nullptr, false);
+}
+
+// A regular 32-gon of circumradius 200.
+void ScaleneLargest(benchmark::State& state)
+{
+    BMessage archive;
+    archive.AddInt32("number_of_verticies", 32);
+    for (int32 i = 0; i < 32; i++) {
+        char key[32];
+        std::snprintf(key, sizeof key, "vertex_%d", (int)i);
+        double angle = 2 * M_PI * i / 32;
+        archive.AddPoint(key, BPoint(200 * std::cos(angle), 200 * std::sin(angle)));
+    }
+    run(state, "Scalene", kClayLayers, &archive, true);
+}
+
+} // namespace
+
+BENCHMARK(UnTovoDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UnTovoLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EllipsoidDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EllipsoidLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScaleneDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScaleneLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,269 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include <Rect.h>
+#include <SupportDefs.h>
+
+#include "IMP_Distances.h"
+#include "Rubber.h"
+#include "TBC2DBuffer.h"
+
+class MatterDrawer;
+class RenderLooper;
+class SPhRP_Parameters;
+struct illumination_t;
+struct material_t;
+
+// Layer state bits; any combination may be set.
+enum
+{
+    // The output is the input re-sampled through the rubber; when clear the
+    // output is a plain copy of the input.
+    MATTER_LAYER_RUBBER = 1,
+    // The clay casts shadows onto the output.
+    MATTER_LAYER_SHADOW = 2,
+    // The clay's surface shading is applied to the output.
+    MATTER_LAYER_SURFACE = 4,
+};
+
+// The model of one deformation document: the rubber field (a displacement
+// map through which the input image is re-sampled), the rubber buffer that
+// rubber tools stage their work in, the clay field (a height field that is
+// shaded and casts shadows), the shading work buffers and the buffer
+// descriptors through which the processing routines reach them.
+//
+// Coordinates, all in input-image pixels, y down:
+//   image   pixel centres at integers, 0..w-1 x 0..h-1
+//   rubber  one cell per integer position, the image plus a border of b
+//           cells on every side: -b..w+b-1 x -b..h+b-1
+//   clay    grid points at the pixel corners: -0.5..w-0.5 x -0.5..h-0.5
+//
+// Ownership: the matter owns its fields, work buffers, descriptor lists,
+// shading parameters and render looper. The input and output images (w x h
+// B_RGB32 pixels, rows of exactly w pixels) and the distance table are
+// borrowed and must outlive it.
+//
+// Threads: the buffers have no lock of their own; the document's lock
+// serialises tools, rendering and saving on one matter. Every render runs on
+// the caller's thread (whole-image renders share their rows out to the
+// RenderWorkers pool and return when all are done). The asynchronous path
+// (RenderAsync, DrawAsync, DrawIfNeeded) may be used from any thread.
+//
+// A matter whose construction or SetImage failed is unusable (InitStatus()
+// -1): the pointer-and-step forms return -1, the clip forms and the render
+// entry points BRect(0, 0, 0, 0), and nothing is drawn.
+class Matter
+{
+public:
+    // A fresh matter over the given images: identity rubber, flat clay,
+    // no layers, the default illumination. A negative border or a null
+    // distance table leaves it without buffers, shading parameters or render
+    // looper, and SetImage then fails too.
+    Matter(uint32* input, uint32* output, int32 width, int32 height, int32 border,
+           IMP_Distances* distances);
+    // A matter for new images of another size, re-sampled from source: the
+    // rubber scaled to the new size (border faded where the source's border
+    // was deformed), the clay scaled, the layers, speed flag, convolution
+    // matrix, illumination and material copied. The border and distance
+    // table are the source's. Nothing is rendered.
+    Matter(Matter* source, uint32* input, uint32* output, int32 width, int32 height);
+    // Stops the render looper (waiting for its thread), then frees the
+    // owned buffers.
+    ~Matter();
+
+    // (Re)allocates every buffer for the given images; 0 or -1. flags & 1
+    // sets the rubber to identity, flags & 2 every clay height to 0; without
+    // them their content is unspecified until the caller fills them. The
+    // rubber buffer starts with every cell untouched (RUBBER_CELL_UNTOUCHED).
+    int32 SetImage(uint32* input, uint32* output, int32 width, int32 height, uint32 flags);
+    int32 InitStatus() const { return m_init_status; }
+
+    uint32* GetInputImage() const { return m_input; }
+    uint32* GetOutputImage() const { return m_output; }
+    int32 ImageIntegerWidth() const { return m_width; }
+    int32 ImageIntegerHeight() const { return m_height; }
+    BRect ImageBounds() const { return BRect(0, 0, m_width - 1, m_height - 1); }
+    int32 GetBorderSize() const { return m_border; }
+    int32 RubberIntegerWidth() const { return m_rubber_width; }
+    int32 RubberIntegerHeight() const { return m_rubber_height; }
+    BRect RubberBounds() const;
+    rubber_t* GetRubber() const { return m_rubber; }
+    rubber_t* GetRubberBuffer() const { return m_rubber_buffer; }
+    int32 ClayIntegerWidth() const { return m_clay_width; }
+    int32 ClayIntegerHeight() const { return m_clay_height; }
+    BRect ClayBounds() const;
+    float* GetClay() const { return m_clay; }
+    IMP_Distances* GetDistances() const { return m_distances; }
+
+    // Clipping; each returns BRect(0, 0, 0, 0) on an unusable matter, except
+    // RoundToClay, which computes without buffers.
+    BRect ClipToImage(BRect r) const;
+    BRect ClipToRubber(BRect r) const;
+    // The clay grid points surrounding the pixels of r (pixels 3..5 give
+    // grid points 2.5..5.5).
+    BRect RoundToClay(BRect r) const;
+    BRect ClipToClay(BRect r) const;
+
+    // Direct access: the first cell or point of r and the number to skip
+    // after the last of a row to reach the first of the next. r must lie
+    // inside the field and on its grid (not checked). 0, or -1 on an
+    // unusable matter.
+    int32 GetRubberPointerAndStep(BRect r, rubber_t** cell, int32* step) const;
+    int32 GetRubberBufferPointerAndStep(BRect r, rubber_t** cell, int32* step) const;
+    int32 GetClayPointerAndStep(BRect r, float** point, int32* step) const;
+
+    // Layers. Changing them renders nothing; the caller re-renders.
+    uint32 LayerState() const { return m_layer_state; }
+    void SetLayerState(uint32 state) { m_layer_state = state; }
+    void EnableLayer(uint32 bits) { m_layer_state |= bits; }
+    void DisableLayer(uint32 bits) { m_layer_state &= ~bits; }
+    bool IsRubberEnabled() const { return (m_layer_state & MATTER_LAYER_RUBBER) != 0; }
+    bool IsShadowEnabled() const { return (m_layer_state & MATTER_LAYER_SHADOW) != 0; }
+    bool IsSurfaceShadeingEnabled() const { return (m_layer_state & MATTER_LAYER_SURFACE) != 0; }
+    bool IsClayEnabled() const
+    {
+        return (m_layer_state & (MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE)) != 0;
+    }
+
+    // Illumination (light sources and material of the shading). A negative
+    // field, or a direction of (0, 0, 0), leaves a value unchanged; either
+    // pointer may be null. With render, RenderClay of the whole image
+    // follows. Both return the init status.
+    int32 SetIllumination(illumination_t* illumination, material_t* material, bool render);
+    int32 Illumination(illumination_t* illumination, material_t* material);
+
+    // Synchronous rendering, on the caller's thread.
+    // The output inside r from the rubber (the speed flag picks the fast or
+    // the full-quality renderer), or a copy of the input when the rubber
+    // layer is off. Returns the rectangle rendered.
+    BRect RenderRubber(BRect r);
+    // The output inside r from the rubber and then the clay layers.
+    BRect RenderClay(BRect r);
+    // Commits the rubber buffer inside r into the rubber and re-renders those
+    // pixels with the fast renderer, whatever the layers and speed flag;
+    // returns r clipped to the image.
+    BRect WriteBackAndRenderRubber(BRect r);
+    bool SpeedFlag() const { return m_speed_flag; }
+    void SetSpeedFlag(bool fast) { m_speed_flag = fast; }
+
+    // Smooths the whole clay in place: 0 the 3 x 3 average, 1 the stored
+    // matrix's centre 3 x 3, 2 the 5 x 5 average, 3 the stored 5 x 5 matrix
+    // (edges repeat). 0, or -1 for another type or an unusable matter.
+    // Nothing is rendered.
+    int32 SmoothClay(uint32 type);
+    // size 3: the nine values (row-major) into the centre of the 5 x 5
+    // matrix, keeping its outer ring; size 5: all 25. 0 or -1.
+    int32 SetConvolutionMatrix(float* matrix, uint32 size);
+    const float* ConvolutionMatrix() const { return m_convolution_matrix; }
+
+    // Asynchronous rendering: the render looper renders the rectangle with
+    // RenderClay on its own thread, then marks it to be drawn (DrawAsync).
+    // Requests that come while it is busy are merged into one.
+    void RenderAsync(BRect r);
+    // Adds r to the rectangle waiting to be drawn.
+    void DrawAsync(BRect r);
+    // Draws through drawer while a draw is pending; returns at once when
+    // none is. Never overlaps a RenderClay writing the output.
+    void DrawIfNeeded(MatterDrawer* drawer);
+    // Waits until the render looper has rendered every request.
+    void WaitForRenderingCompletes();
+    bool IsRenderingInProgress();
+    // The rectangle waiting to be drawn, (0, 0, -1, -1) when none is.
+    BRect PendingDrawRect();
+    // The matter's render looper; null when construction stopped early.
+    RenderLooper* GetRenderLooper() const { return m_render_looper; }
+
+    // Internal, for the render entry points: copies the input to the output
+    // inside r clipped to the image; returns the clipped rectangle.
+    BRect copy_image_rect(BRect r);
+
+private:
+    Matter(const Matter&) = delete;
+    Matter& operator=(const Matter&) = delete;
+
+    void clear_fields();
+    void free_buffers();
+    void allocate_buffer_arrays();
+    bool create_shading_parameters();
+    void destroy_shading_parameters();
+    void apply_default_illumination();
+    void copy_illumination(Matter* source);
+    void resample_rubber(Matter* source);
+    void fade_rubber_border();
+    void resample_clay(Matter* source);
+    void start_render_looper();
+    BRect render_rubber_rect(BRect r);
+    void smooth_clay_average3();
+    void smooth_clay_kernel(const float* kernel, int32 size);
+
+    uint32* m_input;
+    uint32* m_output;
+    int32 m_width;
+    int32 m_height;
+    IMP_Distances* m_distances;
+    int32 m_border;
+    rubber_t* m_rubber;
+    rubber_t* m_rubber_buffer;
+    int32 m_rubber_width;
+    int32 m_rubber_height;
+    int32 m_rubber_top;
+    int32 m_rubber_left;
+    int32 m_rubber_bottom;
+    int32 m_rubber_right;
+    float* m_clay;
+    float* m_smoothing_ring;
+    float* m_coefficients_a;
+    float* m_coefficients_b;
+    uint8* m_shadow_map;
+    int32 m_ring_size;
+    int32 m_clay_width;
+    int32 m_clay_height;
+    float m_clay_left;
+    float m_clay_top;
+    float m_clay_right;
+    float m_clay_bottom;
+    uint32 m_layer_state;
+    float m_convolution_matrix[25];
+    SPhRP_Parameters* m_shading_parameters;
+
+    TBC2DBuffer m_clay_descriptor;
+    TBC2DBuffer m_coefficients_a_descriptor;
+    TBC2DBuffer m_coefficients_b_descriptor;
+    TBC2DBuffer m_shadow_descriptor;
+    TBC2DBuffer m_spare_descriptor;
+    TBC2DBuffer m_input_descriptor;
+    TBC2DBuffer m_output_descriptor;
+    TBC2DBuffer m_rubber_descriptor;
+    TBC2DBuffer m_rubber_buffer_descriptor;
+
+    // Input and output descriptor lists of each processing routine.
+    void* m_shadow_coefficients_inputs[1];
+    void* m_shadow_coefficients_outputs[1];
+    void* m_surface_coefficients_inputs[1];
+    void* m_surface_coefficients_outputs[2];
+    void* m_render_shadow_inputs[2];
+    void* m_render_shadow_outputs[1];
+    void* m_render_surface_inputs[3];
+    void* m_render_surface_outputs[1];
+    void* m_render_surface_and_shadow_inputs[4];
+    void* m_render_surface_and_shadow_outputs[1];
+    void* m_render_rubber_inputs[2];
+    void* m_render_rubber_outputs[1];
+    void* m_write_back_inputs[3];
+    void* m_write_back_outputs[1];
+
+    int32 m_init_status;
+    bool m_speed_flag;
+    RenderLooper* m_render_looper;
+
+    // The draw handshake. The flags and the pending rectangle are changed
+    // under m_handshake_lock; each side polls the other's flag.
+    std::mutex m_handshake_lock;
+    bool m_drawing_loop_active;
+    bool m_draw_pending;
+    BRect m_pending_draw_rect;
+    bool m_rendering_in_progress;
+    bool m_drawing_in_progress;
+};

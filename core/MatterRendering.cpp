@@ -1,0 +1,449 @@
+// Render scheduling of a Matter: the synchronous entry points, the shading
+// set-up, clay smoothing and the asynchronous render and draw path.
+
+#include "Matter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <OS.h>
+#include <StopWatch.h>
+
+#include "MatterDrawer.h"
+#include "RenderLooper.h"
+#include "RenderWorkers.h"
+#include "RubberKernels.h"
+#include "RubberRenderers.h"
+#include "Shading.h"
+
+namespace {
+
+// Below this many pixels a render stays on the caller's thread: a brush
+// step is cheaper than waking the pool.
+const int64 kParallelPixels = 1 << 18;
+// Rows per piece of a shared render; small enough to balance the threads.
+const int32 kRowsPerPiece = 16;
+
+BRect snap(BRect r)
+{
+    return BRect(std::floor(r.left), std::floor(r.top), std::ceil(r.right), std::ceil(r.bottom));
+}
+
+int64 pixel_count(BRect r)
+{
+    if (!r.IsValid())
+        return 0;
+    return ((int64)(r.right - r.left) + 1) * ((int64)(r.bottom - r.top) + 1);
+}
+
+int32 piece_count(BRect r)
+{
+    int32 rows = (int32)(r.bottom - r.top) + 1;
+    return (rows + kRowsPerPiece - 1) / kRowsPerPiece;
+}
+
+BRect piece_of(BRect r, int32 index)
+{
+    float top = r.top + (float)index * kRowsPerPiece;
+    float bottom = std::min(r.bottom, top + (kRowsPerPiece - 1));
+    return BRect(r.left, top, r.right, bottom);
+}
+
+// A rubber renderer over a rectangle already clipped to the output, in row
+// pieces on the worker pool.
+struct RubberJob
+{
+    BRect (*routine)(void**, void**, void*);
+    void** inputs;
+    void** outputs;
+    BRect rect;
+};
+
+void run_rubber_piece(int32 index, void* data)
+{
+    RubberJob* job = (RubberJob*)data;
+    BRect piece = piece_of(job->rect, index);
+    job->routine(job->inputs, job->outputs, &piece);
+}
+
+// The same for the row-band forms of the shading routines.
+struct ShadingJob
+{
+    BRect (*routine)(void**, void**, const SPhRP_Parameters*, BRect);
+    void** inputs;
+    void** outputs;
+    const SPhRP_Parameters* parameters;
+    BRect rect;
+};
+
+void run_shading_piece(int32 index, void* data)
+{
+    ShadingJob* job = (ShadingJob*)data;
+    job->routine(job->inputs, job->outputs, job->parameters, piece_of(job->rect, index));
+}
+
+struct ShadowJob
+{
+    void** inputs;
+    void** outputs;
+    const SPhRP_Parameters* parameters;
+    int32 rows;
+    int32 pieces;
+};
+
+void run_shadow_piece(int32 index, void* data)
+{
+    ShadowJob* job = (ShadowJob*)data;
+    int32 first = (int32)((int64)job->rows * index / job->pieces);
+    int32 end = (int32)((int64)job->rows * (index + 1) / job->pieces);
+    SPhRP_compute_shadow_rows(job->inputs, job->outputs, job->parameters, first, end);
+}
+
+// Runs a row-band shading routine on r, shared out when r is large. The
+// result is the routine's on the whole of r: r snapped and clipped to the
+// bounds of the routine's first output (the coefficients or the output
+// image, which both cover the image).
+BRect run_shading(BRect (*routine)(void**, void**, const SPhRP_Parameters*, BRect), void** inputs,
+                  void** outputs, const SPhRP_Parameters* parameters, BRect r,
+                  const TBC2DBuffer& bounds)
+{
+    void* first;
+    int32 step;
+    BRect clipped = bounds.PointerAndStep(snap(r), &first, &step);
+    if (pixel_count(clipped) < kParallelPixels)
+        return routine(inputs, outputs, parameters, r);
+    ShadingJob job = {routine, inputs, outputs, parameters, clipped};
+    RenderWorkers::Run(piece_count(clipped), run_shading_piece, &job);
+    return clipped;
+}
+
+} // namespace
+
+bool Matter::create_shading_parameters()
+{
+    m_shading_parameters = new SPhRP_Parameters();
+    return m_shading_parameters != nullptr;
+}
+
+void Matter::destroy_shading_parameters()
+{
+    delete m_shading_parameters;
+    m_shading_parameters = nullptr;
+}
+
+// The matter's own lighting, replacing the parameters' construction
+// defaults: light from (1, 0, -0.5) (normalised) at 1.118, ambient 0.5,
+// hardness 0.8, shadow intensity 0.4; k_a 1, k_d 1, k_s 0.5, exponent 50.
+void Matter::apply_default_illumination()
+{
+    illumination_t illumination = {1.0f, 0.0f, -0.5f, 1.118f, 1.118f, 1.118f,
+                                   0.5f, 0.5f, 0.5f,  0.8f,   0.4f};
+    material_t material = {1.0f, 1.0f, 0.5f, 50};
+    SetIllumination(&illumination, &material, false);
+}
+
+void Matter::copy_illumination(Matter* source)
+{
+    illumination_t illumination;
+    material_t material;
+    source->Illumination(&illumination, &material);
+    SetIllumination(&illumination, &material, false);
+}
+
+BRect Matter::render_rubber_rect(BRect r)
+{
+    void* first;
+    int32 step;
+    BRect clipped = m_output_descriptor.PointerAndStep(r, &first, &step);
+    bool shared = pixel_count(clipped) >= kParallelPixels;
+    if (m_speed_flag) {
+        if (!shared)
+            return IMP_render_lq(m_render_rubber_inputs, m_render_rubber_outputs, &r);
+        // One timing line for the whole render, as for one call.
+        RubberJob job = {rubber::render_lq, m_render_rubber_inputs, m_render_rubber_outputs,
+                         clipped};
+        if (!IMP_render_timing()) {
+            RenderWorkers::Run(piece_count(clipped), run_rubber_piece, &job);
+            return clipped;
+        }
+        BStopWatch watch("RenderRuber lq no mmx", false);
+        RenderWorkers::Run(piece_count(clipped), run_rubber_piece, &job);
+        return clipped;
+    }
+    if (!shared)
+        return IMP_render_hq_3x3_subpixel_was(m_render_rubber_inputs, m_render_rubber_outputs, &r);
+    RubberJob job = {IMP_render_hq_3x3_subpixel_was, m_render_rubber_inputs,
+                     m_render_rubber_outputs, clipped};
+    RenderWorkers::Run(piece_count(clipped), run_rubber_piece, &job);
+    return clipped;
+}
+
+BRect Matter::RenderRubber(BRect r)
+{
+    if (m_init_status != 0)
+        return BRect(0, 0, 0, 0);
+    if (m_layer_state & MATTER_LAYER_RUBBER)
+        return render_rubber_rect(r);
+    return copy_image_rect(r);
+}
+
+BRect Matter::WriteBackAndRenderRubber(BRect r)
+{
+    if (m_init_status != 0)
+        return BRect(0, 0, 0, 0);
+    return IMP_write_back_and_render(m_write_back_inputs, m_write_back_outputs, &r);
+}
+
+BRect Matter::RenderClay(BRect r)
+{
+    if (m_init_status != 0)
+        return BRect(0, 0, 0, 0);
+    BRect snapped = snap(r);
+    m_shading_parameters->rectangle = snapped;
+    bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0;
+    bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0;
+    if (!shadow && !surface)
+        return RenderRubber(snapped);
+
+    BRect affected;
+    if (shadow) {
+        int32 rows = SPhRP_prepare_shadow_frame(m_shadow_coefficients_inputs, m_shading_parameters);
+        ShadowJob job = {m_shadow_coefficients_inputs, m_shadow_coefficients_outputs,
+                         m_shading_parameters, rows, 1};
+        // Every shadow computation covers the whole clay.
+        if (pixel_count(ClayBounds()) >= kParallelPixels)
+            job.pieces =
+                std::max<int32>(1, std::min<int32>(rows, 4 * RenderWorkers::ThreadCount()));
+        RenderWorkers::Run(job.pieces, run_shadow_piece, &job);
+        affected = ClayBounds();
+    }
+    if (surface) {
+        BRect coefficients =
+            run_shading(m_speed_flag ? SPhRP_compute_surface_shadeing_coefficients_lq_rect
+                                     : SPhRP_compute_surface_shadeing_coefficients_hq_rect,
+                        m_surface_coefficients_inputs, m_surface_coefficients_outputs,
+                        m_shading_parameters, snapped, m_coefficients_a_descriptor);
+        affected = shadow ? (affected | coefficients) : coefficients;
+    }
+
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_handshake_lock);
+            if (!m_drawing_in_progress) {
+                m_rendering_in_progress = true;
+                break;
+            }
+        }
+        snooze(1000);
+    }
+
+    RenderRubber(affected);
+    m_shading_parameters->rectangle = affected;
+    BRect rendered;
+    if (shadow && surface)
+        rendered =
+            run_shading(SPhRP_render_surface_and_shadow_rect, m_render_surface_and_shadow_inputs,
+                        m_render_surface_and_shadow_outputs, m_shading_parameters, affected,
+                        m_output_descriptor);
+    else if (surface)
+        rendered = run_shading(SPhRP_render_surface_rect, m_render_surface_inputs,
+                               m_render_surface_outputs, m_shading_parameters, affected,
+                               m_output_descriptor);
+    else
+        rendered =
+            run_shading(SPhRP_render_shadow_rect, m_render_shadow_inputs, m_render_shadow_outputs,
+                        m_shading_parameters, affected, m_output_descriptor);
+
+    {
+        std::lock_guard<std::mutex> lock(m_handshake_lock);
+        m_rendering_in_progress = false;
+    }
+    return rendered;
+}
+
+int32 Matter::SmoothClay(uint32 type)
+{
+    if (m_init_status != 0)
+        return -1;
+    switch (type) {
+    case 0:
+        smooth_clay_average3();
+        return 0;
+    case 1: {
+        float kernel[9];
+        for (int32 j = 0; j < 3; j++)
+            for (int32 i = 0; i < 3; i++)
+                kernel[j * 3 + i] = m_convolution_matrix[(j + 1) * 5 + (i + 1)];
+        smooth_clay_kernel(kernel, 3);
+        return 0;
+    }
+    case 2: {
+        float kernel[25];
+        std::fill(kernel, kernel + 25, 1.0f / 25.0f);
+        smooth_clay_kernel(kernel, 5);
+        return 0;
+    }
+    case 3:
+        smooth_clay_kernel(m_convolution_matrix, 5);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+// The 3 x 3 average in place, through four ring rows of W + 2 values (the
+// clay row with its first and last value repeated): the ring keeps the
+// original rows above and below the row being written. Each point becomes
+// the sum of its 3 x 3 ring values, row by row from the top, times 1/9.
+void Matter::smooth_clay_average3()
+{
+    const int32 W = m_clay_width;
+    const int32 H = m_clay_height;
+    const int32 length = W + 2;
+    auto ring = [this, length](int32 slot) {
+        return m_smoothing_ring + (intptr_t)(slot & 3) * length;
+    };
+    auto load = [this, W](float* row, int32 j) {
+        const float* clay = m_clay + (intptr_t)j * W;
+        row[0] = clay[0];
+        std::copy(clay, clay + W, row + 1);
+        row[W + 1] = clay[W - 1];
+    };
+    // Slot j + 1 holds clay row j; slot 0 repeats row 0 above the top edge.
+    load(ring(0), 0);
+    std::copy(ring(0), ring(0) + length, ring(1));
+    const float ninth = 1.0f / 9.0f;
+    for (int32 k = 0; k < H; k++) {
+        if (k + 1 < H)
+            load(ring(k + 2), k + 1);
+        else
+            std::copy(ring(k + 1), ring(k + 1) + length, ring(k + 2));
+        const float* above = ring(k);
+        const float* middle = ring(k + 1);
+        const float* below = ring(k + 2);
+        float* out = m_clay + (intptr_t)k * W;
+        for (int32 i = 0; i < W; i++) {
+            float sum = above[i] + above[i + 1] + above[i + 2] + middle[i] + middle[i + 1] +
+                        middle[i + 2] + below[i] + below[i + 1] + below[i + 2];
+            out[i] = sum * ninth;
+        }
+    }
+}
+
+// A size x size kernel (row-major, centre on the point; rows above first)
+// in place, edges repeated. The ring keeps the original rows: slot j & 7
+// holds clay row j, loaded just before the row two above it is written.
+void Matter::smooth_clay_kernel(const float* kernel, int32 size)
+{
+    const int32 W = m_clay_width;
+    const int32 H = m_clay_height;
+    const int32 half = size / 2;
+    const int32 length = W + 2;
+    auto ring = [this, length](int32 j) { return m_smoothing_ring + (intptr_t)(j & 7) * length; };
+    int32 loaded = 0;
+    for (int32 k = 0; k < H; k++) {
+        for (; loaded < H && loaded <= k + half; loaded++)
+            std::copy(m_clay + (intptr_t)loaded * W, m_clay + (intptr_t)(loaded + 1) * W,
+                      ring(loaded));
+        float* out = m_clay + (intptr_t)k * W;
+        for (int32 i = 0; i < W; i++) {
+            float sum = 0.0f;
+            for (int32 dj = -half; dj <= half; dj++) {
+                const float* row = ring(std::clamp(k + dj, 0, H - 1));
+                for (int32 di = -half; di <= half; di++)
+                    sum += kernel[(dj + half) * size + (di + half)] *
+                           row[std::clamp(i + di, 0, W - 1)];
+            }
+            out[i] = sum;
+        }
+    }
+}
+
+int32 Matter::SetConvolutionMatrix(float* matrix, uint32 size)
+{
+    if (m_init_status != 0 || matrix == nullptr)
+        return -1;
+    if (size == 3) {
+        for (int32 j = 0; j < 3; j++)
+            for (int32 i = 0; i < 3; i++)
+                m_convolution_matrix[(j + 1) * 5 + (i + 1)] = matrix[j * 3 + i];
+        return 0;
+    }
+    if (size == 5) {
+        std::copy(matrix, matrix + 25, m_convolution_matrix);
+        return 0;
+    }
+    return -1;
+}
+
+void Matter::RenderAsync(BRect r)
+{
+    if (m_render_looper != nullptr)
+        m_render_looper->RenderAsync(r);
+}
+
+void Matter::DrawAsync(BRect r)
+{
+    std::lock_guard<std::mutex> lock(m_handshake_lock);
+    m_pending_draw_rect = m_draw_pending ? (m_pending_draw_rect | r) : r;
+    m_draw_pending = true;
+}
+
+BRect Matter::PendingDrawRect()
+{
+    std::lock_guard<std::mutex> lock(m_handshake_lock);
+    return m_draw_pending ? m_pending_draw_rect : BRect(0, 0, -1, -1);
+}
+
+void Matter::DrawIfNeeded(MatterDrawer* drawer)
+{
+    if (drawer == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_handshake_lock);
+        // A loop already running picks up whatever is pending.
+        if (!m_draw_pending || m_drawing_loop_active)
+            return;
+        m_drawing_loop_active = true;
+    }
+    for (;;) {
+        BRect rect;
+        {
+            std::lock_guard<std::mutex> lock(m_handshake_lock);
+            rect = m_pending_draw_rect;
+            m_pending_draw_rect = BRect(0, 0, -1, -1);
+            m_draw_pending = false;
+        }
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(m_handshake_lock);
+                if (!m_rendering_in_progress) {
+                    m_drawing_in_progress = true;
+                    break;
+                }
+            }
+            snooze(1000);
+        }
+        if (drawer->LockDrawing()) {
+            drawer->DrawMatter(rect);
+            drawer->UnlockDrawing();
+        }
+        std::lock_guard<std::mutex> lock(m_handshake_lock);
+        m_drawing_in_progress = false;
+        if (!m_draw_pending) {
+            m_drawing_loop_active = false;
+            return;
+        }
+    }
+}
+
+void Matter::WaitForRenderingCompletes()
+{
+    if (m_render_looper != nullptr)
+        m_render_looper->WaitForRenderingCompletes();
+}
+
+bool Matter::IsRenderingInProgress()
+{
+    return m_render_looper != nullptr && m_render_looper->IsRenderingInProgress();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QxAddOn.h>
+#include <Rect.h>
+
+class DecayFunction;
+class IMP_Distances;
+class Matter;
+class TransformerCanvas;
+
+// Tool kind bits of a tool's Info "Flags".
+enum
+{
+    TRANSFORMER_RUBBER_TOOL = 1,
+    TRANSFORMER_CLAY_TOOL = 2,
+};
+
+// One deformation tool. Each tool add-on's exported Instantiate returns an
+// object of a class derived from this one; every document keeps one instance
+// of each tool and gives it the document's matter, its brush profile, the
+// matter's distance table and the canvas that shows the document. None of
+// them is owned by the tool; each is replaced, never freed.
+//
+// Driving: when the user presses the mouse on the canvas (in a way the canvas
+// does not take for itself), the canvas, holding the document's lock, calls
+// MouseDown with the image point on the thread that runs the press. The tool
+// polls the mouse with GetMouse, applies Operation at the points it chooses,
+// invalidates what Operation re-rendered, and returns when it is done.
+// Operation returns the rectangle, in image coordinates, that it re-rendered.
+// values is an optional array of per-call values (callers pass null).
+//
+// The brush editor changes the profile in place: a tool that caches data
+// derived from it refreshes that data before it operates (DecayFunctionChanged
+// is a hook for that).
+class Transformer : public QxAddOn
+{
+public:
+    explicit Transformer(BMessage* archive);
+    ~Transformer() override;
+
+    virtual BRect Operation(float x, float y, float* values) = 0;
+    virtual void SetDecayFunction(DecayFunction* function);
+    virtual void DecayFunctionChanged();
+    // Stores the matter and, when it is usable, takes its distance table (an
+    // unusable matter keeps the previous table).
+    virtual void SetMatter(Matter* matter);
+    virtual void SetView(TransformerCanvas* view);
+    virtual void MouseDown(float x, float y) = 0;
+
+    // The part of the image the canvas shows, moved to the origin; an empty
+    // rectangle without a canvas.
+    BRect ImageBounds();
+    // Invalidates r (image coordinates) on the canvas, drawn at once with draw.
+    void Invalidate(BRect r, bool draw);
+    // The pointer in image coordinates and the buttons held (1 while only the
+    // primary button is down); (0, 0) and no buttons without a canvas.
+    void GetMouse(BPoint* where, uint32* buttons);
+
+    Matter* GetMatter() const { return m_matter; }
+    DecayFunction* GetDecayFunction() const { return m_decay_function; }
+    IMP_Distances* GetDistances() const { return m_distances; }
+    TransformerCanvas* View() const { return m_view; }
+
+protected:
+    Matter* m_matter = nullptr;
+    DecayFunction* m_decay_function = nullptr;
+    IMP_Distances* m_distances = nullptr;
+    TransformerCanvas* m_view = nullptr;
+};

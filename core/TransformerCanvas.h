@@ -1,0 +1,27 @@
+#pragma once
+
+#include <Rect.h>
+#include <SupportDefs.h>
+
+// What a tool needs of the canvas that shows its document's image: the
+// document handler's image drawer implements it. The canvas is a drawer
+// inside a host bitmap view; it shows the part Bounds() of the image (in image
+// coordinates) inside its Frame() (in host view coordinates).
+//
+// Tools call it from the thread that runs the mouse press, while the canvas
+// holds the document's lock.
+class TransformerCanvas
+{
+public:
+    virtual ~TransformerCanvas() = default;
+
+    // The part of the image shown, in image coordinates.
+    virtual BRect CanvasBounds() const = 0;
+    // Where the canvas lies in its host view.
+    virtual BRect CanvasFrame() const = 0;
+    // Invalidates r, in host view coordinates, drawing it at once when
+    // updateNow is set.
+    virtual void InvalidateCanvas(BRect r, bool updateNow) = 0;
+    // The pointer position in host view coordinates and the buttons held.
+    virtual void GetHostMouse(BPoint* where, uint32* buttons) = 0;
+};

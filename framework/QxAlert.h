@@ -1,0 +1,28 @@
+#pragma once
+
+// Private to the framework: the alerts it shows.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <SupportDefs.h>
+
+enum qx_alert_kind
+{
+    QX_EMPTY_ALERT,
+    QX_INFO_ALERT,
+    QX_IDEA_ALERT,
+    QX_WARNING_ALERT,
+    QX_STOP_ALERT,
+};
+
+// Shows an alert with up to three buttons and waits for the answer: the index
+// of the button pressed. Any thread may call it.
+int32 qx_alert(const char* title, const char* text, const char* button0,
+               const char* button1 = nullptr, const char* button2 = nullptr,
+               qx_alert_kind kind = QX_INFO_ALERT);
+
+// The same with text made by printf from format.
+int32 qx_alert_format(const char* title, qx_alert_kind kind, const char* button, const char* format,
+                      ...) __attribute__((format(printf, 4, 5)));

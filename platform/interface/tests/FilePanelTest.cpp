@@ -1,0 +1,184 @@
+// File panels answered by the test: chosen files come back as refs, a save
+// as folder and name, a cancel as B_CANCEL; the panel's window holds menu
+// fields the caller adds.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <FilePanel.h>
+#include <Looper.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <PopUpMenu.h>
+#include <TestInput.h>
+#include <Window.h>
+
+#include "ApplicationTestSupport.h"
+
+namespace {
+
+class Receiver : public BLooper
+{
+public:
+    Receiver() : BLooper("receiver") {}
+    void MessageReceived(BMessage* message) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_messages.push_back(*message);
+        }
+        received.Raise();
+    }
+    BMessage At(size_t index)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return index < m_messages.size() ? m_messages[index] : BMessage();
+    }
+    Signal received;
+
+private:
+    std::mutex m_mutex;
+    std::vector<BMessage> m_messages;
+};
+
+// A folder with two files, removed at the end.
+class Folder
+{
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/tovo-panel-XXXXXX";
+        path = mkdtemp(pattern);
+        for (const char* name : {"a.png", "b.png"})
+            std::ofstream(path + "/" + name) << "x";
+    }
+    ~Folder()
+    {
+        unlink((path + "/a.png").c_str());
+        unlink((path + "/b.png").c_str());
+        rmdir(path.c_str());
+    }
+    std::string path;
+};
+
+} // namespace
+
+TEST(FilePanel, OpenReportsTheChosenRefsToTheTarget)
+{
+    run_in_application([] {
+        Folder folder;
+        Receiver* receiver = new Receiver;
+        receiver->Run();
+        BMessenger target(receiver);
+        BMessage message('NewF');
+        BFilePanel* panel =
+            new BFilePanel(B_OPEN_PANEL, &target, nullptr, B_FILE_NODE, true, &message);
+        panel->SetPanelDirectory(folder.path.c_str());
+        panel->Window()->Lock();
+        panel->Window()->SetTitle("New: Select Image File");
+        panel->Window()->Unlock();
+
+        BTestInput::FilePanelQuestion asked{};
+        BTestInput::AnswerFilePanels(
+            [&](const BTestInput::FilePanelQuestion& question, std::vector<std::string>* paths) {
+                asked = question;
+                paths->push_back(folder.path + "/a.png");
+                paths->push_back(folder.path + "/b.png");
+                return true;
+            });
+        panel->Show();
+        ASSERT_TRUE(receiver->received.WaitFor(1));
+        EXPECT_FALSE(asked.save);
+        EXPECT_TRUE(asked.allowMultiple);
+        EXPECT_EQ(asked.directory, folder.path);
+        EXPECT_EQ(asked.title, "New: Select Image File");
+
+        BMessage result = receiver->At(0);
+        EXPECT_EQ(result.what, uint32('NewF'));
+        entry_ref ref;
+        ASSERT_EQ(result.FindRef("refs", 0, &ref), B_OK);
+        EXPECT_STREQ(ref.name, "a.png");
+        ASSERT_EQ(result.FindRef("refs", 1, &ref), B_OK);
+        EXPECT_STREQ(ref.name, "b.png");
+        EXPECT_NE(result.FindRef("refs", 2, &ref), B_OK);
+
+        // A cancel tells the target which message it would have had.
+        BTestInput::AnswerFilePanels(
+            [](const BTestInput::FilePanelQuestion&, std::vector<std::string>*) { return false; });
+        panel->Show();
+        ASSERT_TRUE(receiver->received.WaitFor(2));
+        EXPECT_EQ(receiver->At(1).what, uint32(B_CANCEL));
+        EXPECT_EQ(receiver->At(1).GetInt32("old_what", 0), int32('NewF'));
+        BTestInput::AnswerFilePanels(nullptr);
+        delete panel;
+        receiver->Lock();
+        receiver->Quit();
+    });
+}
+
+TEST(FilePanel, SaveReportsFolderAndNameAndKeepsAddedMenuFields)
+{
+    run_in_application([] {
+        Folder folder;
+        Receiver* receiver = new Receiver;
+        receiver->Run();
+        BMessenger target(receiver);
+        BFilePanel* panel = new BFilePanel(B_SAVE_PANEL, &target, nullptr, B_FILE_NODE, false);
+        panel->SetPanelDirectory(folder.path.c_str());
+        panel->SetSaveText("Untitled-1");
+
+        BWindow* window = panel->Window();
+        ASSERT_TRUE(window->Lock());
+        BView* background = window->ChildAt(0);
+        ASSERT_NE(background, nullptr);
+        BMenuField* directories = dynamic_cast<BMenuField*>(window->FindView("DirMenuField"));
+        ASSERT_NE(directories, nullptr);
+        directories->ResizeTo(155 - directories->Frame().left, directories->Frame().Height());
+        BPopUpMenu* formats = new BPopUpMenu("formats");
+        formats->AddItem(new BMenuItem("PNG image", new BMessage('4mat')));
+        formats->AddItem(new BMenuItem("JPEG image", new BMessage('4mat')));
+        formats->ItemAt(1)->SetMarked(true);
+        BMenuField* field = new BMenuField(BRect(0, 0, 300, 25), nullptr, "Format:", formats);
+        field->SetName("FormatsMenu");
+        field->MoveTo(160, 18);
+        background->AddChild(field);
+        window->Unlock();
+
+        std::string saveText;
+        BTestInput::AnswerFilePanels(
+            [&](const BTestInput::FilePanelQuestion& question, std::vector<std::string>* paths) {
+                saveText = question.saveText;
+                paths->push_back(folder.path + "/picture.jpg");
+                return question.save;
+            });
+        panel->Show();
+        ASSERT_TRUE(receiver->received.WaitFor(1));
+        EXPECT_EQ(saveText, "Untitled-1");
+        BMessage result = receiver->At(0);
+        EXPECT_EQ(result.what, uint32(B_SAVE_REQUESTED));
+        entry_ref directory;
+        ASSERT_EQ(result.FindRef("directory", &directory), B_OK);
+        EXPECT_EQ(std::string(directory.directory_path) + "/" + directory.name, folder.path);
+        EXPECT_STREQ(result.GetString("name", ""), "picture.jpg");
+
+        ASSERT_TRUE(window->Lock());
+        BMenuField* found = dynamic_cast<BMenuField*>(window->FindView("FormatsMenu"));
+        ASSERT_EQ(found, field);
+        EXPECT_EQ(found->Menu()->FindMarkedIndex(), 1);
+        EXPECT_EQ(directories->Frame().right, 155);
+        window->Unlock();
+        EXPECT_FALSE(panel->IsShowing());
+        BTestInput::AnswerFilePanels(nullptr);
+        delete panel;
+        receiver->Lock();
+        receiver->Quit();
+    });
+}

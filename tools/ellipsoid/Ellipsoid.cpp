@@ -1,0 +1,112 @@
+#include "Ellipsoid.h"
+
+#include <cmath>
+
+#include <Matter.h>
+#include <Message.h>
+
+#include "ClayPress.h"
+#include "ClayPrimitives.h"
+#include "EllipsoidInfo.h"
+
+Ellipsoid::Ellipsoid(BMessage* archive)
+    : Transformer(archive), m_parameters(new CDP_EllipsoidParameters())
+{
+    fill_tool_info(GetInfo(), kEllipsoidInfo);
+    m_inputs[0] = &m_clay;
+    m_parameters->centre_x = 0;
+    m_parameters->centre_y = 0;
+    SetDefaultParameters();
+    if (archive != nullptr)
+        UnArchive(archive);
+}
+
+Ellipsoid::~Ellipsoid()
+{
+    delete m_parameters;
+}
+
+int32 Ellipsoid::SetParameters(float l1, float l2, float l3, float depth, float cosinus,
+                               float sinus, int32 writingMode)
+{
+    if (!(l1 >= 5) || !(l2 >= 5) || !(l3 >= 5))
+        return -1;
+    if (!std::isfinite(l1) || !std::isfinite(l2) || !std::isfinite(l3) || !std::isfinite(depth) ||
+        !std::isfinite(cosinus) || !std::isfinite(sinus))
+        return -1;
+    const float deepest = 0.9f * l3;
+    if (depth > 0 && depth > deepest)
+        depth = deepest;
+    else if (depth <= 0 && depth < -deepest)
+        depth = -deepest;
+    m_parameters->l1 = l1;
+    m_parameters->l2 = l2;
+    m_parameters->l3 = l3;
+    m_parameters->depth = depth;
+    m_parameters->cosinus = cosinus;
+    m_parameters->sinus = sinus;
+    m_parameters->writing_mode = writingMode;
+    return 0;
+}
+
+void Ellipsoid::SetDefaultParameters()
+{
+    SetParameters(40, 30, 15, 7.5f, 1, 0, 0);
+    QxAddOn::SetDefaultParameters();
+}
+
+status_t Ellipsoid::Archive(BMessage* archive, bool deep) const
+{
+    QxAddOn::Archive(archive, deep);
+    archive->AddFloat("l1", m_parameters->l1);
+    archive->AddFloat("l2", m_parameters->l2);
+    archive->AddFloat("l3", m_parameters->l3);
+    archive->AddFloat("depth", m_parameters->depth);
+    archive->AddFloat("cosinus", m_parameters->cosinus);
+    archive->AddFloat("sinus", m_parameters->sinus);
+    archive->AddInt32("writing_mode", m_parameters->writing_mode);
+    return 0;
+}
+
+int32 Ellipsoid::UnArchive(BMessage* archive)
+{
+    if (archive == nullptr)
+        return 0;
+    SetParameters(archive->GetFloat("l1", 0), archive->GetFloat("l2", 0),
+                  archive->GetFloat("l3", 0), archive->GetFloat("depth", 0),
+                  archive->GetFloat("cosinus", 0), archive->GetFloat("sinus", 0),
+                  archive->GetInt32("writing_mode", 0));
+    return 0;
+}
+
+QxAddOnEditorView* Ellipsoid::GetEditor()
+{
+    return nullptr;
+}
+
+void Ellipsoid::SetMatter(Matter* matter)
+{
+    Transformer::SetMatter(matter);
+    if (matter == nullptr || matter->InitStatus() != 0) {
+        m_clay = TBC2DBuffer();
+        return;
+    }
+    m_clay = TBC2DBuffer(4, matter->ClayBounds(), matter->GetClay());
+}
+
+BRect Ellipsoid::Operation(float x, float y, float* /*values*/)
+{
+    Matter* matter = GetMatter();
+    if (matter == nullptr || matter->InitStatus() != 0 || m_clay.data != matter->GetClay())
+        return BRect(0, 0, 0, 0);
+    m_parameters->centre_x = x;
+    m_parameters->centre_y = y;
+    m_parameters->rectangle = m_parameters->UpdateRectangle();
+    BRect touched = CDP_ellipsoid(m_inputs, nullptr, m_parameters);
+    return matter->RenderClay(touched);
+}
+
+void Ellipsoid::MouseDown(float x, float y)
+{
+    clay_tool_press(this, x, y);
+}

@@ -1,0 +1,152 @@
+#include "Scalene.h"
+
+#include <cstdio>
+
+#include <Matter.h>
+#include <Message.h>
+
+#include "ClayPress.h"
+#include "ClayPrimitives.h"
+#include "ScaleneInfo.h"
+
+namespace {
+
+// The archive key of vertex i.
+void vertex_key(int32 i, char* key, size_t size)
+{
+    std::snprintf(key, size, "vertex_%" B_PRId32, i);
+}
+
+} // namespace
+
+Scalene::Scalene(BMessage* archive)
+    : Transformer(archive), m_parameters(new CDP_ScaleneParameters()),
+      m_arrays(new float[7 * SCALENE_MAX_VERTICIES]())
+{
+    fill_tool_info(GetInfo(), kScaleneInfo);
+    m_parameters->vertex_x = m_arrays;
+    m_parameters->vertex_y = m_arrays + SCALENE_MAX_VERTICIES;
+    m_parameters->direction_x = m_arrays + 2 * SCALENE_MAX_VERTICIES;
+    m_parameters->direction_y = m_arrays + 3 * SCALENE_MAX_VERTICIES;
+    m_parameters->edge_distance = m_arrays + 4 * SCALENE_MAX_VERTICIES;
+    m_parameters->edge_normal_x = m_arrays + 5 * SCALENE_MAX_VERTICIES;
+    m_parameters->edge_normal_y = m_arrays + 6 * SCALENE_MAX_VERTICIES;
+    m_parameters->centre_x = 0;
+    m_parameters->centre_y = 0;
+    m_parameters->number_of_verticies = 0;
+    m_inputs[0] = &m_clay;
+    SetDefaultParameters();
+    if (archive != nullptr)
+        UnArchive(archive);
+}
+
+Scalene::~Scalene()
+{
+    delete m_parameters;
+    delete[] m_arrays;
+}
+
+void Scalene::SetDefaultParameters()
+{
+    CDP_ScaleneParameters& p = *m_parameters;
+    p.writing_mode = 0;
+    p.number_of_verticies = 3;
+    p.vertex_x[0] = 0;
+    p.vertex_y[0] = -20;
+    p.vertex_x[1] = 17.32051f;
+    p.vertex_y[1] = 10;
+    p.vertex_x[2] = -17.32051f;
+    p.vertex_y[2] = 10;
+    p.ratio = 0.5f;
+    p.depth = 8;
+    p.ComputeAdditionalParameters();
+    QxAddOn::SetDefaultParameters();
+}
+
+status_t Scalene::Archive(BMessage* archive, bool deep) const
+{
+    QxAddOn::Archive(archive, deep);
+    const CDP_ScaleneParameters& p = *m_parameters;
+    archive->AddFloat("depth", p.depth);
+    archive->AddFloat("ratio", p.ratio);
+    archive->AddInt32("number_of_verticies", p.number_of_verticies);
+    archive->AddInt32("writing_mode", p.writing_mode);
+    char key[32];
+    for (int32 i = 0; i < p.number_of_verticies; i++) {
+        vertex_key(i, key, sizeof key);
+        archive->AddPoint(key, BPoint(p.vertex_x[i], p.vertex_y[i]));
+    }
+    return 0;
+}
+
+int32 Scalene::UnArchive(BMessage* archive)
+{
+    if (archive == nullptr)
+        return 0;
+    QxAddOn::UnArchive(archive);
+    CDP_ScaleneParameters& p = *m_parameters;
+    int32 mode;
+    if (archive->FindInt32("writing_mode", &mode) == B_OK)
+        p.writing_mode = mode;
+    float value;
+    if (archive->FindFloat("depth", &value) == B_OK)
+        p.depth = value;
+    if (archive->FindFloat("ratio", &value) == B_OK)
+        p.ratio = value;
+
+    // The polygon is taken whole or not at all, so the arrays never hold a
+    // count beyond the vertices they were given.
+    int32 count = p.number_of_verticies;
+    int32 status = 0;
+    if (archive->FindInt32("number_of_verticies", &count) == B_OK &&
+        (count < 3 || count > SCALENE_MAX_VERTICIES))
+        status = -1;
+    BPoint verticies[SCALENE_MAX_VERTICIES];
+    char key[32];
+    for (int32 i = 0; status == 0 && i < count; i++) {
+        vertex_key(i, key, sizeof key);
+        if (archive->FindPoint(key, &verticies[i]) != B_OK)
+            status = -1;
+    }
+    if (status == 0) {
+        for (int32 i = 0; i < count; i++) {
+            p.vertex_x[i] = verticies[i].x;
+            p.vertex_y[i] = verticies[i].y;
+        }
+        p.number_of_verticies = count;
+    }
+    p.ComputeAdditionalParameters();
+    return status;
+}
+
+QxAddOnEditorView* Scalene::GetEditor()
+{
+    return nullptr;
+}
+
+void Scalene::SetMatter(Matter* matter)
+{
+    Transformer::SetMatter(matter);
+    if (matter == nullptr || matter->InitStatus() != 0) {
+        m_clay = TBC2DBuffer();
+        return;
+    }
+    m_clay = TBC2DBuffer(4, matter->ClayBounds(), matter->GetClay());
+}
+
+BRect Scalene::Operation(float x, float y, float* /*values*/)
+{
+    Matter* matter = GetMatter();
+    if (matter == nullptr || matter->InitStatus() != 0 || m_clay.data != matter->GetClay())
+        return BRect(0, 0, 0, 0);
+    m_parameters->centre_x = x;
+    m_parameters->centre_y = y;
+    m_parameters->rectangle = m_parameters->UpdateRectangle();
+    BRect touched = CDP_scalene(m_inputs, nullptr, m_parameters);
+    return matter->RenderClay(touched);
+}
+
+void Scalene::MouseDown(float x, float y)
+{
+    clay_tool_press(this, x, y);
+}
