@@ -342,6 +342,29 @@ void NativeWindow::DeliverWheel(QPointF local, float dx, float dy, uint32 modifi
 void NativeWindow::DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
                               uint32 modifiers, bool autoRepeat)
 {
+    // A modifier key's own event may not count it yet (press) or still
+    // count it (release).
+    uint32 own = 0;
+    switch (qtKey) {
+    case Qt::Key_Shift:
+        own = B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+        break;
+    case Qt::Key_Control:
+        own = B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+        break;
+    case Qt::Key_Alt:
+        own = B_OPTION_KEY | B_LEFT_OPTION_KEY;
+        break;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        own = B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+        break;
+    default:
+        break;
+    }
+    if (own != 0)
+        modifiers = what == B_KEY_DOWN ? (modifiers | own) : (modifiers & ~own);
     set_keyboard_modifiers(modifiers);
     std::string bytes = key_bytes(qtKey, text, modifiers);
     if (bytes.empty())
