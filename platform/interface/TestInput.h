@@ -44,8 +44,9 @@ public:
     // The window's close button.
     static status_t CloseWindow(BWindow* window);
 
-    // Waits until the window has dispatched everything sent to it before
-    // and its drawing has reached the native window.
+    // Waits until the window has dispatched everything sent to it before,
+    // and the messages it posted itself meanwhile, and its drawing has
+    // reached the native window.
     static status_t WaitForWindow(BWindow* window);
     // The colour the native window shows at where (window coordinates).
     static status_t NativeColorAt(BWindow* window, BPoint where, rgb_color* color);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -182,6 +183,8 @@ void NativeWindow::Activate()
 
 void NativeWindow::UpdatePortFrame()
 {
+    if (!m_port->Settled())
+        return;
     QRect rect = geometry();
     m_port->SetFrame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
                            rect.top() + rect.height() - 1));
@@ -213,6 +216,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
     }
     UpdatePortFrame();
     BMessage message(B_WINDOW_RESIZED);
+    message.AddInt32("be:generation", m_port->applied);
     message.AddInt64("when", system_time());
     message.AddFloat("width", float(width() - 1));
     message.AddFloat("height", float(height() - 1));
@@ -338,6 +342,29 @@ void NativeWindow::DeliverWheel(QPointF local, float dx, float dy, uint32 modifi
 void NativeWindow::DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
                               uint32 modifiers, bool autoRepeat)
 {
+    // A modifier key's own event may not count it yet (press) or still
+    // count it (release).
+    uint32 own = 0;
+    switch (qtKey) {
+    case Qt::Key_Shift:
+        own = B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+        break;
+    case Qt::Key_Control:
+        own = B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+        break;
+    case Qt::Key_Alt:
+        own = B_OPTION_KEY | B_LEFT_OPTION_KEY;
+        break;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        own = B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+        break;
+    default:
+        break;
+    }
+    if (own != 0)
+        modifiers = what == B_KEY_DOWN ? (modifiers | own) : (modifiers & ~own);
     set_keyboard_modifiers(modifiers);
     std::string bytes = key_bytes(qtKey, text, modifiers);
     if (bytes.empty())
@@ -410,6 +437,18 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event)
 {
     DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
                  qt_modifiers_to_layer(event->modifiers()));
+}
+
+void NativeWindow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // The views learn that the pointer left: a move to where it is now,
+    // outside the window.
+    if (m_buttons == 0 && !m_destroyed) {
+        QPointF local = mapFromGlobal(QCursor::pos());
+        if (!rect().contains(local.toPoint()))
+            DeliverMouse(B_MOUSE_MOVED, local, 0, pointer_state().modifiers);
+    }
 }
 
 void NativeWindow::wheelEvent(QWheelEvent* event)

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include <OS.h>
+
 #include <Application.h>
 #include <Message.h>
 #include <View.h>
@@ -40,13 +42,57 @@ void WindowState::Native(std::function<void(NativeWindow*)> job)
 void WindowState::PushGeometry()
 {
     BRect frame = port->Frame();
-    Native([frame](NativeWindow* native) { native->SetFrame(frame); });
+    int32 generation = ++port->requested;
+    std::shared_ptr<WindowPort> target = port;
+    qt_post([target, frame, generation] {
+        if (target->native == nullptr)
+            return;
+        target->applied = generation;
+        target->native->SetFrame(frame);
+    });
 }
 
 void WindowState::PushFlags()
 {
     WindowLooks looks{title, look, feel, flags, min_width, max_width, min_height, max_height};
     Native([looks](NativeWindow* native) { native->ApplyLooks(looks); });
+}
+
+namespace {
+struct PulseJob
+{
+    BMessenger window;
+    std::shared_ptr<std::atomic<bigtime_t>> rate;
+};
+
+status_t pulse_thread(void* data)
+{
+    std::unique_ptr<PulseJob> job(static_cast<PulseJob*>(data));
+    while (true) {
+        bigtime_t rate = job->rate->load();
+        snooze(rate > 0 ? rate : 100000);
+        if (rate <= 0)
+            continue;
+        BMessage pulse(B_PULSE);
+        // A full queue skips a pulse; a window that is gone ends the thread.
+        if (job->window.SendMessage(&pulse, (BHandler*)nullptr, 0) == B_BAD_PORT_ID)
+            return B_OK;
+    }
+}
+} // namespace
+
+void WindowState::StartPulse()
+{
+    if (pulsing)
+        return;
+    pulsing = true;
+    PulseJob* job = new PulseJob{BMessenger(window, window), pulse_rate};
+    thread_id thread = spawn_thread(pulse_thread, "pulse", B_LOW_PRIORITY, job);
+    if (thread < 0) {
+        delete job;
+        return;
+    }
+    resume_thread(thread);
 }
 
 void WindowState::Touched(const QRect& rect)

@@ -109,6 +109,53 @@ TEST(PopUpMenu, SynchronousGoGivesTheItemTheTestPicked)
     });
 }
 
+namespace {
+
+// An item that draws itself, as icon items do.
+class DrawnItem : public BMenuItem
+{
+public:
+    DrawnItem(const char* label, std::atomic<int>* drawn)
+        : BMenuItem(label, new BMessage('drwn')), m_drawn(drawn)
+    {
+    }
+
+protected:
+    void GetContentSize(float* width, float* height) override
+    {
+        *width = 40;
+        *height = 16;
+    }
+    void DrawContent() override
+    {
+        (*m_drawn)++;
+        Menu()->SetHighColor(200, 0, 0);
+        Menu()->FillRect(BRect(ContentLocation(), ContentLocation() + BPoint(15, 15)));
+    }
+
+private:
+    std::atomic<int>* m_drawn;
+};
+
+} // namespace
+
+TEST(PopUpMenu, ItemsThatDrawThemselvesAreShownAndChosen)
+{
+    run_in_application([] {
+        std::atomic<int> drawn{0};
+        BPopUpMenu* menu = new BPopUpMenu("icons", false, false);
+        menu->AddItem(new BMenuItem("Plain", new BMessage('plai')));
+        DrawnItem* item = new DrawnItem("Drawn", &drawn);
+        menu->AddItem(item);
+        BTestInput::AnswerMenus(pick("Drawn", nullptr));
+        EXPECT_EQ(menu->Go(BPoint(20, 20)), item);
+        // Once as it is and once highlighted.
+        EXPECT_EQ(drawn.load(), 2);
+        BTestInput::AnswerMenus(nullptr);
+        delete menu;
+    });
+}
+
 TEST(PopUpMenu, RadioModeMarksTheChoiceAndAsynchronousGoDelivers)
 {
     run_in_application([] {
