@@ -466,7 +466,10 @@ TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
         // Delay 0: on entering.
         BTestInput::SetPointer(origin + BPoint(10, 10), 0);
         ASSERT_TRUE(journal.WaitFor("at once help"));
+        // The mouser shows the help right after, with the window locked.
+        f.window->Lock();
         EXPECT_TRUE(f.view->IsHelpTextActive());
+        f.window->Unlock();
         BTestInput::SetPointer(origin + BPoint(70, 10), 0);
         ASSERT_TRUE(journal.WaitFor("at once exit"));
         f.window->Lock();
@@ -479,7 +482,9 @@ TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
         ASSERT_TRUE(journal.WaitFor("later enter"));
         BTestInput::SetPointer(origin + BPoint(111, 10), 0);
         ASSERT_TRUE(journal.WaitFor("later help"));
+        f.window->Lock();
         EXPECT_TRUE(f.view->IsHelpTextActive());
+        f.window->Unlock();
         // The next movement hides it.
         BTestInput::SetPointer(origin + BPoint(112, 11), 0);
         for (int i = 0; i < 3000 && f.view->IsHelpTextActive(); i++)
