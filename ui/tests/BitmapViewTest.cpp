@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <Application.h>
 #include <Bitmap.h>
 #include <Message.h>
 #include <OS.h>
@@ -149,6 +150,9 @@ TEST(BitmapView, ComposesDrawersOntoTheScreenAndLaysThemOutOnAttach)
         f.window->Lock();
         EXPECT_EQ(right->Frame(), BRect(99.5f, 10, 189, 19));
         f.window->Unlock();
+        // The view follows the pointer without a window of its own, which
+        // the application would count and quit with the others.
+        EXPECT_EQ(be_app->CountWindows(), 1);
         EXPECT_EQ(native_color(f.window, BPoint(150, 15)), make_color(255, 0, 0));
         EXPECT_EQ(native_color(f.window, BPoint(150, 50)), make_color(90, 90, 90));
         EXPECT_EQ(native_color(f.window, BPoint(195, 15)), make_color(90, 90, 90));
