@@ -292,7 +292,8 @@ bool NativeWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers)
+void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers,
+                                const BMessage* dragged)
 {
     QPoint origin = geometry().topLeft();
     BPoint screen(float(origin.x() + local.x()), float(origin.y() + local.y()));
@@ -308,6 +309,9 @@ void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint
     message.AddPoint("be:screen_where", screen);
     message.AddInt32("modifiers", int32(modifiers));
     message.AddInt32("buttons", int32(buttons));
+    // Moves during a drag carry what is being dragged.
+    if (dragged != nullptr)
+        message.AddMessage("be:drag_message", dragged);
     if (what == B_MOUSE_DOWN) {
         uint32 pressed = buttons & ~m_buttons;
         int interval = QApplication::styleHints()->mouseDoubleClickInterval();
@@ -484,8 +488,17 @@ void NativeWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     if (event->mimeData()->hasUrls() || has_dragged_message(event->mimeData()))
         event->acceptProposedAction();
+    BMessage dragged;
+    bool carries = take_dragged_message(event->mimeData(), &dragged);
     DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
-                 qt_modifiers_to_layer(event->modifiers()));
+                 qt_modifiers_to_layer(event->modifiers()), carries ? &dragged : nullptr);
+}
+
+void NativeWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QWidget::dragLeaveEvent(event);
+    // Outside every view: the last one hears that the drag left it.
+    DeliverMouse(B_MOUSE_MOVED, mapFromGlobal(QCursor::pos()), 0, pointer_state().modifiers);
 }
 
 void NativeWindow::dropEvent(QDropEvent* event)

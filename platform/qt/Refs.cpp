@@ -12,16 +12,17 @@ status_t ref_for_path(const char* path, entry_ref* ref)
 {
     if (path == nullptr || ref == nullptr || path[0] == '\0')
         return B_BAD_VALUE;
-    std::string text(path);
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    size_t slash = text.rfind('/');
-    if (slash == std::string::npos)
+    // Split at the last slash, trailing slashes aside.
+    size_t length = strlen(path);
+    while (length > 1 && path[length - 1] == '/')
+        length--;
+    const char* last = static_cast<const char*>(memrchr(path, '/', length));
+    if (last == nullptr)
         return B_BAD_VALUE;
-    std::string folder = slash == 0 ? "/" : text.substr(0, slash);
-    std::string leaf = text.substr(slash + 1);
-    if (leaf.empty())
-        leaf = ".";
+    size_t slash = size_t(last - path);
+    std::string folder(path, slash == 0 ? 1 : slash);
+    size_t leafLength = length - slash - 1;
+    std::string leaf = leafLength > 0 ? std::string(last + 1, leafLength) : std::string(1, '.');
     char resolved[PATH_MAX];
     if (realpath(folder.c_str(), resolved) == nullptr)
         return B_ENTRY_NOT_FOUND;

@@ -240,6 +240,10 @@ void WindowState::RouteMouse(BMessage* message)
         return;
     uint32 buttons = uint32(message->GetInt32("buttons", 0));
     BView* hit = ViewAt(where);
+    BMessage draggedMessage;
+    const BMessage* dragged = message->FindMessage("be:drag_message", &draggedMessage) == B_OK
+                                  ? &draggedMessage
+                                  : nullptr;
     switch (message->what) {
     case B_MOUSE_DOWN: {
         mouse_view = hit;
@@ -272,7 +276,7 @@ void WindowState::RouteMouse(BMessage* message)
             mouse_view_inside = inside;
             moved_view = target;
             set_view_where(message, local);
-            target->MouseMoved(local, transit, nullptr);
+            target->MouseMoved(local, transit, dragged);
             return;
         }
         if (buttons == 0)
@@ -280,14 +284,14 @@ void WindowState::RouteMouse(BMessage* message)
         if (moved_view != nullptr && moved_view != hit) {
             BView* left = moved_view;
             moved_view = nullptr;
-            left->MouseMoved(to_local(left, where), B_EXITED_VIEW, nullptr);
+            left->MouseMoved(to_local(left, where), B_EXITED_VIEW, dragged);
         }
         if (hit != nullptr) {
             uint32 transit = moved_view == hit ? B_INSIDE_VIEW : B_ENTERED_VIEW;
             moved_view = hit;
             BPoint local = to_local(hit, where);
             set_view_where(message, local);
-            hit->MouseMoved(local, transit, nullptr);
+            hit->MouseMoved(local, transit, dragged);
         }
         return;
     }

@@ -423,3 +423,60 @@ TEST(BitmapView, DeletingADrawerStopsATickerThatWaitsForTheWindow)
         close_window(f.window);
     });
 }
+
+namespace {
+
+// Records when the host is about to show its help.
+class Helped : public Probe
+{
+public:
+    Helped(BRect frame, const char* name, Journal* journal)
+        : Probe(frame, name, QX_WANTS_MOUSE_MOVED, kGrey, journal), m_journal(journal)
+    {
+        SetHelpText("Some help");
+    }
+    void HelpWillShow() override { m_journal->Add(std::string(Name()) + " help"); }
+
+private:
+    Journal* m_journal;
+};
+
+} // namespace
+
+TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
+{
+    run_in_application([] {
+        Journal journal;
+        Fixture f = open_window([&](QxBitmapView* view) {
+            view->AddDirectDrawer(new Helped(BRect(0, 0, 49, 99), "at once", &journal));
+            view->AddDirectDrawer(new Helped(BRect(100, 0, 149, 99), "later", &journal));
+        });
+        f.window->Activate();
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
+
+        // Delay 0: on entering.
+        BTestInput::SetPointer(origin + BPoint(10, 10), 0);
+        ASSERT_TRUE(journal.WaitFor("at once help"));
+        EXPECT_TRUE(f.view->IsHelpTextActive());
+        BTestInput::SetPointer(origin + BPoint(70, 10), 0);
+        ASSERT_TRUE(journal.WaitFor("at once exit"));
+        f.window->Lock();
+        EXPECT_FALSE(f.view->IsHelpTextActive());
+        f.view->SetHelpMode(QX_HELP_IN_VIEW, 50000, nullptr);
+        f.window->Unlock();
+
+        // A positive delay: not while a button is held, then once resting.
+        BTestInput::SetPointer(origin + BPoint(110, 10), B_PRIMARY_MOUSE_BUTTON);
+        ASSERT_TRUE(journal.WaitFor("later enter"));
+        BTestInput::SetPointer(origin + BPoint(111, 10), 0);
+        ASSERT_TRUE(journal.WaitFor("later help"));
+        EXPECT_TRUE(f.view->IsHelpTextActive());
+        // The next movement hides it.
+        BTestInput::SetPointer(origin + BPoint(112, 11), 0);
+        for (int i = 0; i < 3000 && f.view->IsHelpTextActive(); i++)
+            snooze(10000);
+        EXPECT_FALSE(f.view->IsHelpTextActive());
+        close_window(f.window);
+    });
+}
