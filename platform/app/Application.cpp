@@ -22,7 +22,7 @@
 #include <Window.h>
 
 #include "QtBridge.h"
-#include "Refs.h"
+#include <Entry.h>
 #include "WindowRegistry.h"
 
 using namespace BPrivate;
@@ -242,7 +242,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
     if (length <= 0)
         return B_ENTRY_NOT_FOUND;
     path[length] = '\0';
-    status_t result = ref_for_path(path, &info->ref);
+    status_t result = get_ref_for_path(path, &info->ref);
     if (result != B_OK)
         return result;
     info->thread = Thread();

@@ -277,6 +277,16 @@ static bool needs_pulse(const std::vector<BView*>& views)
     return false;
 }
 
+// Every view of the window hears of its activation, parents first.
+static void tell_activated(const std::vector<BView*>& views, bool active)
+{
+    std::vector<BView*> copy = views;
+    for (BView* view : copy) {
+        view->WindowActivated(active);
+        tell_activated(view_state(view)->children, active);
+    }
+}
+
 static void pulse_views(const std::vector<BView*>& views)
 {
     std::vector<BView*> copy = views;
@@ -348,9 +358,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_WINDOW_ACTIVATED: {
         bool active = message->GetBool("active", false);
         WindowActivated(active);
-        std::vector<BView*> views = state->views;
-        for (BView* view : views)
-            view->WindowActivated(active);
+        tell_activated(state->views, active);
         break;
     }
     case B_PULSE:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <Application.h>
 #include <Bitmap.h>
 #include <Message.h>
 #include <OS.h>
@@ -19,6 +20,7 @@
 #include <Window.h>
 
 #include "ApplicationTestSupport.h"
+#include "DrawerTestSupport.h"
 #include "QxBitmapView.h"
 #include "QxDDClayKnob.h"
 #include "QxDirectDrawer.h"
@@ -148,6 +150,9 @@ TEST(BitmapView, ComposesDrawersOntoTheScreenAndLaysThemOutOnAttach)
         f.window->Lock();
         EXPECT_EQ(right->Frame(), BRect(99.5f, 10, 189, 19));
         f.window->Unlock();
+        // The view follows the pointer without a window of its own, which
+        // the application would count and quit with the others.
+        EXPECT_EQ(be_app->CountWindows(), 1);
         EXPECT_EQ(native_color(f.window, BPoint(150, 15)), make_color(255, 0, 0));
         EXPECT_EQ(native_color(f.window, BPoint(150, 50)), make_color(90, 90, 90));
         EXPECT_EQ(native_color(f.window, BPoint(195, 15)), make_color(90, 90, 90));
@@ -177,7 +182,13 @@ TEST(BitmapView, PressesPassThroughTransparentPixelsAndDrawersThatTakeNone)
                                             QX_WANTS_MOUSE_DOWN | QX_USE_BACKING_BITMAP, kRed,
                                             &journal));
             view->AddDirectDrawer(new Probe(BRect(100, 0, 150, 99), "glass", 0, kBlue, &journal));
+            // Hidden: neither drawn nor pressed.
+            Probe* hidden =
+                new Probe(BRect(160, 0, 199, 99), "hidden", QX_WANTS_MOUSE_DOWN, kBlue, &journal);
+            hidden->Hide();
+            view->AddDirectDrawer(hidden);
         });
+        EXPECT_EQ(native_color(f.window, BPoint(170, 30)), make_color(90, 90, 90));
         EXPECT_EQ(native_color(f.window, BPoint(30, 30)), make_color(255, 0, 0));
         EXPECT_EQ(native_color(f.window, BPoint(50, 30)), make_color(90, 90, 90));
 
@@ -190,6 +201,7 @@ TEST(BitmapView, PressesPassThroughTransparentPixelsAndDrawersThatTakeNone)
             // Far from the last press: a single click whatever the platform says.
             {BPoint(50, 30), "floor down 50 1"},
             {BPoint(120, 30), "floor down 120 1"},
+            {BPoint(170, 30), "floor down 170 1"},
         };
         for (const auto& press : presses) {
             ASSERT_EQ(BTestInput::MouseDown(f.window, press.where), B_OK);
@@ -458,7 +470,10 @@ TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
         // Delay 0: on entering.
         BTestInput::SetPointer(origin + BPoint(10, 10), 0);
         ASSERT_TRUE(journal.WaitFor("at once help"));
+        // The mouser shows the help right after, with the window locked.
+        f.window->Lock();
         EXPECT_TRUE(f.view->IsHelpTextActive());
+        f.window->Unlock();
         BTestInput::SetPointer(origin + BPoint(70, 10), 0);
         ASSERT_TRUE(journal.WaitFor("at once exit"));
         f.window->Lock();
@@ -471,12 +486,53 @@ TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
         ASSERT_TRUE(journal.WaitFor("later enter"));
         BTestInput::SetPointer(origin + BPoint(111, 10), 0);
         ASSERT_TRUE(journal.WaitFor("later help"));
+        f.window->Lock();
         EXPECT_TRUE(f.view->IsHelpTextActive());
+        f.window->Unlock();
         // The next movement hides it.
         BTestInput::SetPointer(origin + BPoint(112, 11), 0);
         for (int i = 0; i < 3000 && f.view->IsHelpTextActive(); i++)
             snooze(10000);
         EXPECT_FALSE(f.view->IsHelpTextActive());
         close_window(f.window);
+    });
+}
+
+TEST(BitmapView, RemovedDrawerIsNeitherLaidOutNorReferenced)
+{
+    run_in_application([] {
+        AlertRecorder alerts;
+        AlertRecorder::Clear();
+        Journal journal;
+        QxBitmapView view(BRect(0, 0, 199, 99), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+        Probe* anchor = new Probe(BRect(0, 0, 9, 9), "anchor", 0, kRed, &journal);
+        anchor->SetEdgeRelative(QX_LEFT_EDGE, "window", 0, 50, 0);
+        Probe* follower = new Probe(BRect(0, 0, 9, 9), "follower", 0, kRed, &journal);
+        follower->SetEdgeRelative(QX_LEFT_EDGE, "anchor", 1, 1, 0);
+        view.AddDirectDrawer(anchor);
+        view.AddDirectDrawer(follower);
+        view.LayOut(view.Frame());
+        EXPECT_EQ(anchor->Frame(), BRect(50, 0, 59, 9));
+        EXPECT_EQ(follower->Frame(), BRect(60, 0, 69, 9));
+        // Unnamed drawers are named by their place in the list.
+        QxDirectDrawer* unnamed = new QxDirectDrawer(BRect(0, 0, 1, 1), nullptr, 0);
+        view.AddDirectDrawer(unnamed);
+        EXPECT_STREQ(unnamed->Name(), "2");
+
+        view.RemoveDirectDrawer(anchor);
+        EXPECT_EQ(anchor->Parent(), nullptr);
+        EXPECT_EQ(view.FindDirectDrawer("anchor"), nullptr);
+        anchor->SetFrame(BRect(0, 0, 9, 9), false);
+        view.LayOut(BRect(100, 0, 299, 99));
+        EXPECT_EQ(anchor->Frame(), BRect(0, 0, 9, 9));
+        EXPECT_EQ(follower->Frame(), BRect(60, 0, 69, 9));
+        std::vector<std::string> texts = AlertRecorder::Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0],
+                  "\"follower\" left specified relative to a non-existant dd: \"anchor\"\n");
+        delete anchor;
+        // Deleting a drawer that is still attached takes it out first.
+        delete follower;
+        EXPECT_EQ(view.CountDirectDrawers(), 1);
     });
 }
