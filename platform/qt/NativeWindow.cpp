@@ -19,7 +19,7 @@
 
 #include "DragSupport.h"
 #include "PointerState.h"
-#include "Refs.h"
+#include <Entry.h>
 
 using namespace BPrivate;
 
@@ -395,7 +395,7 @@ void NativeWindow::DeliverRefs(QPointF local, const QStringList& paths)
     for (const QString& path : paths) {
         entry_ref ref;
         QByteArray bytes = path.toUtf8();
-        if (ref_for_path(bytes.constData(), &ref) == B_OK) {
+        if (get_ref_for_path(bytes.constData(), &ref) == B_OK) {
             message.AddRef("refs", &ref);
             count++;
         }
