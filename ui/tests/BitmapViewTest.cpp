@@ -85,6 +85,11 @@ public:
         m_journal->Add(std::string(Name()) + " down " + std::to_string((int)where.x) + " " +
                        std::to_string(clicks));
     }
+    void WindowResized(float dw, float dh) override
+    {
+        m_journal->Add(std::string(Name()) + " resized " + std::to_string((int)dw) + " " +
+                       std::to_string((int)dh));
+    }
     void MouseMoved(BPoint, uint32 transit, const BMessage*) override
     {
         if (transit == B_ENTERED_VIEW)
@@ -162,6 +167,7 @@ TEST(BitmapView, ComposesDrawersOntoTheScreenAndLaysThemOutOnAttach)
         f.window->ResizeTo(299, 99);
         f.window->Unlock();
         ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        ASSERT_TRUE(journal.WaitFor("right resized 100 0"));
         f.window->Lock();
         EXPECT_EQ(right->Frame(), BRect(149.5f, 10, 289, 19));
         EXPECT_GE(f.view->Bitmap()->Bounds().Width(), 299);
