@@ -38,12 +38,11 @@ QxBitmapView::QxBitmapView(BRect frame, const char* name, uint32 resizingMode, u
     // The view never erases: every pixel comes from the bitmap.
     SetViewColor(B_TRANSPARENT_COLOR);
 
-    // The pointer is read through a probe view of a window that never moves,
-    // so that reading it needs no lock of the host window.
-    m_probe_window = new BWindow(BRect(-200, -200, -199, -199), "mouser", B_BORDERED_WINDOW_LOOK,
-                                 B_NORMAL_WINDOW_FEEL, 0);
+    // The mouser reads the pointer in screen coordinates through a probe view
+    // in no window, whose geometry never changes, so reading it needs no
+    // lock. (A hidden probe window would be one of the application's windows,
+    // quit with them behind the view's back.)
     m_probe_view = new BView(BRect(0, 0, 1, 1), "mouser", B_FOLLOW_NONE, 0);
-    m_probe_window->AddChild(m_probe_view);
 
     prepare_gupta_sproull_tables();
 
@@ -56,8 +55,7 @@ QxBitmapView::~QxBitmapView()
 {
     stop_mouser();
     stop_mouse_down_threads();
-    if (m_probe_window->Lock())
-        m_probe_window->Quit();
+    delete m_probe_view;
     std::vector<QxDirectDrawer*> drawers;
     drawers.swap(m_drawers);
     for (QxDirectDrawer* drawer : drawers) {

@@ -239,7 +239,6 @@ private:
     std::atomic<BWindow*> m_window{nullptr};
     BRect m_window_frame;
     QxDirectFilter* m_filter = nullptr;
-    BWindow* m_probe_window = nullptr;
     BView* m_probe_view = nullptr;
     thread_id m_mouser = -1;
     std::atomic<bool> m_mouser_running{false};

@@ -159,7 +159,7 @@ void QxBitmapView::mouser_loop()
         BPoint where;
         uint32 buttons = 0;
         m_probe_view->GetMouse(&where, &buttons, false);
-        BPoint screen = m_probe_view->BView::ConvertToScreen(where);
+        BPoint screen = where;
         if (screen == m_last_pointer) {
             snooze(10000);
         } else {
@@ -250,7 +250,7 @@ void QxBitmapView::show_delayed_help()
             // Help waits while a button is held.
             m_last_move_time = system_time();
         } else {
-            BPoint point = BView::ConvertFromScreen(m_probe_view->BView::ConvertToScreen(where));
+            BPoint point = BView::ConvertFromScreen(where);
             QxDirectDrawer* under = DirectDrawerUnderMouse(point, true);
             if (under == m_hover_drawer && has_help(under) && !under->IsHidden() &&
                 window->IsActive()) {

@@ -4,6 +4,7 @@
 
 #include <EntryRef.h>
 #include <Messenger.h>
+#include <StorageDefs.h>
 
 class BMessage;
 class BWindow;
@@ -22,14 +23,6 @@ enum file_panel_button
 {
     B_CANCEL_BUTTON,
     B_DEFAULT_BUTTON,
-};
-
-enum
-{
-    B_FILE_NODE = 0x01,
-    B_SYMLINK_NODE = 0x02,
-    B_DIRECTORY_NODE = 0x04,
-    B_ANY_NODE = 0x07,
 };
 
 // Chooses files to open or a place and name to save, in a native file

@@ -8,6 +8,7 @@
 #include <InterfaceDefs.h>
 #include <Point.h>
 
+class BMessage;
 class BWindow;
 
 // Drives the interface from tests: sets the pointer state that GetMouse and
@@ -41,6 +42,11 @@ public:
     static status_t TypeText(BWindow* window, const char* text);
     // Files dropped from the desktop at where.
     static status_t DropFiles(BWindow* window, BPoint where, const std::vector<std::string>& paths);
+    // A message dragged within the application: DragOver moves it over the
+    // window (views get MouseMoved with it), DropMessage drops it there (the
+    // view under where gets it, WasDropped() true).
+    static status_t DragOver(BWindow* window, BPoint where, const BMessage& message);
+    static status_t DropMessage(BWindow* window, BPoint where, const BMessage& message);
     // The window's close button.
     static status_t CloseWindow(BWindow* window);
 

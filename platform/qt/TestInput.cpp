@@ -183,6 +183,21 @@ status_t BTestInput::DropFiles(BWindow* window, BPoint where, const std::vector<
     });
 }
 
+status_t BTestInput::DragOver(BWindow* window, BPoint where, const BMessage& message)
+{
+    return with_native(window, [&](NativeWindow* native) {
+        native->DeliverMouse(B_MOUSE_MOVED, QPointF(where.x, where.y), B_PRIMARY_MOUSE_BUTTON,
+                             pointer_state().modifiers, &message);
+    });
+}
+
+status_t BTestInput::DropMessage(BWindow* window, BPoint where, const BMessage& message)
+{
+    return with_native(window, [&](NativeWindow* native) {
+        native->DeliverDroppedMessage(QPointF(where.x, where.y), message);
+    });
+}
+
 status_t BTestInput::CloseWindow(BWindow* window)
 {
     return with_native(window, [](NativeWindow* native) { native->close(); });

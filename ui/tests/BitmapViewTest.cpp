@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <Application.h>
 #include <Bitmap.h>
 #include <Message.h>
 #include <OS.h>
@@ -19,6 +20,7 @@
 #include <Window.h>
 
 #include "ApplicationTestSupport.h"
+#include "DrawerTestSupport.h"
 #include "QxBitmapView.h"
 #include "QxDDClayKnob.h"
 #include "QxDirectDrawer.h"
@@ -82,6 +84,11 @@ public:
     {
         m_journal->Add(std::string(Name()) + " down " + std::to_string((int)where.x) + " " +
                        std::to_string(clicks));
+    }
+    void WindowResized(float dw, float dh) override
+    {
+        m_journal->Add(std::string(Name()) + " resized " + std::to_string((int)dw) + " " +
+                       std::to_string((int)dh));
     }
     void MouseMoved(BPoint, uint32 transit, const BMessage*) override
     {
@@ -148,6 +155,9 @@ TEST(BitmapView, ComposesDrawersOntoTheScreenAndLaysThemOutOnAttach)
         f.window->Lock();
         EXPECT_EQ(right->Frame(), BRect(99.5f, 10, 189, 19));
         f.window->Unlock();
+        // The view follows the pointer without a window of its own, which
+        // the application would count and quit with the others.
+        EXPECT_EQ(be_app->CountWindows(), 1);
         EXPECT_EQ(native_color(f.window, BPoint(150, 15)), make_color(255, 0, 0));
         EXPECT_EQ(native_color(f.window, BPoint(150, 50)), make_color(90, 90, 90));
         EXPECT_EQ(native_color(f.window, BPoint(195, 15)), make_color(90, 90, 90));
@@ -157,6 +167,7 @@ TEST(BitmapView, ComposesDrawersOntoTheScreenAndLaysThemOutOnAttach)
         f.window->ResizeTo(299, 99);
         f.window->Unlock();
         ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        ASSERT_TRUE(journal.WaitFor("right resized 100 0"));
         f.window->Lock();
         EXPECT_EQ(right->Frame(), BRect(149.5f, 10, 289, 19));
         EXPECT_GE(f.view->Bitmap()->Bounds().Width(), 299);
@@ -177,7 +188,13 @@ TEST(BitmapView, PressesPassThroughTransparentPixelsAndDrawersThatTakeNone)
                                             QX_WANTS_MOUSE_DOWN | QX_USE_BACKING_BITMAP, kRed,
                                             &journal));
             view->AddDirectDrawer(new Probe(BRect(100, 0, 150, 99), "glass", 0, kBlue, &journal));
+            // Hidden: neither drawn nor pressed.
+            Probe* hidden =
+                new Probe(BRect(160, 0, 199, 99), "hidden", QX_WANTS_MOUSE_DOWN, kBlue, &journal);
+            hidden->Hide();
+            view->AddDirectDrawer(hidden);
         });
+        EXPECT_EQ(native_color(f.window, BPoint(170, 30)), make_color(90, 90, 90));
         EXPECT_EQ(native_color(f.window, BPoint(30, 30)), make_color(255, 0, 0));
         EXPECT_EQ(native_color(f.window, BPoint(50, 30)), make_color(90, 90, 90));
 
@@ -190,6 +207,7 @@ TEST(BitmapView, PressesPassThroughTransparentPixelsAndDrawersThatTakeNone)
             // Far from the last press: a single click whatever the platform says.
             {BPoint(50, 30), "floor down 50 1"},
             {BPoint(120, 30), "floor down 120 1"},
+            {BPoint(170, 30), "floor down 170 1"},
         };
         for (const auto& press : presses) {
             ASSERT_EQ(BTestInput::MouseDown(f.window, press.where), B_OK);
@@ -231,26 +249,33 @@ class KnobTarget : public QxDirectDrawer
 {
 public:
     KnobTarget() : QxDirectDrawer(BRect(0, 0, 0, 0), "target", 0) {}
+    // Runs on the knob's thread, which wrote the value just before.
     void MessageArrived(BMessage* message) override
     {
         {
             std::lock_guard<std::mutex> guard(lock);
             messages.push_back(message->what);
+            seenFloat = floatValue != nullptr ? *floatValue : 0;
+            seenInt32 = int32Value != nullptr ? *int32Value : 0;
             arrived.notify_all();
         }
         if (message->what == 1 || message->what == 3)
             ended.Raise();
     }
-    // Waits until the knob has told a change after which done() holds; the
-    // knob writes the value before it tells, so done() reads it safely here.
+    // Waits until the knob has told a change after which done() holds;
+    // done() reads the values as the target saw them.
     bool WaitUntil(const std::function<bool()>& done)
     {
         std::unique_lock<std::mutex> guard(lock);
         return arrived.wait_for(guard, std::chrono::seconds(30), done);
     }
+    float* floatValue = nullptr;
+    int32* int32Value = nullptr;
     std::mutex lock;
     std::condition_variable arrived;
     std::vector<uint32> messages;
+    float seenFloat = 0;
+    int32 seenInt32 = 0;
     Signal ended;
 };
 
@@ -307,10 +332,11 @@ TEST(ClayKnobDrag, FloatKnobStopsAtItsLimitAndEndsWithMessageOne)
         KnobSetup setup = open_knob(&archive);
         float value = 0.25f;
         setup.knob->SetValuePointerFloat(&value);
+        setup.target->floatValue = &value;
         std::vector<BPoint> path;
         for (int32 x = 60; x <= 350; x += 10)
             path.push_back(BPoint(x, 50));
-        drag(setup, path, 1, [&] { return value == 1.0f; });
+        drag(setup, path, 1, [&] { return setup.target->seenFloat == 1.0f; });
         EXPECT_EQ(value, 1.0f);
         {
             std::lock_guard<std::mutex> guard(setup.target->lock);
@@ -337,18 +363,21 @@ TEST(ClayKnobDrag, SlowInt32DragMovesTheValueTheSameWayUpAndDown)
         KnobSetup setup = open_knob(&archive);
         int32 value = 50;
         setup.knob->SetValuePointerInt32(&value);
+        setup.target->int32Value = &value;
         // Two pixels at a time: 0.5 a step, which truncation alone would lose.
         std::vector<BPoint> up, down;
         for (int32 y = 48; y >= 34; y -= 2)
             up.push_back(BPoint(50, y));
-        drag(setup, up, 1, [&] { return value == 54; });
+        drag(setup, up, 1, [&] { return setup.target->seenInt32 == 54; });
         EXPECT_EQ(value, 54);
         for (int32 y = 52; y <= 66; y += 2)
             down.push_back(BPoint(50, y));
-        drag(setup, down, 2, [&] { return value == 50; });
+        drag(setup, down, 2, [&] { return setup.target->seenInt32 == 50; });
         EXPECT_EQ(value, 50);
-        std::lock_guard<std::mutex> guard(setup.target->lock);
-        EXPECT_EQ(setup.target->messages.back(), 3u);
+        {
+            std::lock_guard<std::mutex> guard(setup.target->lock);
+            EXPECT_EQ(setup.target->messages.back(), 3u);
+        }
         close_window(setup.fixture.window);
     });
 }
@@ -365,9 +394,11 @@ TEST(ClayKnobDrag, PressOutsideTheDiskDoesNothing)
         ASSERT_EQ(BTestInput::MouseDown(window, BPoint(32, 32)), B_OK);
         ASSERT_EQ(BTestInput::MouseUp(window, BPoint(32, 32)), B_OK);
         drag(setup, {BPoint(50, 50)}, 1, nullptr);
-        std::lock_guard<std::mutex> guard(setup.target->lock);
-        std::vector<uint32> expected = {1};
-        EXPECT_EQ(setup.target->messages, expected);
+        {
+            std::lock_guard<std::mutex> guard(setup.target->lock);
+            std::vector<uint32> expected = {1};
+            EXPECT_EQ(setup.target->messages, expected);
+        }
         EXPECT_EQ(value, 0.5f);
         close_window(setup.fixture.window);
     });
@@ -408,5 +439,106 @@ TEST(BitmapView, DeletingADrawerStopsATickerThatWaitsForTheWindow)
         delete busy;
         f.window->Unlock();
         close_window(f.window);
+    });
+}
+
+namespace {
+
+// Records when the host is about to show its help.
+class Helped : public Probe
+{
+public:
+    Helped(BRect frame, const char* name, Journal* journal)
+        : Probe(frame, name, QX_WANTS_MOUSE_MOVED, kGrey, journal), m_journal(journal)
+    {
+        SetHelpText("Some help");
+    }
+    void HelpWillShow() override { m_journal->Add(std::string(Name()) + " help"); }
+
+private:
+    Journal* m_journal;
+};
+
+} // namespace
+
+TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
+{
+    run_in_application([] {
+        Journal journal;
+        Fixture f = open_window([&](QxBitmapView* view) {
+            view->AddDirectDrawer(new Helped(BRect(0, 0, 49, 99), "at once", &journal));
+            view->AddDirectDrawer(new Helped(BRect(100, 0, 149, 99), "later", &journal));
+        });
+        f.window->Activate();
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
+
+        // Delay 0: on entering.
+        BTestInput::SetPointer(origin + BPoint(10, 10), 0);
+        ASSERT_TRUE(journal.WaitFor("at once help"));
+        // The mouser shows the help right after, with the window locked.
+        f.window->Lock();
+        EXPECT_TRUE(f.view->IsHelpTextActive());
+        f.window->Unlock();
+        BTestInput::SetPointer(origin + BPoint(70, 10), 0);
+        ASSERT_TRUE(journal.WaitFor("at once exit"));
+        f.window->Lock();
+        EXPECT_FALSE(f.view->IsHelpTextActive());
+        f.view->SetHelpMode(QX_HELP_IN_VIEW, 50000, nullptr);
+        f.window->Unlock();
+
+        // A positive delay: not while a button is held, then once resting.
+        BTestInput::SetPointer(origin + BPoint(110, 10), B_PRIMARY_MOUSE_BUTTON);
+        ASSERT_TRUE(journal.WaitFor("later enter"));
+        BTestInput::SetPointer(origin + BPoint(111, 10), 0);
+        ASSERT_TRUE(journal.WaitFor("later help"));
+        f.window->Lock();
+        EXPECT_TRUE(f.view->IsHelpTextActive());
+        f.window->Unlock();
+        // The next movement hides it.
+        BTestInput::SetPointer(origin + BPoint(112, 11), 0);
+        for (int i = 0; i < 3000 && f.view->IsHelpTextActive(); i++)
+            snooze(10000);
+        EXPECT_FALSE(f.view->IsHelpTextActive());
+        close_window(f.window);
+    });
+}
+
+TEST(BitmapView, RemovedDrawerIsNeitherLaidOutNorReferenced)
+{
+    run_in_application([] {
+        AlertRecorder alerts;
+        AlertRecorder::Clear();
+        Journal journal;
+        QxBitmapView view(BRect(0, 0, 199, 99), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+        Probe* anchor = new Probe(BRect(0, 0, 9, 9), "anchor", 0, kRed, &journal);
+        anchor->SetEdgeRelative(QX_LEFT_EDGE, "window", 0, 50, 0);
+        Probe* follower = new Probe(BRect(0, 0, 9, 9), "follower", 0, kRed, &journal);
+        follower->SetEdgeRelative(QX_LEFT_EDGE, "anchor", 1, 1, 0);
+        view.AddDirectDrawer(anchor);
+        view.AddDirectDrawer(follower);
+        view.LayOut(view.Frame());
+        EXPECT_EQ(anchor->Frame(), BRect(50, 0, 59, 9));
+        EXPECT_EQ(follower->Frame(), BRect(60, 0, 69, 9));
+        // Unnamed drawers are named by their place in the list.
+        QxDirectDrawer* unnamed = new QxDirectDrawer(BRect(0, 0, 1, 1), nullptr, 0);
+        view.AddDirectDrawer(unnamed);
+        EXPECT_STREQ(unnamed->Name(), "2");
+
+        view.RemoveDirectDrawer(anchor);
+        EXPECT_EQ(anchor->Parent(), nullptr);
+        EXPECT_EQ(view.FindDirectDrawer("anchor"), nullptr);
+        anchor->SetFrame(BRect(0, 0, 9, 9), false);
+        view.LayOut(BRect(100, 0, 299, 99));
+        EXPECT_EQ(anchor->Frame(), BRect(0, 0, 9, 9));
+        EXPECT_EQ(follower->Frame(), BRect(60, 0, 69, 9));
+        std::vector<std::string> texts = AlertRecorder::Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0],
+                  "\"follower\" left specified relative to a non-existant dd: \"anchor\"\n");
+        delete anchor;
+        // Deleting a drawer that is still attached takes it out first.
+        delete follower;
+        EXPECT_EQ(view.CountDirectDrawers(), 1);
     });
 }

@@ -223,7 +223,7 @@ TEST(ClayDrawer, RaisedPointCastsUmbraThenSoftEdgeAlongTheLight)
     QxDDClay clay(BRect(0, 0, 39, 4), "clay", 0);
     // A wall of height 4 across clay column 5 (x = 4.5): the map's cells at
     // x = 4 and 5 see it half, at height 2.
-    for (int32 y = 0; y < 7; y++)
+    for (int32 y = 0; y < 6; y++)
         clay.GetClay()[y * 41 + 5] = 4;
     // Light along +x falling at slope -1/2; soft edge of 10 degrees, so the
     // edge line falls (-0.5 + 0.1763) / (1 + 0.5 x 0.1763) = -0.2975.

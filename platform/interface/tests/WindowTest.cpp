@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <mutex>
 #include <string>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include <Application.h>
+#include <Bitmap.h>
+#include <Cursor.h>
 #include <Message.h>
 #include <OS.h>
 #include <Screen.h>
@@ -262,4 +265,62 @@ TEST(Application, RunsOnTheMainThreadKnowsItsFileAndAsksWindowsBeforeQuitting)
     leaf = leaf.substr(leaf.rfind('/') + 1);
     EXPECT_EQ(leaf, info.ref.name);
     EXPECT_STREQ(info.signature, "application/x-vnd.tovo-app-test");
+}
+
+namespace {
+
+class PulsingView : public BView
+{
+public:
+    explicit PulsingView(BRect frame) : BView(frame, "pulse", B_FOLLOW_ALL, B_PULSE_NEEDED) {}
+    void Pulse() override
+    {
+        thread = find_thread(nullptr);
+        pulsed.Raise();
+    }
+    Signal pulsed;
+    std::atomic<thread_id> thread{-1};
+};
+
+} // namespace
+
+TEST(Window, ViewsThatNeedPulsesGetThemOnTheWindowThread)
+{
+    run_in_application([] {
+        BWindow* window = new BWindow(BRect(10, 10, 109, 109), "pulse", B_TITLED_WINDOW, 0);
+        PulsingView* view = new PulsingView(window->Bounds());
+        window->AddChild(view);
+        window->SetPulseRate(20000);
+        window->Show();
+        ASSERT_TRUE(view->pulsed.WaitFor(3));
+        EXPECT_EQ(view->thread.load(), window->Thread());
+        EXPECT_EQ(window->PulseRate(), 20000);
+        window->Lock();
+        window->Quit();
+    });
+}
+
+TEST(Cursor, MadeFromDataIdsAndBitmaps)
+{
+    BCursor hand(B_HAND_CURSOR);
+    EXPECT_EQ(hand.InitCheck(), B_OK);
+    EXPECT_EQ(hand.ID(), B_CURSOR_ID_SYSTEM_DEFAULT);
+    const unsigned char broken[68] = {8, 1};
+    EXPECT_NE(BCursor(broken).InitCheck(), B_OK);
+    unsigned char custom[68] = {16, 1, 7, 7};
+    custom[36] = 0xff;
+    BCursor made(custom);
+    EXPECT_EQ(made.InitCheck(), B_OK);
+    EXPECT_EQ(made.Data().size(), 68u);
+
+    BBitmap bitmap(BRect(0, 0, 23, 23), B_RGBA32);
+    uint32* bits = static_cast<uint32*>(bitmap.Bits());
+    for (int32 i = 0; i < bitmap.BitsLength() / 4; i++)
+        bits[i] = 0x80ff0000;
+    BCursor fromBitmap(&bitmap, BPoint(12, 12));
+    ASSERT_EQ(fromBitmap.InitCheck(), B_OK);
+    EXPECT_EQ(fromBitmap.PixelWidth(), 24);
+    EXPECT_EQ(fromBitmap.PixelHeight(), 24);
+    EXPECT_EQ(fromBitmap.Pixels()[0], 0x80ff0000u);
+    EXPECT_EQ(fromBitmap.Hotspot(), BPoint(12, 12));
 }
