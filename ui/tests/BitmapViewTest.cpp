@@ -615,8 +615,11 @@ TEST(BitmapView, HelpFadesInAStringOfTheViewOrOpensAHelpWindow)
                 helpWindow = be_app->WindowAt(i);
         ASSERT_NE(helpWindow, nullptr);
         EXPECT_EQ(helpWindow->Frame().LeftTop(), origin + BPoint(20, 10) + BPoint(16, 16));
+        thread_id helpThread = helpWindow->Thread();
         BTestInput::SetPointer(origin + BPoint(70, 10), 0);
-        ASSERT_TRUE(eventually(f.window, [] { return be_app->CountWindows() == 1; }));
+        // The help window quits on its own thread; the test ends after it.
+        EXPECT_EQ(wait_for_thread(helpThread, nullptr), B_OK);
+        EXPECT_EQ(be_app->CountWindows(), 1);
         close_window(f.window);
     });
 }
