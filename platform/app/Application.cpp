@@ -22,7 +22,7 @@
 #include <Window.h>
 
 #include "QtBridge.h"
-#include "Refs.h"
+#include <Entry.h>
 #include "WindowRegistry.h"
 
 using namespace BPrivate;
@@ -147,27 +147,12 @@ void BApplication::Quit()
     BLooper::Quit();
 }
 
-// Locks a window from the Qt thread without stalling it: while the window's
-// thread holds its lock it may be waiting for the Qt thread (an alert or a
-// menu), so the Qt side keeps running meanwhile.
-static bool lock_window_from_qt_thread(BWindow* window)
-{
-    while (true) {
-        status_t result = window->LockWithTimeout(20000);
-        if (result == B_OK)
-            return true;
-        if (result != B_TIMED_OUT)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 bool BApplication::QuitRequested()
 {
     std::vector<BWindow*> windows = all_windows();
     for (BWindow* window : windows) {
-        bool locked = on_qt_thread() ? lock_window_from_qt_thread(window) : window->Lock();
-        if (!locked)
+        // On the Qt thread the lock wait keeps serving the window's alerts.
+        if (!window->Lock())
             continue;
         if (!window->QuitRequested()) {
             window->Unlock();
@@ -242,7 +227,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
     if (length <= 0)
         return B_ENTRY_NOT_FOUND;
     path[length] = '\0';
-    status_t result = ref_for_path(path, &info->ref);
+    status_t result = get_ref_for_path(path, &info->ref);
     if (result != B_OK)
         return result;
     info->thread = Thread();

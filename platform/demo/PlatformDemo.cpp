@@ -3,6 +3,7 @@
 // pop-up menu on a click, an alert, a file panel, a menu bar, text entry,
 // buttons and dropped files.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,40 @@ enum : uint32
     kBusyCursor = 'busy',
     kGrabCursor = 'grab',
     kRetitle = 'titl',
+};
+
+// A menu item that draws itself: a colour swatch before its label.
+class SwatchItem : public BMenuItem
+{
+public:
+    SwatchItem(const char* label, rgb_color color, BMessage* message)
+        : BMenuItem(label, message), m_color(color)
+    {
+    }
+
+protected:
+    void GetContentSize(float* width, float* height) override
+    {
+        font_height metrics;
+        Menu()->GetFontHeight(&metrics);
+        *width = 22 + Menu()->StringWidth(Label());
+        *height = std::max(16.0f, metrics.ascent + metrics.descent + 2);
+    }
+
+    void DrawContent() override
+    {
+        BPoint where = ContentLocation();
+        Menu()->SetHighColor(m_color);
+        Menu()->FillRect(BRect(where.x, where.y + 1, where.x + 15, where.y + 14));
+        Menu()->SetHighColor(0, 0, 0);
+        Menu()->StrokeRect(BRect(where.x, where.y + 1, where.x + 15, where.y + 14));
+        font_height metrics;
+        Menu()->GetFontHeight(&metrics);
+        Menu()->DrawString(Label(), BPoint(where.x + 22, where.y + 2 + metrics.ascent));
+    }
+
+private:
+    rgb_color m_color;
 };
 
 // A 256 x 256 picture: colour wheels and a caption drawn by a view attached
@@ -104,6 +139,19 @@ public:
         cursors->AddItem(new BMenuItem("Grab", new BMessage(kGrabCursor)));
         cursors->SetTargetForItems(Window());
         menu->AddItem(cursors);
+        menu->AddSeparatorItem();
+        const struct
+        {
+            const char* name;
+            rgb_color color;
+        } swatches[] = {{"Red", make_color(220, 40, 40)},
+                        {"Green", make_color(40, 180, 60)},
+                        {"Blue", make_color(40, 80, 220)}};
+        for (const auto& swatch : swatches) {
+            BMessage* message = new BMessage('swat');
+            message->AddString("name", swatch.name);
+            menu->AddItem(new SwatchItem(swatch.name, swatch.color, message));
+        }
         menu->SetTargetForItems(Window());
         // Asynchronous: the window goes on drawing while the menu is open.
         menu->SetAsyncAutoDestruct(true);
@@ -224,6 +272,9 @@ public:
             be_app->SetCursor(&grab);
             break;
         }
+        case 'swat':
+            set_status((std::string("Colour: ") + message->GetString("name", "")).c_str());
+            break;
         case kRetitle:
             SetTitle(m_title->Text());
             break;

@@ -21,7 +21,8 @@
 #include <Window.h>
 
 #include "QtBridge.h"
-#include "Refs.h"
+#include <Entry.h>
+#include <Path.h>
 #include "TestHooks.h"
 
 using namespace BPrivate;
@@ -178,7 +179,7 @@ void deliver(const ShowRequest& request, const QStringList& paths)
         for (const QString& path : paths) {
             entry_ref ref;
             QByteArray bytes = path.toUtf8();
-            if (ref_for_path(bytes.constData(), &ref) == B_OK)
+            if (get_ref_for_path(bytes.constData(), &ref) == B_OK)
                 result.AddRef("refs", &ref);
         }
     } else {
@@ -190,7 +191,7 @@ void deliver(const ShowRequest& request, const QStringList& paths)
         QString name = path.mid(slash + 1);
         entry_ref directory;
         QByteArray folderBytes = folder.toUtf8();
-        if (ref_for_path(folderBytes.constData(), &directory) != B_OK || name.isEmpty())
+        if (get_ref_for_path(folderBytes.constData(), &directory) != B_OK || name.isEmpty())
             return;
         result.AddRef("directory", &directory);
         result.AddString("name", name.toUtf8().constData());
@@ -483,9 +484,9 @@ void BFilePanel::SetPanelDirectory(const entry_ref* directory)
 {
     if (directory == nullptr)
         return;
-    std::string path = path_for_ref(*directory);
-    if (!path.empty())
-        SetPanelDirectory(path.c_str());
+    BPath path(directory);
+    if (path.InitCheck() == B_OK)
+        SetPanelDirectory(path.Path());
 }
 
 void BFilePanel::SetPanelDirectory(const char* path)
@@ -504,7 +505,7 @@ void BFilePanel::SetPanelDirectory(const char* path)
 void BFilePanel::GetPanelDirectory(entry_ref* directory) const
 {
     if (directory != nullptr)
-        ref_for_path(m_state->directory.c_str(), directory);
+        get_ref_for_path(m_state->directory.c_str(), directory);
 }
 
 void BFilePanel::SetHideWhenDone(bool hideWhenDone)

@@ -25,8 +25,6 @@ enum file_panel_button
     B_DEFAULT_BUTTON,
 };
 
-// The node flavors (B_FILE_NODE, ...) are those of StorageDefs.h.
-
 // Chooses files to open or a place and name to save, in a native file
 // dialog. Show() returns at once; when the user chooses, the panel sends its
 // message to its target: in open mode B_REFS_RECEIVED (or the message set)

@@ -54,6 +54,7 @@ public:
     void SetFrameForDrawing(BRect frame) { m_frame = frame; }
     void SetSelectedForDrawing(bool selected) { m_selected = selected; }
     void DrawForMenu() { Draw(); }
+    void DrawContentForMenu() { DrawContent(); }
     void ContentSize(float* width, float* height) { GetContentSize(width, height); }
 
 protected:

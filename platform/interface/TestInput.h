@@ -8,6 +8,7 @@
 #include <InterfaceDefs.h>
 #include <Point.h>
 
+class BMessage;
 class BWindow;
 
 // Drives the interface from tests: sets the pointer state that GetMouse and
@@ -41,11 +42,17 @@ public:
     static status_t TypeText(BWindow* window, const char* text);
     // Files dropped from the desktop at where.
     static status_t DropFiles(BWindow* window, BPoint where, const std::vector<std::string>& paths);
+    // A message dragged within the application: DragOver moves it over the
+    // window (views get MouseMoved with it), DropMessage drops it there (the
+    // view under where gets it, WasDropped() true).
+    static status_t DragOver(BWindow* window, BPoint where, const BMessage& message);
+    static status_t DropMessage(BWindow* window, BPoint where, const BMessage& message);
     // The window's close button.
     static status_t CloseWindow(BWindow* window);
 
-    // Waits until the window has dispatched everything sent to it before
-    // and its drawing has reached the native window.
+    // Waits until the window has dispatched everything sent to it before,
+    // and the messages it posted itself meanwhile, and its drawing has
+    // reached the native window.
     static status_t WaitForWindow(BWindow* window);
     // The colour the native window shows at where (window coordinates).
     static status_t NativeColorAt(BWindow* window, BPoint where, rgb_color* color);

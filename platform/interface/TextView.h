@@ -49,6 +49,7 @@ public:
     virtual void MouseUp(BPoint where);
     virtual void KeyDown(const char* bytes, int32 numBytes);
     virtual void MakeFocus(bool focus = true);
+    virtual void WindowActivated(bool active);
     virtual void FrameResized(float width, float height);
     virtual void MessageReceived(BMessage* message);
     virtual void GetPreferredSize(float* width, float* height);

@@ -283,6 +283,13 @@ void BTextView::MakeFocus(bool focus)
     Invalidate();
 }
 
+void BTextView::WindowActivated(bool)
+{
+    // The caret and the selection colour follow the window's activation.
+    if (IsFocus())
+        Invalidate();
+}
+
 void BTextView::GetPreferredSize(float* width, float* height)
 {
     layout();

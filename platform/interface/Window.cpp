@@ -18,6 +18,8 @@ using namespace BPrivate;
 
 B_REGISTER_ARCHIVABLE(BWindow);
 
+static bool needs_pulse(const std::vector<BView*>& views);
+
 static void look_and_feel(window_type type, window_look* look, window_feel* feel)
 {
     *feel = B_NORMAL_WINDOW_FEEL;
@@ -184,7 +186,10 @@ void BWindow::Quit()
 thread_id BWindow::Run()
 {
     m_window->running = true;
-    return BLooper::Run();
+    thread_id thread = BLooper::Run();
+    if (thread >= 0 && needs_pulse(m_window->views))
+        m_window->StartPulse();
+    return thread;
 }
 
 bool BWindow::QuitRequested()
@@ -201,6 +206,8 @@ void BWindow::AddChild(BView* child, BView* before)
     set_view_surface(child, m_window.get(), this, nullptr);
     attach_view_tree(child);
     child->Invalidate();
+    if (m_window->running && needs_pulse({child}))
+        m_window->StartPulse();
 }
 
 bool BWindow::RemoveChild(BView* child)
@@ -261,6 +268,35 @@ static BView* view_target(BHandler* handler)
     return dynamic_cast<BView*>(handler);
 }
 
+static bool needs_pulse(const std::vector<BView*>& views)
+{
+    for (BView* view : views) {
+        if ((view->Flags() & B_PULSE_NEEDED) || needs_pulse(view_state(view)->children))
+            return true;
+    }
+    return false;
+}
+
+// Every view of the window hears of its activation, parents first.
+static void tell_activated(const std::vector<BView*>& views, bool active)
+{
+    std::vector<BView*> copy = views;
+    for (BView* view : copy) {
+        view->WindowActivated(active);
+        tell_activated(view_state(view)->children, active);
+    }
+}
+
+static void pulse_views(const std::vector<BView*>& views)
+{
+    std::vector<BView*> copy = views;
+    for (BView* view : copy) {
+        if (view->Flags() & B_PULSE_NEEDED)
+            view->Pulse();
+        pulse_views(view_state(view)->children);
+    }
+}
+
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
     WindowState* state = m_window.get();
@@ -302,6 +338,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         }
         break;
     case B_WINDOW_RESIZED: {
+        // A report from before the latest size asked for is stale.
+        if (message->GetInt32("be:generation", 0) < state->port->requested.load())
+            break;
         float width = message->GetFloat("width", Bounds().Width());
         float height = message->GetFloat("height", Bounds().Height());
         if (int(width) + 1 != state->back.width() || int(height) + 1 != state->back.height()) {
@@ -319,11 +358,15 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_WINDOW_ACTIVATED: {
         bool active = message->GetBool("active", false);
         WindowActivated(active);
-        std::vector<BView*> views = state->views;
-        for (BView* view : views)
-            view->WindowActivated(active);
+        tell_activated(state->views, active);
         break;
     }
+    case B_PULSE:
+        if (handler == this)
+            pulse_views(state->views);
+        else
+            BLooper::DispatchMessage(message, handler);
+        break;
     case B_MINIMIZE:
         Minimize(message->GetBool("minimize", true));
         break;
@@ -350,7 +393,11 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_WINDOW_SYNC_COMMAND:
         state->UpdateNow();
         state->Flush();
-        message->SendReply(B_WINDOW_SYNC_COMMAND);
+        {
+            BMessage reply(B_WINDOW_SYNC_COMMAND);
+            reply.AddBool("idle", !IsMessageWaiting());
+            message->SendReply(&reply);
+        }
         break;
     default:
         // A message dropped on the window goes to the view under the drop.
@@ -811,13 +858,14 @@ BButton* BWindow::DefaultButton() const
 
 void BWindow::SetPulseRate(bigtime_t rate)
 {
-    // FIXME: pulses are not sent; no view of the system asks for them.
-    m_window->pulse_rate = rate;
+    m_window->pulse_rate->store(rate);
+    if (rate > 0 && m_window->running)
+        m_window->StartPulse();
 }
 
 bigtime_t BWindow::PulseRate() const
 {
-    return m_window->pulse_rate;
+    return m_window->pulse_rate->load();
 }
 
 BPoint BWindow::ConvertToScreen(BPoint point) const

@@ -5,7 +5,11 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QWidget>
+#include <QWidgetAction>
 
 #include <cctype>
 #include <cmath>
@@ -25,6 +29,55 @@
 #include "ViewState.h"
 
 namespace BPrivate {
+
+namespace {
+
+// An item that draws itself, shown as its picture: highlighted while the
+// pointer is over it, chosen by a click.
+class PictureItem : public QWidget
+{
+public:
+    PictureItem(const QImage& normal, const QImage& selected, bool enabled,
+                std::function<void()> chosen)
+        : m_normal(normal), m_selected(selected), m_enabled(enabled), m_chosen(std::move(chosen))
+    {
+        setMouseTracking(true);
+        setMinimumSize(normal.width() + 28, normal.height() + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (m_hover && m_enabled)
+            painter.fillRect(rect(), palette().highlight());
+        painter.drawImage(QPoint(24, 2), m_hover && m_enabled ? m_selected : m_normal);
+    }
+    void enterEvent(QEnterEvent*) override
+    {
+        m_hover = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        m_hover = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_enabled && rect().contains(event->position().toPoint()))
+            m_chosen();
+    }
+
+private:
+    QImage m_normal;
+    QImage m_selected;
+    bool m_enabled;
+    bool m_hover = false;
+    std::function<void()> m_chosen;
+};
+
+} // namespace
 
 // Draws a subclass's item content into an image: the menu view is pointed
 // at the image for the time of the call.
@@ -52,7 +105,8 @@ static void draw_custom_item(BMenu* menu, BMenuItem* item, MenuSnapshot::Entry& 
         ImageSurface surface(&image);
         set_view_surface(menu, &surface, nullptr, nullptr);
         item->SetSelectedForDrawing(selected != 0);
-        item->DrawForMenu();
+        // Only the content: the native menu draws the highlight behind it.
+        item->DrawContentForMenu();
         set_view_surface(menu, nullptr, nullptr, nullptr);
         (selected ? entry.selected_image : entry.image) = image;
     }
@@ -102,7 +156,8 @@ static QKeySequence shortcut_sequence(uint32 shortcut, uint32 modifiers)
 
 static void fill_menu(QMenu* qmenu, const MenuSnapshot& menu,
                       std::vector<std::pair<QAction*, BMenuItem*>>& actions,
-                      std::vector<std::string>& labels, const std::string& prefix)
+                      std::vector<std::string>& labels, const std::string& prefix, QMenu* top,
+                      BMenuItem** picked)
 {
     QActionGroup* group = nullptr;
     if (menu.radio) {
@@ -118,18 +173,23 @@ static void fill_menu(QMenu* qmenu, const MenuSnapshot& menu,
         if (entry.submenu != nullptr) {
             QMenu* sub = qmenu->addMenu(label);
             sub->setEnabled(entry.enabled && entry.submenu->enabled);
-            fill_menu(sub, *entry.submenu, actions, labels, prefix + entry.label + "/");
+            fill_menu(sub, *entry.submenu, actions, labels, prefix + entry.label + "/", top,
+                      picked);
             continue;
         }
         QAction* action;
         if (!entry.image.isNull()) {
-            QIcon icon;
-            icon.addPixmap(QPixmap::fromImage(entry.image), QIcon::Normal);
-            icon.addPixmap(QPixmap::fromImage(entry.selected_image), QIcon::Active);
-            action = qmenu->addAction(icon, QString());
-            action->setIconVisibleInMenu(true);
-            action->setToolTip(label);
-            action->setProperty("tovo_icon_size", entry.image.size());
+            QWidgetAction* widgetAction = new QWidgetAction(qmenu);
+            BMenuItem* item = entry.item;
+            widgetAction->setDefaultWidget(new PictureItem(entry.image, entry.selected_image,
+                                                           entry.enabled && menu.enabled,
+                                                           [top, picked, item] {
+                                                               *picked = item;
+                                                               top->close();
+                                                           }));
+            widgetAction->setToolTip(label);
+            qmenu->addAction(widgetAction);
+            action = widgetAction;
         } else {
             action = qmenu->addAction(label);
         }
@@ -157,17 +217,8 @@ BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where)
     QMenu qmenu;
     std::vector<std::pair<QAction*, BMenuItem*>> actions;
     std::vector<std::string> labels;
-    fill_menu(&qmenu, menu, actions, labels, std::string());
-    // Custom items show as pictures; make room for the largest one.
-    int iconWidth = 0, iconHeight = 0;
-    for (auto& [action, item] : actions) {
-        QSize size = action->property("tovo_icon_size").toSize();
-        iconWidth = std::max(iconWidth, size.width());
-        iconHeight = std::max(iconHeight, size.height());
-    }
-    if (iconWidth > 0)
-        qmenu.setStyleSheet(
-            QStringLiteral("QMenu { icon-size: %1px; }").arg(std::max(iconWidth, iconHeight)));
+    BMenuItem* picked = nullptr;
+    fill_menu(&qmenu, menu, actions, labels, std::string(), &qmenu, &picked);
 
     BTestInput::MenuAnswerer answerer = test_menu_answerer();
     if (answerer) {
@@ -187,6 +238,8 @@ BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where)
         return items[size_t(index)];
     }
     QAction* chosen = qmenu.exec(where);
+    if (picked != nullptr)
+        return picked;
     for (auto& [action, item] : actions) {
         if (action == chosen)
             return item;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -18,7 +19,7 @@
 
 #include "DragSupport.h"
 #include "PointerState.h"
-#include "Refs.h"
+#include <Entry.h>
 
 using namespace BPrivate;
 
@@ -182,6 +183,8 @@ void NativeWindow::Activate()
 
 void NativeWindow::UpdatePortFrame()
 {
+    if (!m_port->Settled())
+        return;
     QRect rect = geometry();
     m_port->SetFrame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
                            rect.top() + rect.height() - 1));
@@ -213,6 +216,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
     }
     UpdatePortFrame();
     BMessage message(B_WINDOW_RESIZED);
+    message.AddInt32("be:generation", m_port->applied);
     message.AddInt64("when", system_time());
     message.AddFloat("width", float(width() - 1));
     message.AddFloat("height", float(height() - 1));
@@ -288,7 +292,8 @@ bool NativeWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers)
+void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers,
+                                const BMessage* dragged)
 {
     QPoint origin = geometry().topLeft();
     BPoint screen(float(origin.x() + local.x()), float(origin.y() + local.y()));
@@ -304,6 +309,9 @@ void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint
     message.AddPoint("be:screen_where", screen);
     message.AddInt32("modifiers", int32(modifiers));
     message.AddInt32("buttons", int32(buttons));
+    // Moves during a drag carry what is being dragged.
+    if (dragged != nullptr)
+        message.AddMessage("be:drag_message", dragged);
     if (what == B_MOUSE_DOWN) {
         uint32 pressed = buttons & ~m_buttons;
         int interval = QApplication::styleHints()->mouseDoubleClickInterval();
@@ -338,6 +346,29 @@ void NativeWindow::DeliverWheel(QPointF local, float dx, float dy, uint32 modifi
 void NativeWindow::DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
                               uint32 modifiers, bool autoRepeat)
 {
+    // A modifier key's own event may not count it yet (press) or still
+    // count it (release).
+    uint32 own = 0;
+    switch (qtKey) {
+    case Qt::Key_Shift:
+        own = B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+        break;
+    case Qt::Key_Control:
+        own = B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+        break;
+    case Qt::Key_Alt:
+        own = B_OPTION_KEY | B_LEFT_OPTION_KEY;
+        break;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        own = B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+        break;
+    default:
+        break;
+    }
+    if (own != 0)
+        modifiers = what == B_KEY_DOWN ? (modifiers | own) : (modifiers & ~own);
     set_keyboard_modifiers(modifiers);
     std::string bytes = key_bytes(qtKey, text, modifiers);
     if (bytes.empty())
@@ -364,7 +395,7 @@ void NativeWindow::DeliverRefs(QPointF local, const QStringList& paths)
     for (const QString& path : paths) {
         entry_ref ref;
         QByteArray bytes = path.toUtf8();
-        if (ref_for_path(bytes.constData(), &ref) == B_OK) {
+        if (get_ref_for_path(bytes.constData(), &ref) == B_OK) {
             message.AddRef("refs", &ref);
             count++;
         }
@@ -412,6 +443,18 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event)
                  qt_modifiers_to_layer(event->modifiers()));
 }
 
+void NativeWindow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // The views learn that the pointer left: a move to where it is now,
+    // outside the window.
+    if (m_buttons == 0 && !m_destroyed) {
+        QPointF local = mapFromGlobal(QCursor::pos());
+        if (!rect().contains(local.toPoint()))
+            DeliverMouse(B_MOUSE_MOVED, local, 0, pointer_state().modifiers);
+    }
+}
+
 void NativeWindow::wheelEvent(QWheelEvent* event)
 {
     // One notch is 120; the layer counts notches, positive downwards.
@@ -445,8 +488,17 @@ void NativeWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     if (event->mimeData()->hasUrls() || has_dragged_message(event->mimeData()))
         event->acceptProposedAction();
+    BMessage dragged;
+    bool carries = take_dragged_message(event->mimeData(), &dragged);
     DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
-                 qt_modifiers_to_layer(event->modifiers()));
+                 qt_modifiers_to_layer(event->modifiers()), carries ? &dragged : nullptr);
+}
+
+void NativeWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QWidget::dragLeaveEvent(event);
+    // Outside every view: the last one hears that the drag left it.
+    DeliverMouse(B_MOUSE_MOVED, mapFromGlobal(QCursor::pos()), 0, pointer_state().modifiers);
 }
 
 void NativeWindow::dropEvent(QDropEvent* event)

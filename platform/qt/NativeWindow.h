@@ -49,7 +49,8 @@ public:
     const QImage& Front() const { return m_front; }
 
     // Input, from Qt events or from the test hook.
-    void DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers);
+    void DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers,
+                      const BMessage* dragged = nullptr);
     void DeliverWheel(QPointF local, float dx, float dy, uint32 modifiers);
     void DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
                     uint32 modifiers, bool autoRepeat);
@@ -67,10 +68,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
 

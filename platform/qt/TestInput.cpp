@@ -183,6 +183,21 @@ status_t BTestInput::DropFiles(BWindow* window, BPoint where, const std::vector<
     });
 }
 
+status_t BTestInput::DragOver(BWindow* window, BPoint where, const BMessage& message)
+{
+    return with_native(window, [&](NativeWindow* native) {
+        native->DeliverMouse(B_MOUSE_MOVED, QPointF(where.x, where.y), B_PRIMARY_MOUSE_BUTTON,
+                             pointer_state().modifiers, &message);
+    });
+}
+
+status_t BTestInput::DropMessage(BWindow* window, BPoint where, const BMessage& message)
+{
+    return with_native(window, [&](NativeWindow* native) {
+        native->DeliverDroppedMessage(QPointF(where.x, where.y), message);
+    });
+}
+
 status_t BTestInput::CloseWindow(BWindow* window)
 {
     return with_native(window, [](NativeWindow* native) { native->close(); });
@@ -192,17 +207,25 @@ status_t BTestInput::WaitForWindow(BWindow* window)
 {
     if (window == nullptr)
         return B_BAD_VALUE;
-    // The native side has posted everything once this returns.
-    qt_call([] {});
     BMessenger messenger(window);
-    BMessage sync(B_WINDOW_SYNC_COMMAND);
-    BMessage reply;
-    status_t result = messenger.SendMessage(&sync, &reply);
-    if (result != B_OK)
-        return result;
+    // Rounds until the window finds its queue empty: what the input made
+    // the window post to itself is handled too.
+    for (int32 round = 0; round < 100; round++) {
+        // The native side has posted everything once this returns.
+        qt_call([] {});
+        BMessage sync(B_WINDOW_SYNC_COMMAND);
+        BMessage reply;
+        status_t result = messenger.SendMessage(&sync, &reply);
+        if (result != B_OK)
+            return result;
+        if (reply.what != B_WINDOW_SYNC_COMMAND)
+            return B_ERROR;
+        if (reply.GetBool("idle", true))
+            break;
+    }
     // And the drawing the window sent has reached its native window.
     qt_call([] {});
-    return reply.what == B_WINDOW_SYNC_COMMAND ? B_OK : B_ERROR;
+    return B_OK;
 }
 
 status_t BTestInput::NativeColorAt(BWindow* window, BPoint where, rgb_color* color)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -34,8 +35,15 @@ struct WindowPort
         frame = rect;
     }
 
+    // Geometry asked for by the looper, counted. Until the Qt side has
+    // applied the latest request, native reports of older sizes are stale:
+    // they neither change the mirror nor resize the views.
+    std::atomic<int32> requested{0};
+
     // Qt thread only.
     NativeWindow* native = nullptr;
+    int32 applied = 0;
+    bool Settled() const { return applied == requested.load(); }
 };
 
 } // namespace BPrivate

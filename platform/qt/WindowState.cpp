@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include <OS.h>
+
 #include <Application.h>
 #include <Message.h>
 #include <View.h>
@@ -40,13 +42,57 @@ void WindowState::Native(std::function<void(NativeWindow*)> job)
 void WindowState::PushGeometry()
 {
     BRect frame = port->Frame();
-    Native([frame](NativeWindow* native) { native->SetFrame(frame); });
+    int32 generation = ++port->requested;
+    std::shared_ptr<WindowPort> target = port;
+    qt_post([target, frame, generation] {
+        if (target->native == nullptr)
+            return;
+        target->applied = generation;
+        target->native->SetFrame(frame);
+    });
 }
 
 void WindowState::PushFlags()
 {
     WindowLooks looks{title, look, feel, flags, min_width, max_width, min_height, max_height};
     Native([looks](NativeWindow* native) { native->ApplyLooks(looks); });
+}
+
+namespace {
+struct PulseJob
+{
+    BMessenger window;
+    std::shared_ptr<std::atomic<bigtime_t>> rate;
+};
+
+status_t pulse_thread(void* data)
+{
+    std::unique_ptr<PulseJob> job(static_cast<PulseJob*>(data));
+    while (true) {
+        bigtime_t rate = job->rate->load();
+        snooze(rate > 0 ? rate : 100000);
+        if (rate <= 0)
+            continue;
+        BMessage pulse(B_PULSE);
+        // A full queue skips a pulse; a window that is gone ends the thread.
+        if (job->window.SendMessage(&pulse, (BHandler*)nullptr, 0) == B_BAD_PORT_ID)
+            return B_OK;
+    }
+}
+} // namespace
+
+void WindowState::StartPulse()
+{
+    if (pulsing)
+        return;
+    pulsing = true;
+    PulseJob* job = new PulseJob{BMessenger(window, window), pulse_rate};
+    thread_id thread = spawn_thread(pulse_thread, "pulse", B_LOW_PRIORITY, job);
+    if (thread < 0) {
+        delete job;
+        return;
+    }
+    resume_thread(thread);
 }
 
 void WindowState::Touched(const QRect& rect)
@@ -194,6 +240,10 @@ void WindowState::RouteMouse(BMessage* message)
         return;
     uint32 buttons = uint32(message->GetInt32("buttons", 0));
     BView* hit = ViewAt(where);
+    BMessage draggedMessage;
+    const BMessage* dragged = message->FindMessage("be:drag_message", &draggedMessage) == B_OK
+                                  ? &draggedMessage
+                                  : nullptr;
     switch (message->what) {
     case B_MOUSE_DOWN: {
         mouse_view = hit;
@@ -226,7 +276,7 @@ void WindowState::RouteMouse(BMessage* message)
             mouse_view_inside = inside;
             moved_view = target;
             set_view_where(message, local);
-            target->MouseMoved(local, transit, nullptr);
+            target->MouseMoved(local, transit, dragged);
             return;
         }
         if (buttons == 0)
@@ -234,14 +284,14 @@ void WindowState::RouteMouse(BMessage* message)
         if (moved_view != nullptr && moved_view != hit) {
             BView* left = moved_view;
             moved_view = nullptr;
-            left->MouseMoved(to_local(left, where), B_EXITED_VIEW, nullptr);
+            left->MouseMoved(to_local(left, where), B_EXITED_VIEW, dragged);
         }
         if (hit != nullptr) {
             uint32 transit = moved_view == hit ? B_INSIDE_VIEW : B_ENTERED_VIEW;
             moved_view = hit;
             BPoint local = to_local(hit, where);
             set_view_where(message, local);
-            hit->MouseMoved(local, transit, nullptr);
+            hit->MouseMoved(local, transit, dragged);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,7 +82,12 @@ public:
     BView* key_menu_bar = nullptr;
     BView* default_button = nullptr;
     std::vector<WindowShortcut> shortcuts;
-    bigtime_t pulse_rate = 500000;
+    // Pulses: a thread of their own posts B_PULSE at the rate while the
+    // window lives; started when a view needs pulses.
+    std::shared_ptr<std::atomic<bigtime_t>> pulse_rate =
+        std::make_shared<std::atomic<bigtime_t>>(500000);
+    bool pulsing = false;
+    void StartPulse();
 
     // Drawing. back is the window's image; the Qt side keeps its own copy,
     // to which flushes send the changed parts.

@@ -274,12 +274,10 @@ TEST_F(EllipsoidTool, PressRules)
         ToolMatter scene(100, 80, 0);
         Ellipsoid* ellipsoid = Make();
         ellipsoid->SetMatter(scene.matter.get());
-        ScriptedCanvas canvas(BRect(10, 5, 109, 84), BRect(20, 30, 119, 109));
+        ScriptedCanvas canvas(BRect(10, 5, 109, 84), BRect(20, 30, 119, 109), c.modifiers);
         canvas.Script({{c.x, c.y, c.buttons}});
         ellipsoid->SetView(&canvas);
-        BTestInput::SetPointer(BPoint(0, 0), c.buttons, c.modifiers);
         ellipsoid->MouseDown(c.x, c.y);
-        BTestInput::SetPointer(BPoint(0, 0), 0, 0);
 
         float top = 0;
         for (int32 i = 0; i < scene.matter->ClayIntegerWidth() * scene.matter->ClayIntegerHeight();

@@ -14,8 +14,10 @@
 #include <IMP_Distances.h>
 #include <Matter.h>
 #include <Message.h>
+#include <TestInput.h>
 #include <Transformer.h>
 #include <TransformerCanvas.h>
+#include <View.h>
 #include <image.h>
 
 // One loaded add-on file and its entry points.
@@ -65,10 +67,12 @@ struct LoadedTool
     BMessage** info = nullptr;
 };
 
-// A canvas that shows the image part bounds inside frame, and whose pointer
-// follows a script: each read of the mouse takes the next step (the last one
-// repeats). Points are in image coordinates; the canvas turns them into host
-// view coordinates as a real one would.
+// A canvas that shows the image part bounds inside frame, in a host view at
+// the screen's origin, and whose pointer follows a script: before each read
+// of the mouse the test's user moves it to the next step (the last one
+// repeats) through the platform's pointer hook, and the read goes through the
+// host view's GetMouse as a real canvas's does. Steps are in image
+// coordinates; the canvas turns them into screen coordinates.
 class ScriptedCanvas : public TransformerCanvas
 {
 public:
@@ -78,7 +82,12 @@ public:
         uint32 buttons;
     };
 
-    ScriptedCanvas(BRect bounds, BRect frame) : m_bounds(bounds), m_frame(frame) {}
+    ScriptedCanvas(BRect bounds, BRect frame, uint32 modifiers = 0)
+        : m_bounds(bounds), m_frame(frame), m_modifiers(modifiers),
+          m_host(BRect(0, 0, 1023, 767), "host", B_FOLLOW_NONE, 0)
+    {
+    }
+    ~ScriptedCanvas() override { BTestInput::SetPointer(BPoint(0, 0), 0, 0); }
 
     void Script(std::vector<Step> steps)
     {
@@ -102,8 +111,10 @@ public:
         Step step = m_steps.empty() ? Step{0, 0, 0} : m_steps[m_next];
         if (m_next + 1 < m_steps.size())
             m_next++;
-        *where = BPoint(step.x - m_bounds.left + m_frame.left, step.y - m_bounds.top + m_frame.top);
-        *buttons = step.buttons;
+        BTestInput::SetPointer(
+            BPoint(step.x - m_bounds.left + m_frame.left, step.y - m_bounds.top + m_frame.top),
+            step.buttons, m_modifiers);
+        m_host.GetMouse(where, buttons, false);
     }
 
     // Invalidated rectangles, in host view coordinates.
@@ -116,6 +127,8 @@ public:
 private:
     BRect m_bounds;
     BRect m_frame;
+    uint32 m_modifiers;
+    BView m_host;
     std::vector<Step> m_steps;
     size_t m_next = 0;
 };

@@ -350,3 +350,63 @@ TEST(OutlineListView, CollapsingHidesSubitemsAndSortingKeepsThem)
         list.MakeEmpty();
     });
 }
+
+namespace {
+
+class DropView : public BView
+{
+public:
+    explicit DropView(BRect frame) : BView(frame, "drop", B_FOLLOW_NONE, 0) {}
+    void MouseMoved(BPoint, uint32 transit, const BMessage* dragged) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        transits.push_back(transit);
+        dragged_whats.push_back(dragged ? dragged->what : 0);
+    }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->WasDropped()) {
+            std::lock_guard<std::mutex> lock(mutex);
+            dropped = *message;
+            return;
+        }
+        BView::MessageReceived(message);
+    }
+    std::mutex mutex;
+    std::vector<uint32> transits;
+    std::vector<uint32> dragged_whats;
+    BMessage dropped;
+};
+
+} // namespace
+
+TEST(Controls, DraggedMessagesPassOverViewsAndDropOnTheOneBelow)
+{
+    run_in_application([] {
+        RecordingWindow* window = new RecordingWindow;
+        DropView* left = new DropView(BRect(0, 0, 99, 199));
+        DropView* right = new DropView(BRect(100, 0, 199, 199));
+        window->AddChild(left);
+        window->AddChild(right);
+        window->Show();
+        BMessage element('Elmn');
+        element.AddInt32("index", 3);
+        ASSERT_EQ(BTestInput::DragOver(window, BPoint(50, 50), element), B_OK);
+        ASSERT_EQ(BTestInput::DragOver(window, BPoint(150, 50), element), B_OK);
+        ASSERT_EQ(BTestInput::DropMessage(window, BPoint(150, 60), element), B_OK);
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        window->Lock();
+        // The left view sees the drag enter and leave, the right one enter,
+        // each time with the message.
+        EXPECT_EQ(left->transits, (std::vector<uint32>{B_ENTERED_VIEW, B_EXITED_VIEW}));
+        EXPECT_EQ(left->dragged_whats, (std::vector<uint32>{'Elmn', 'Elmn'}));
+        EXPECT_EQ(right->transits, (std::vector<uint32>{B_ENTERED_VIEW}));
+        EXPECT_EQ(right->dragged_whats, (std::vector<uint32>{'Elmn'}));
+        EXPECT_EQ(right->dropped.what, uint32('Elmn'));
+        EXPECT_EQ(right->dropped.GetInt32("index", -1), 3);
+        EXPECT_EQ(right->dropped.DropPoint(), window->ConvertToScreen(BPoint(150, 60)));
+        EXPECT_EQ(left->dropped.what, 0u);
+        window->Unlock();
+        finish(window);
+    });
+}

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <Bitmap.h>
 #include <Button.h>
 #include <Message.h>
+#include <TextView.h>
 #include <View.h>
 
 namespace {
@@ -163,4 +166,83 @@ TEST(View, ArchiveKeepsFramesModesColoursAndChildren)
     ASSERT_NE(button->Message(), nullptr);
     EXPECT_EQ(button->Message()->what, uint32('okay'));
     delete copy;
+}
+
+TEST(TextView, StyledRunsDrawIntoABitmapWithTheirColours)
+{
+    BBitmap bitmap(BRect(0, 0, 199, 39), B_RGBA32, true);
+    BTextView* view =
+        new BTextView(bitmap.Bounds(), "runs", bitmap.Bounds(), B_FOLLOW_NONE, B_WILL_DRAW);
+    bitmap.AddChild(view);
+    view->SetStylable(true);
+    view->SetWordWrap(false);
+    view->MakeEditable(false);
+    BFont font(*be_bold_font);
+    font.SetSize(20);
+    text_run_array* runs = BTextView::AllocRunArray(2);
+    runs->runs[0] = {0, font, make_color(255, 0, 0)};
+    runs->runs[1] = {5, font, make_color(0, 0, 255)};
+    view->SetText("MMMM MMMM", runs);
+    BTextView::FreeRunArray(runs);
+    EXPECT_EQ(view->CountLines(), 1);
+
+    // Flattened runs come back as they were.
+    text_run_array* kept = view->RunArray(0, view->TextLength());
+    int32 size = 0;
+    void* flat = BTextView::FlattenRunArray(kept, &size);
+    text_run_array* back = BTextView::UnflattenRunArray(flat);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->count, kept->count);
+    EXPECT_EQ(back->runs[1].offset, 5);
+    EXPECT_EQ(back->runs[1].color, make_color(0, 0, 255));
+    EXPECT_EQ(back->runs[1].font.Size(), 20.0f);
+    free(flat);
+    BTextView::FreeRunArray(back);
+    BTextView::FreeRunArray(kept);
+
+    ASSERT_TRUE(bitmap.Lock());
+    view->SetHighColor(255, 255, 255);
+    view->FillRect(bitmap.Bounds());
+    view->Draw(bitmap.Bounds());
+    view->Sync();
+    bitmap.Unlock();
+    float split = view->PointAt(5).x;
+    int redLeft = 0, blueLeft = 0, redRight = 0, blueRight = 0;
+    const uint8* row = static_cast<const uint8*>(bitmap.Bits());
+    for (int32 y = 0; y < 40; y++, row += bitmap.BytesPerRow()) {
+        const uint32* pixels = reinterpret_cast<const uint32*>(row);
+        for (int32 x = 0; x < 200; x++) {
+            uint32 pixel = pixels[x] & 0xffffff;
+            bool red = pixel == 0xff0000, blue = pixel == 0x0000ff;
+            (x < split ? redLeft : redRight) += red;
+            (x < split ? blueLeft : blueRight) += blue;
+        }
+    }
+    EXPECT_GT(redLeft, 20);
+    EXPECT_EQ(blueLeft, 0);
+    EXPECT_GT(blueRight, 20);
+    EXPECT_EQ(redRight, 0);
+}
+
+TEST(TextView, EditingKeepsTheTextAndTheSelection)
+{
+    BTextView view(BRect(0, 0, 99, 19), "edit", BRect(0, 0, 99, 19), B_FOLLOW_NONE, B_WILL_DRAW);
+    view.SetText("hello world");
+    view.Select(6, 11);
+    // Insert puts the text at the start of the selection and keeps it.
+    view.Insert("there");
+    EXPECT_STREQ(view.Text(), "hello thereworld");
+    view.Select(0, 5);
+    view.Delete();
+    EXPECT_STREQ(view.Text(), " thereworld");
+    int32 start, end;
+    view.GetSelection(&start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    view.SetMaxBytes(12);
+    view.Insert("abc");
+    EXPECT_STREQ(view.Text(), "a thereworld");
+    char part[6];
+    view.GetText(2, 5, part);
+    EXPECT_STREQ(part, "there");
 }

@@ -1,0 +1,69 @@
+#include "HandlerTestSupport.h"
+
+#include <thread>
+
+#include <Application.h>
+#include <Message.h>
+#include <TestInput.h>
+
+void run_in_application(const std::function<void()>& body)
+{
+    BApplication application("application/x-vnd.tovo-handler-test");
+    std::thread thread([&] {
+        body();
+        be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+    });
+    application.Run();
+    thread.join();
+}
+
+AlertRecorder::AlertRecorder()
+{
+    BTestInput::AnswerAlerts([this](const std::string& title, const std::string& text,
+                                    const std::vector<std::string>& buttons) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_alerts.push_back(Alert{title, text, buttons});
+        return 0;
+    });
+}
+
+AlertRecorder::~AlertRecorder()
+{
+    BTestInput::AnswerAlerts(nullptr);
+}
+
+std::vector<AlertRecorder::Alert> AlertRecorder::Alerts()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_alerts;
+}
+
+std::vector<std::string> AlertRecorder::Texts()
+{
+    std::vector<std::string> texts;
+    for (const Alert& alert : Alerts())
+        texts.push_back(alert.text);
+    return texts;
+}
+
+static std::vector<uint32> gradient(int32 width, int32 height)
+{
+    std::vector<uint32> pixels((size_t)width * height);
+    for (int32 y = 0; y < height; y++)
+        for (int32 x = 0; x < width; x++)
+            pixels[(size_t)y * width + x] =
+                0xFF000000u | (uint32)((x * 255 / width) << 16) | (uint32)((y * 255 / height) << 8);
+    return pixels;
+}
+
+MatterFixture::MatterFixture(int32 width, int32 height, int32 border)
+    : input(gradient(width, height)), output((size_t)width * height), distances(201),
+      matter(input.data(), output.data(), width, height, border, &distances)
+{
+}
+
+rubber_t& MatterFixture::Cell(int32 x, int32 y)
+{
+    int32 border = matter.GetBorderSize();
+    return matter.GetRubber()[(size_t)(y + border) * matter.RubberIntegerWidth() + x + border];
+}

@@ -1,0 +1,38 @@
+#include "QxDirectFilter.h"
+
+#include <Message.h>
+#include <View.h>
+
+#include "QxBitmapView.h"
+
+QxDirectFilter::QxDirectFilter(QxBitmapView* view)
+    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), m_view(view), m_messenger(view)
+{
+}
+
+filter_result QxDirectFilter::Filter(BMessage* message, BHandler** target)
+{
+    switch (message->what) {
+    case B_MOUSE_UP: {
+        // "where" is in the window's coordinates until the window routes
+        // the message to a view.
+        BPoint where;
+        message->FindPoint("where", &where);
+        if (m_messenger.IsValid())
+            m_view->handle_mouse_up(m_view->ConvertFromParent(where));
+        return B_SKIP_MESSAGE;
+    }
+    case B_MOUSE_MOVED:
+        return B_SKIP_MESSAGE;
+    case B_VIEW_RESIZED:
+        // The view's own resize notice; other views' go their way.
+        if (*target != m_view)
+            return B_DISPATCH_MESSAGE;
+        if (m_messenger.IsValid())
+            m_view->handle_view_resized(message->GetFloat("width", 0),
+                                        message->GetFloat("height", 0));
+        return B_SKIP_MESSAGE;
+    default:
+        return B_DISPATCH_MESSAGE;
+    }
+}

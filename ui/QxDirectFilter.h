@@ -1,0 +1,23 @@
+#pragma once
+
+// The window filter of a host view: mouse-ups go to the drawer that got the
+// mouse-down, pointer motion is dropped (the view's mouser thread follows the
+// pointer instead), and view resizes reach the view's FrameResized. Every
+// other message is dispatched normally. Runs on the window thread.
+
+#include <MessageFilter.h>
+#include <Messenger.h>
+
+class QxBitmapView;
+
+class QxDirectFilter : public BMessageFilter
+{
+public:
+    explicit QxDirectFilter(QxBitmapView* view);
+
+    filter_result Filter(BMessage* message, BHandler** target) override;
+
+private:
+    QxBitmapView* m_view;
+    BMessenger m_messenger;
+};
