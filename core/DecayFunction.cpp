@@ -12,8 +12,11 @@
 namespace {
 
 const float kPi = 3.14159265f;
+const double kPiDouble = 3.14159265358979323846;
 // Samples at or below this count as no effect when finding the brush radius.
-const float kEffectThreshold = 0.001f;
+// It is compared as a double: the float nearest 0.001 is above 0.001 and
+// counts as an effect.
+const double kEffectThreshold = 0.001;
 const BPoint kDefaultTop(16, 1);
 const BPoint kDefaultBottom(48, 0);
 
@@ -51,10 +54,13 @@ DecayFunction::DecayFunction(int32 length)
         m_effective_length = -1;
         return;
     }
-    // A raised cosine falling from 1 at the centre to 0 at distance 50.
+    // A raised cosine falling from 1 at the centre to 0 at distance 50. It
+    // depends on nothing but the index, so it is worked out in double and
+    // rounded once: each sample is the curve's nearest float (s[25] exactly
+    // 0.5), where float pi alone puts about half of them an ulp or two off.
     for (int32 i = 0; i < m_length; i++) {
         if ((float)i / 50.0f <= 0.999f)
-            m_samples[i] = 0.5f + 0.5f * std::cos(kPi * (float)i / 50.0f);
+            m_samples[i] = (float)(0.5 + 0.5 * std::cos(kPiDouble * i / 50.0));
         else
             m_samples[i] = 0.0f;
     }
@@ -148,7 +154,7 @@ void DecayFunction::Smooth()
 void DecayFunction::FunctionChanged()
 {
     for (int32 i = m_length - 1; i >= 0; i--) {
-        if (m_samples[i] > kEffectThreshold) {
+        if ((double)m_samples[i] > kEffectThreshold) {
             m_effective_length = i;
             break;
         }

@@ -109,7 +109,7 @@ void Matter::fade_rubber_border()
         return;
 
     auto differs = [](const rubber_t& cell, int32 x, int32 y) {
-        return std::fabs(cell.x - (float)x) > 0.01f || std::fabs(cell.y - (float)y) > 0.01f;
+        return std::fabs(cell.x - (float)x) > 0.01 || std::fabs(cell.y - (float)y) > 0.01;
     };
     auto at = [this](int32 x, int32 y) -> rubber_t& {
         return m_rubber[(intptr_t)(y - m_rubber_top) * m_rubber_width + (x - m_rubber_left)];

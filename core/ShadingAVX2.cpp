@@ -107,7 +107,7 @@ AVX2 int32 surface_row_hq_avx2(const FaceLight& faceLight, const float* top, con
     const __m256 signless = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 crease = _mm256_set1_ps(0.98f);
+    const __m256 crease = _mm256_set1_ps(SHADING_CREASE_COSINE);
     int32 x = 0;
     for (; x + 8 <= count; x += 8) {
         __m256 h00 = _mm256_loadu_ps(top + x);
@@ -132,7 +132,7 @@ AVX2 int32 surface_row_hq_avx2(const FaceLight& faceLight, const float* top, con
                                         _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(gx1, gx2),
                                                                     _mm256_mul_ps(gy1, gy2)),
                                                       one)),
-                          crease, _CMP_GT_OQ);
+                          crease, _CMP_GE_OQ);
         __m256 highlight = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(s1, s2), light.k_s), half);
         _mm256_storeu_ps(b + x, _mm256_and_ps(highlight, coplanar));
     }

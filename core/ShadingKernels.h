@@ -66,6 +66,10 @@ inline void face_terms(const FaceLight& light, float gx, float gy, float* diffus
     *specular = SPhRP_power_at(light.powers, light.z + 2.0f * *r * d);
 }
 
+// The least float greater than 0.98: faces whose cosine r1 r2 (n1 . n2)
+// reaches it are coplanar enough to keep their highlight.
+#define SHADING_CREASE_COSINE 0.98f
+
 // One pixel of the two-triangle model from the heights at its corners.
 inline void surface_pixel_hq(const FaceLight& light, float h00, float h10, float h01, float h11,
                              float* a, float* b)
@@ -87,8 +91,11 @@ inline void surface_pixel_hq(const FaceLight& light, float h00, float h10, float
     face_terms(light, gx1, gy1, &d1, &s1, &r1);
     face_terms(light, gx2, gy2, &d2, &s2, &r2);
     *a = (d1 + d2) * light.k_d / 2.0f;
-    // No highlight on a crease.
-    *b = r1 * r2 * (gx1 * gx2 + gy1 * gy2 + 1.0f) > 0.98f ? (s1 + s2) * light.k_s / 2.0f : 0.0f;
+    // No highlight on a crease. The float nearest 0.98 lies above it, so the
+    // products greater than 0.98 are those from 0.98f on.
+    *b = r1 * r2 * (gx1 * gx2 + gy1 * gy2 + 1.0f) >= SHADING_CREASE_COSINE
+             ? (s1 + s2) * light.k_s / 2.0f
+             : 0.0f;
 }
 
 // One pixel of the one-plane model.

@@ -100,7 +100,8 @@ BRect surface_coefficients(void** inputs, void** outputs, const SPhRP_Parameters
             Face f1 = face(parameters, gx1, gy1);
             Face f2 = face(parameters, gx2, gy2);
             outA = (f1.diffuse + f2.diffuse) * material->KD() / 2.0f;
-            if (f1.root * f2.root * (gx1 * gx2 + gy1 * gy2 + 1.0f) > 0.98f)
+            // Compared with 0.98 itself, not with the float nearest it.
+            if ((double)(f1.root * f2.root * (gx1 * gx2 + gy1 * gy2 + 1.0f)) > 0.98)
                 outB = (f1.specular + f2.specular) * material->KS() / 2.0f;
             else
                 outB = 0.0f;

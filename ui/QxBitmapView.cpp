@@ -285,6 +285,19 @@ bool QxBitmapView::Lock()
     return true;
 }
 
+status_t QxBitmapView::LockWithTimeout(bigtime_t timeout)
+{
+    BWindow* window = m_window.load();
+    if (window == nullptr)
+        return B_OK;
+    status_t status = window->LockWithTimeout(timeout);
+    if (status != B_OK)
+        return status;
+    if (m_window.load() != window)
+        window->Unlock();
+    return B_OK;
+}
+
 void QxBitmapView::Unlock()
 {
     BWindow* window = m_window.load();

@@ -110,6 +110,9 @@ public:
     // Locks the window when attached; true when not attached. False when the
     // window is gone; a killed thread ends in here.
     bool Lock();
+    // As Lock, giving up after timeout microseconds: B_OK (also when not
+    // attached), B_TIMED_OUT, or B_BAD_VALUE when the window is gone.
+    status_t LockWithTimeout(bigtime_t timeout);
     void Unlock();
     void UpdateIfNeeded();
     // Locked; buttons 0 and the location untouched when not attached.
@@ -119,6 +122,10 @@ public:
     BRect ConvertToScreen(BRect rect);
     BPoint ConvertFromScreen(BPoint point);
     BRect ConvertFromScreen(BRect rect);
+    void ConvertToScreen(BPoint* point) { *point = ConvertToScreen(*point); }
+    void ConvertToScreen(BRect* rect) { *rect = ConvertToScreen(*rect); }
+    void ConvertFromScreen(BPoint* point) { *point = ConvertFromScreen(*point); }
+    void ConvertFromScreen(BRect* rect) { *rect = ConvertFromScreen(*rect); }
 
     // The topmost drawer whose IsPointOver answers true, in the hover list or
     // among all drawers, from the last to the first.

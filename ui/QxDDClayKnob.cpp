@@ -13,6 +13,7 @@
 
 #include "IlluminationMessages.h"
 #include "QxBitmapView.h"
+#include "QxDDString.h"
 
 namespace {
 
@@ -151,16 +152,20 @@ void QxDDClayKnob::MouseDown(BPoint where, int32 buttons, int32, int32)
 {
     if (m_knob_state != 1)
         return;
+    QxBitmapView* view = Parent();
+    if (view == nullptr || !view->Lock())
+        return;
+    // The frame with the window locked: composing moves it for a moment.
+    BRect frame = Frame();
+    view->Unlock();
     if (m_mouse_form != nullptr)
         set_cursor(m_mouse_form);
-    BRect frame = Frame();
     float dx = where.x - (frame.left + m_knob_centre.x);
     float dy = where.y - (frame.top + m_knob_centre.y);
     bool isFloat = m_value_type == QX_KNOB_FLOAT_VALUE;
     bool hasValue = isFloat ? m_float_value != nullptr : m_int32_value != nullptr;
-    QxBitmapView* view = Parent();
     if ((buttons & B_PRIMARY_MOUSE_BUTTON) && dx * dx + dy * dy <= m_radius * m_radius &&
-        hasValue && view != nullptr) {
+        hasValue) {
         // The exact sum of an int32 drag, of which the value shows the
         // truncation.
         float exact = isFloat ? 0 : (float)*m_int32_value;
@@ -214,12 +219,19 @@ void QxDDClayKnob::show_value()
     free(text);
 }
 
-// FIXME: the info string drawer shows the text once it exists; until then the
-// text is only kept (InfoText).
+// On the drag's thread: the string is changed with the window locked.
 void QxDDClayKnob::show_text(const char* text)
 {
     if (m_text_size > 0)
         std::snprintf(m_text, m_text_size, "%s", text);
+    if (m_info_string == nullptr)
+        return;
+    QxBitmapView* view = Parent();
+    if (view != nullptr && !view->Lock())
+        return;
+    m_info_string->SetText(m_text, nullptr);
+    if (view != nullptr)
+        view->Unlock();
 }
 
 void QxDDClayKnob::tell_target(uint32 what)

@@ -19,10 +19,19 @@ TEST(DecayFunctionTest, NewProfileIsARaisedCosine)
     EXPECT_EQ(profile.Top(), BPoint(16, 1));
     EXPECT_EQ(profile.Bottom(), BPoint(48, 0));
     const float* s = profile.Samples();
-    EXPECT_EQ(s[0], 1.0f);
-    EXPECT_NEAR(s[25], 0.5f, 1e-6f);
-    // 0.5 + 0.5 cos(0.98 pi) = 0.00099, not above 0.001.
-    EXPECT_NEAR(s[49], 0.000987f, 1e-6f);
+    // Each sample is the nearest float to 0.5 + 0.5 cos(pi i / 50): cos(0) = 1,
+    // cos(pi / 25) = 0.9921147, cos(pi / 2) = 0, cos(0.8 pi) = -0.8090170 and
+    // cos(0.98 pi) = -0.9980267.
+    struct Sample
+    {
+        int32 index;
+        float value;
+    };
+    const Sample samples[] = {
+        {0, 1.0f}, {2, 0.99605735f}, {25, 0.5f}, {40, 0.095491503f}, {49, 0.00098663579f}};
+    for (const Sample& sample : samples)
+        EXPECT_EQ(s[sample.index], sample.value) << sample.index;
+    // s[49] = 0.00099 is not above 0.001.
     for (int32 i = 50; i < 201; i++)
         EXPECT_EQ(s[i], 0.0f) << i;
     EXPECT_EQ(profile.EffectiveLength(), 48);
@@ -73,6 +82,26 @@ TEST(DecayFunctionTest, ZeroProfileKeepsItsEffectiveLength)
     std::memset(profile.Samples(), 0, 201 * sizeof(float));
     profile.FunctionChanged();
     EXPECT_EQ(profile.EffectiveLength(), 48);
+}
+
+// The effective length is the index of the last sample greater than 0.001.
+// The float nearest 0.001 is 0.0010000000475, which is greater; the float
+// below it, 0.00099999993, is not.
+TEST(DecayFunctionTest, EffectiveLengthAtTheThreshold)
+{
+    struct Case
+    {
+        float tail;
+        int32 effective;
+    };
+    const Case cases[] = {{0.001f, 2}, {std::nextafter(0.001f, 0.0f), 1}, {0.0011f, 2}};
+    for (const Case& c : cases) {
+        DecayFunction profile(5);
+        const float samples[5] = {1.0f, 0.5f, c.tail, 0.0f, 0.0f};
+        std::memcpy(profile.Samples(), samples, sizeof samples);
+        profile.FunctionChanged();
+        EXPECT_EQ(profile.EffectiveLength(), c.effective) << c.tail;
+    }
 }
 
 TEST(DecayFunctionTest, SmoothingPassesInPlace)

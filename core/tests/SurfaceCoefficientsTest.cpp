@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ClayScene.h"
+#include "FastMath.h"
 #include "ShadingReference.h"
 
 namespace {
@@ -111,6 +114,52 @@ TEST(SurfaceCoefficientsTest, SpecularCoefficientAndExponent)
     SPhRP_compute_surface_shadeing_coefficients_hq(scene.ClayIn(), scene.CoefficientsOut(),
                                                    &parameters);
     EXPECT_EQ(scene.B(1, 1), 0.5f);
+}
+
+// The highlight stays where the faces' cosine r1 r2 (gx1 gx2 + gy1 gy2 + 1)
+// is greater than 0.98. The pixel with corner heights 0, 98/64 (top) and
+// -57/64, 73/64 (bottom) splits into the faces (130, -57)/64 and (98, -25)/64,
+// whose table roots make that product the float 0.98000002 (0.98f), which is
+// greater than 0.98. With light (1, 0, -1) both faces are lit and their
+// specular cosines (about 0.017 and 0.32) are above 1/2047, so with exponent
+// 0 both specular terms are 1 and B = (1 + 1) k_s / 2 = k_s. The pixel sits at
+// x = 0 (a block of eight) and at x = 8 (the tail) of a 9 x 1 image.
+TEST(SurfaceCoefficientsTest, CreaseThresholdKeepsACosineJustAbove)
+{
+    ClayScene scene(9, 1);
+    for (int32 x : {0, 8}) {
+        scene.Clay(x, 0) = 0.0f;
+        scene.Clay(x + 1, 0) = 98.0f / 64.0f;
+        scene.Clay(x, 1) = -57.0f / 64.0f;
+        scene.Clay(x + 1, 1) = 73.0f / 64.0f;
+    }
+    const float* roots = FM_GET_RECIPROCAL_ROOT_TABLE();
+    const float gx1 = 130.0f / 64.0f, gy1 = -57.0f / 64.0f, gx2 = 98.0f / 64.0f,
+                gy2 = -25.0f / 64.0f;
+    ASSERT_EQ(trsqrt(roots, gx1 * gx1 + gy1 * gy1 + 1.0f) *
+                  trsqrt(roots, gx2 * gx2 + gy2 * gy2 + 1.0f) * (gx1 * gx2 + gy1 * gy2 + 1.0f),
+              0.98f);
+
+    SPhRP_Parameters parameters;
+    ApplyMatterDefaults(&parameters);
+    parameters.DirectionalLightSource()->SetDirection(1, 0, -1);
+    parameters.MaterialProperties()->SetExponent(0);
+    parameters.MaterialProperties()->SetKS(0.5f);
+    parameters.rectangle = scene.Bounds();
+    for (int32 form = 0; form < 3; form++) {
+        SCOPED_TRACE(form == 0 ? "vector" : form == 1 ? "plain" : "reference");
+        std::fill(scene.b.begin(), scene.b.end(), -1.0f);
+        SPhRP_set_vector_kernels(form == 0);
+        if (form < 2)
+            SPhRP_compute_surface_shadeing_coefficients_hq(scene.ClayIn(), scene.CoefficientsOut(),
+                                                           &parameters);
+        else
+            SPhRP_reference_surface_coefficients_hq(scene.ClayIn(), scene.CoefficientsOut(),
+                                                    &parameters, scene.Bounds());
+        EXPECT_EQ(scene.B(0, 0), 0.5f);
+        EXPECT_EQ(scene.B(8, 0), 0.5f);
+    }
+    SPhRP_set_vector_kernels(true);
 }
 
 TEST(SurfaceCoefficientsTest, RectangleSnapsOutwardsAndClips)

@@ -147,27 +147,12 @@ void BApplication::Quit()
     BLooper::Quit();
 }
 
-// Locks a window from the Qt thread without stalling it: while the window's
-// thread holds its lock it may be waiting for the Qt thread (an alert or a
-// menu), so the Qt side keeps running meanwhile.
-static bool lock_window_from_qt_thread(BWindow* window)
-{
-    while (true) {
-        status_t result = window->LockWithTimeout(20000);
-        if (result == B_OK)
-            return true;
-        if (result != B_TIMED_OUT)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 bool BApplication::QuitRequested()
 {
     std::vector<BWindow*> windows = all_windows();
     for (BWindow* window : windows) {
-        bool locked = on_qt_thread() ? lock_window_from_qt_thread(window) : window->Lock();
-        if (!locked)
+        // On the Qt thread the lock wait keeps serving the window's alerts.
+        if (!window->Lock())
             continue;
         if (!window->QuitRequested()) {
             window->Unlock();

@@ -1,8 +1,12 @@
 #include "QtBridge.h"
 
+#include "../app/private/LooperLock.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+
+#include <OS.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -115,6 +119,11 @@ void qt_create_application()
         // twice in one process reliably.
         new QApplication(s_argc, s_argv.data());
         QApplication::setQuitOnLastWindowClosed(false);
+        // While this thread waits for a window's lock, the window may be
+        // waiting for this thread to show an alert or a menu.
+        BPrivate::set_lock_wait_service(find_thread(nullptr), [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        });
     }
     std::lock_guard<std::mutex> lock(s_mutex);
     s_qt_thread = std::this_thread::get_id();

@@ -36,7 +36,7 @@ void CDP_ScaleneParameters::ComputeAdditionalParameters()
         float nx = vertex_y[j] - vertex_y[i];
         float ny = vertex_x[i] - vertex_x[j];
         float length = std::sqrt(nx * nx + ny * ny);
-        if (length < 0.00001f)
+        if (length < 0.00001)
             length = 0.00001f;
         edge_normal_x[i] = nx / length;
         edge_normal_y[i] = ny / length;

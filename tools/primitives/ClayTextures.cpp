@@ -224,7 +224,7 @@ BRect CDP_voronoi_texture_lizard_skin(void** inputs, void** /*outputs*/, void* p
             return amplitude;
         float t = 1 - F1 / m;
         // Continuous at F1 = m/2 (sqrt(2)·sqrt(1/2) = 1), 0 on the borders.
-        if (!(t > 0.001f))
+        if (!(t > 0.001))
             return 0.0f;
         return amplitude * 1.4142135f * tsqrt(rootTable, t);
     });

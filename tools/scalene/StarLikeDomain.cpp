@@ -160,7 +160,7 @@ float StarLikeDomain::get_t(float ax, float ay, float cx, float cy, float ex, fl
     float u = cross(cx - ax, cy - ay, gx - ex, gy - ey);
     if (u == 0)
         return -1e8f;
-    if (std::fabs(u) < 0.00001f)
+    if (std::fabs(u) < 0.00001)
         u = u < 0 ? -0.00001f : 0.00001f;
     float s = cross(gx - ex, gy - ey, ax - ex, ay - ey) / u;
     float t = cross(cx - ax, cy - ay, ax - ex, ay - ey) / u;

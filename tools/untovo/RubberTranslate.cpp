@@ -33,7 +33,7 @@ BRect RDP_translate(void** inputs, void** outputs, void* parameter)
     const float vy = p->values[1];
     float limit = p->values[2];
     const float m = std::sqrt(vx * vx + vy * vy);
-    if (!(m >= 0.01f))
+    if (!(m >= 0.01))
         return rdp_nothing(buffer);
     const float px = p->x;
     const float py = p->y;

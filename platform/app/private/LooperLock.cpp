@@ -1,5 +1,7 @@
 #include "LooperLock.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace BPrivate {
@@ -8,6 +10,12 @@ namespace {
 
 // Beyond this a deadline cannot be expressed in the clock's nanoseconds.
 constexpr bigtime_t kNever = INT64_MAX / 1000 - 1;
+
+// How long the serving thread waits between two runs of its service.
+constexpr bigtime_t kServiceSlice = 5000;
+
+std::atomic<thread_id> s_service_thread{-1};
+std::atomic<void (*)()> s_service{nullptr};
 
 } // namespace
 
@@ -34,7 +42,27 @@ status_t LooperLock::Acquire(bigtime_t timeout, bool forDispatch)
     Waiter waiter{self, forDispatch, false};
     m_waiters.push_back(&waiter);
     auto done = [&] { return waiter.granted || m_gone || (forDispatch && m_quitting); };
-    if (timeout < 0 || timeout >= kNever - system_time()) {
+    void (*service)() = s_service_thread.load() == self ? s_service.load() : nullptr;
+    if (service != nullptr) {
+        const bool forever = timeout < 0 || timeout >= kNever - system_time();
+        const bigtime_t deadline = forever ? 0 : system_time() + timeout;
+        while (!done()) {
+            bigtime_t now = system_time();
+            if (!forever && now >= deadline)
+                break;
+            bigtime_t until =
+                forever ? now + kServiceSlice : std::min(deadline, now + kServiceSlice);
+            m_changed.wait_until(
+                guard, std::chrono::steady_clock::time_point(std::chrono::microseconds(until)),
+                done);
+            if (done())
+                break;
+            // Our place in the queue is kept while the service runs.
+            guard.unlock();
+            service();
+            guard.lock();
+        }
+    } else if (timeout < 0 || timeout >= kNever - system_time()) {
         m_changed.wait(guard, done);
     } else {
         const auto deadline = std::chrono::steady_clock::time_point(
@@ -116,6 +144,12 @@ void LooperLock::MarkGone()
         m_waiters.clear();
     }
     m_changed.notify_all();
+}
+
+void set_lock_wait_service(thread_id thread, void (*service)())
+{
+    s_service.store(service);
+    s_service_thread.store(thread);
 }
 
 } // namespace BPrivate

@@ -58,4 +58,11 @@ private:
     bool m_gone = false;
 };
 
+// The thread that shows the dialogs and menus other threads wait for (the
+// Qt thread) must not stop serving them while it waits for a looper's lock:
+// a window thread waiting in an alert may hold the very lock it wants. Such
+// a thread registers a service here; its lock waits then run the service
+// every few milliseconds. Register once, from that thread, before any wait.
+void set_lock_wait_service(thread_id thread, void (*service)());
+
 } // namespace BPrivate

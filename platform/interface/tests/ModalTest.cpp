@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <Alert.h>
+#include <Application.h>
 #include <Invoker.h>
 #include <Looper.h>
 #include <MenuItem.h>
@@ -339,6 +340,82 @@ TEST(Modal, WindowThreadWaitsForMenuAndAlertWhileTheQtThreadDeliversInput)
         EXPECT_EQ(window->view->moves.load(), 5);
         BTestInput::AnswerMenus(nullptr);
         BTestInput::AnswerAlerts(nullptr);
+        window->Lock();
+        window->Quit();
+    });
+}
+
+namespace {
+
+// Shows an alert from its own thread, holding its lock, once the
+// application's thread is on its way to take that lock.
+class AlertWindow : public BWindow
+{
+public:
+    AlertWindow() : BWindow(BRect(50, 50, 250, 150), "alerting", B_TITLED_WINDOW, 0) {}
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != 'alrt') {
+            BWindow::MessageReceived(message);
+            return;
+        }
+        locking.WaitFor(1);
+        BAlert* alert = new BAlert("", "Proceed?", "No", "Yes");
+        answer = alert->Go();
+        answered.Raise();
+    }
+    Signal locking;
+    Signal answered;
+    std::atomic<int32> answer{-1};
+};
+
+// Runs on the application's thread, which is the Qt thread.
+class WindowLocker : public BHandler
+{
+public:
+    explicit WindowLocker(AlertWindow* window) : BHandler("locker"), m_window(window) {}
+    void MessageReceived(BMessage*) override
+    {
+        m_window->locking.Raise();
+        result = m_window->LockWithTimeout(20000000);
+        if (result == B_OK)
+            m_window->Unlock();
+        done.Raise();
+    }
+    std::atomic<status_t> result{B_ERROR};
+    Signal done;
+
+private:
+    AlertWindow* m_window;
+};
+
+} // namespace
+
+TEST(Modal, QtThreadWaitingForAWindowLockStillShowsThatWindowsAlert)
+{
+    run_in_application([] {
+        AlertWindow* window = new AlertWindow;
+        window->Show();
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        BTestInput::AnswerAlerts([](const std::string&, const std::string&,
+                                    const std::vector<std::string>&) { return 1; });
+        WindowLocker* locker = new WindowLocker(window);
+        be_app->Lock();
+        be_app->AddHandler(locker);
+        be_app->Unlock();
+
+        window->PostMessage('alrt');
+        BMessenger(locker).SendMessage('lock');
+        ASSERT_TRUE(locker->done.WaitFor(1));
+        EXPECT_EQ(locker->result.load(), B_OK);
+        ASSERT_TRUE(window->answered.WaitFor(1));
+        EXPECT_EQ(window->answer.load(), 1);
+
+        BTestInput::AnswerAlerts(nullptr);
+        be_app->Lock();
+        be_app->RemoveHandler(locker);
+        be_app->Unlock();
+        delete locker;
         window->Lock();
         window->Quit();
     });
