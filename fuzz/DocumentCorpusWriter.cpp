@@ -3,6 +3,8 @@
 // that does not decode. Usage: DocumentCorpusWriter <folder>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,5 +101,9 @@ int main(int argc, char** argv)
 
     if (handler != nullptr && handler->Lock())
         handler->Quit();
+    const char* settings = std::getenv("XDG_CONFIG_HOME");
+    if (handler != nullptr && settings != nullptr &&
+        std::string(settings).find("/tmp/tovo-fuzz-settings-") == 0)
+        std::filesystem::remove_all(settings);
     return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <Bitmap.h>
@@ -22,6 +23,8 @@ namespace {
 
 FuzzDocumentHandler* s_handler = nullptr;
 std::string s_path;
+// The settings folder FuzzDocumentHandler made.
+std::string s_settings;
 entry_ref s_ref;
 
 bool write_bytes(const uint8_t* data, size_t size)
@@ -42,6 +45,22 @@ BBitmap* picture(int32 width, int32 height)
     return bitmap;
 }
 
+// Once per process; the replay driver has no LLVMFuzzerInitialize.
+void set_up()
+{
+    if (s_handler != nullptr)
+        return;
+    s_handler = FuzzDocumentHandler::Make();
+    const char* shared = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    s_path = std::string(shared) + "/tovo-document-fuzz-" + std::to_string(getpid()) + ".tovo";
+    s_settings = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+    std::atexit([] {
+        std::filesystem::remove(s_path);
+        if (s_settings.find("/tmp/tovo-fuzz-settings-") == 0)
+            std::filesystem::remove_all(s_settings);
+    });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -50,14 +69,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // output.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return 0;
-    s_handler = FuzzDocumentHandler::Make();
-    const char* shared = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    s_path = std::string(shared) + "/tovo-document-fuzz-" + std::to_string(getpid()) + ".tovo";
+    set_up();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    set_up();
     if (s_handler == nullptr || !write_bytes(data, size) ||
         get_ref_for_path(s_path.c_str(), &s_ref) != B_OK)
         abort();

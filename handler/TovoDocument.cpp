@@ -110,12 +110,15 @@ BArchivable* TovoDocument::Instantiate(BMessage* archive)
 
 void TovoDocument::SetDefaultPreferences()
 {
+    // The frame of the editor window; the window reads the values in use.
+    const BRect defaultFrame(20, 50, 500, 500);
     LockPreferences();
     BRect frame;
     if (PreferencesToSave()->FindRect("DocumentWindow", &frame) != B_OK)
-        PreferencesToSave()->AddRect("DocumentWindow", BRect(20, 50, 500, 500));
+        PreferencesToSave()->AddRect("DocumentWindow", defaultFrame);
+    if (PreferencesToUse()->FindRect("DocumentWindow", &frame) != B_OK)
+        PreferencesToUse()->AddRect("DocumentWindow", defaultFrame);
     UnlockPreferences();
-    QxDocument::SetDefaultPreferences();
 }
 
 QxPreferenceView* TovoDocument::GetPreferenceEditor(int32 /*index*/)

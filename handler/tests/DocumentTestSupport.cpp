@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 
 #include <Bitmap.h>
@@ -14,6 +15,7 @@ void use_temporary_settings()
     if (folder.empty()) {
         char name[] = "/tmp/tovo-document-settings-XXXXXX";
         folder = mkdtemp(name);
+        std::atexit([] { std::filesystem::remove_all(folder); });
     }
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 }

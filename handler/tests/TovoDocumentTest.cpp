@@ -75,6 +75,13 @@ protected:
     std::string m_folder;
 };
 
+BRect rect_of(BMessage* preferences)
+{
+    BRect frame;
+    preferences->FindRect("DocumentWindow", &frame);
+    return frame;
+}
+
 std::vector<rubber_t> rubber_of(Matter* matter)
 {
     const rubber_t* rubber = matter->GetRubber();
@@ -121,10 +128,8 @@ TEST_F(TovoDocumentTest, NewDocumentHoldsOneInstanceOfEveryTool)
     EXPECT_EQ(document->ActiveTransformer(), nullptr);
     EXPECT_FLOAT_EQ(document->ScalePercent(), 100);
     EXPECT_EQ(document->ImagePath().Path(), nullptr);
-    EXPECT_EQ(document->PreferencesToSave()->GetRect("DocumentWindow", BRect()),
-              BRect(20, 50, 500, 500));
-    EXPECT_EQ(document->PreferencesToUse()->GetRect("DocumentWindow", BRect()),
-              BRect(20, 50, 500, 500));
+    EXPECT_EQ(rect_of(document->PreferencesToSave()), BRect(20, 50, 500, 500));
+    EXPECT_EQ(rect_of(document->PreferencesToUse()), BRect(20, 50, 500, 500));
 }
 
 TEST_F(TovoDocumentTest, FirstBitmapGetsAFreshMatter)
@@ -306,8 +311,9 @@ TEST_F(TovoDocumentTest, ActiveToolSwitchesTheLayersAndRendersOnChangeOnly)
         EXPECT_EQ(canvas.Invalidations(), invalidations);
         EXPECT_EQ(output[0] != marker, step.renders);
     }
-    // With every layer off the working image is the plain input.
-    EXPECT_EQ(std::memcmp(output, input, 300 * 200 * 4), 0);
+    // With every layer off the working image is the plain input (but for the
+    // marker the last step left).
+    EXPECT_EQ(std::memcmp(output + 1, input + 1, (300 * 200 - 1) * 4), 0);
 
     // The rubber tool shows the deformation.
     document->SetActiveTransformer(untovo);
@@ -398,8 +404,7 @@ TEST_F(TovoDocumentTest, SavedDocumentOpensAgainWithItsDeformation)
     TovoDocument opened(m_handler, &ref);
     EXPECT_TRUE(opened.IsRefValid());
     EXPECT_STREQ(opened.ImagePath().Path(), "/some/where/picture.png");
-    EXPECT_EQ(opened.PreferencesToUse()->GetRect("DocumentWindow", BRect()),
-              BRect(30, 60, 400, 300));
+    EXPECT_EQ(rect_of(opened.PreferencesToUse()), BRect(30, 60, 400, 300));
     ASSERT_TRUE(opened.HasStoredRubber());
     EXPECT_EQ(opened.StoredImageWidth(), 300);
     EXPECT_EQ(opened.StoredImageHeight(), 200);
