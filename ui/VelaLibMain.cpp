@@ -3,11 +3,13 @@
 //
 // The shared object carries the dynamic loader's path (.interp) and an entry
 // point, so that the loader can run it like an executable; loaded as a
-// library, both are ignored.
+// library, both are ignored. The loader runs the initialisers of everything
+// the program needs but not those of the program itself (an executable's own
+// start code does that), so the entry goes through the C library's start,
+// as an executable's does: it runs this object's initialisers (the library's
+// exported colours and presets), then the program, then exit.
 
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include <Application.h>
 #include <Bitmap.h>
@@ -17,7 +19,8 @@
 #include <Window.h>
 
 #include "QxBitmapView.h"
-#include "QxDirectDrawer.h"
+#include "QxDDString.h"
+#include "QxDDTiledBitmap.h"
 
 #ifdef VELA_PROGRAM_INTERPRETER
 extern "C" const char vela_program_interpreter[] __attribute__((used, section(".interp"))) =
@@ -28,79 +31,22 @@ namespace {
 
 const int32 kTile = 16;
 
-// Tiles a small generated picture over its frame: soft diagonal ridges.
-class TiledBackground : public QxDirectDrawer
+// A small tile of soft diagonal ridges.
+BBitmap* make_tile()
 {
-public:
-    explicit TiledBackground(BRect frame)
-        : QxDirectDrawer(frame, "background", QX_WILL_DRAW), m_tile(kTile * kTile)
-    {
-        for (int32 y = 0; y < kTile; y++) {
-            for (int32 x = 0; x < kTile; x++) {
-                int32 ridge = (x + y) % kTile;
-                int32 level = 210 + (ridge < 8 ? ridge : kTile - ridge) * 2;
-                m_tile[y * kTile + x] = 0xFF000000u | (uint32)level << 16 |
-                                        (uint32)(level + 4) << 8 | (uint32)(level + 10);
-            }
+    BBitmap* tile = new BBitmap(BRect(0, 0, kTile - 1, kTile - 1), B_RGB32);
+    uint32* bits = static_cast<uint32*>(tile->Bits());
+    int32 stride = tile->BytesPerRow() / 4;
+    for (int32 y = 0; y < kTile; y++) {
+        for (int32 x = 0; x < kTile; x++) {
+            int32 ridge = (x + y) % kTile;
+            int32 level = 210 + (ridge < 8 ? ridge : kTile - ridge) * 2;
+            bits[y * stride + x] =
+                0xFF000000u | (uint32)level << 16 | (uint32)(level + 4) << 8 | (uint32)(level + 10);
         }
     }
-
-    void DirectDraw(BRect update, BBitmap* target) override
-    {
-        BRect frame = Frame();
-        for (float top = frame.top; top <= frame.bottom; top += kTile) {
-            BRect strip(frame.left, top, frame.right, top + kTile - 1);
-            if (!strip.Intersects(update))
-                continue;
-            QxBitmapView::HorizontalyTileImage(target, update & strip, strip, m_tile.data(), kTile,
-                                               kTile, kTile);
-        }
-    }
-
-private:
-    std::vector<uint32> m_tile;
-};
-
-// Text with a soft shadow below and to the right of its glyphs.
-class ShadowedText : public QxDirectDrawer
-{
-public:
-    ShadowedText(BPoint where, const char* name, const char* text, const BFont* font, QxColor color)
-        : QxDirectDrawer(BRect(where, where), name, QX_WILL_DRAW)
-    {
-        m_text = QxBitmapView::RenderString(text, nullptr, font, color);
-        BBitmap* shadow = QxBitmapView::RenderString(text, nullptr, font, {0, 0, 0, 255});
-        BRect bounds = m_text->Bounds();
-        // Room for the shadow's offset and blur.
-        m_shadow = new BBitmap(BRect(0, 0, bounds.right + 6, bounds.bottom + 6), B_RGB32);
-        QxBitmapView::OverlayBitmap(m_shadow, m_shadow->Bounds(), shadow, BPoint(2, 2),
-                                    BPoint(0, 0), B_OP_COPY);
-        delete shadow;
-        for (int32 pass = 0; pass < 2; pass++)
-            QxBitmapView::BlurBitmap(m_shadow, m_shadow->Bounds());
-        // Half as dark as the glyphs themselves.
-        uint32* bits = static_cast<uint32*>(m_shadow->Bits());
-        for (int32 i = 0; i < m_shadow->BitsLength() / 4; i++)
-            bits[i] = (bits[i] & 0x00FFFFFF) | ((bits[i] >> 25) << 24);
-        SetFrame(m_shadow->Bounds().OffsetToCopy(where), false);
-    }
-    ~ShadowedText() override
-    {
-        delete m_text;
-        delete m_shadow;
-    }
-
-    void DirectDraw(BRect update, BBitmap* target) override
-    {
-        BPoint where = Frame().LeftTop();
-        QxBitmapView::OverlayBitmap(target, update, m_shadow, where, BPoint(0, 0), B_OP_COPY);
-        QxBitmapView::OverlayBitmap(target, update, m_text, where, BPoint(0, 0), B_OP_COPY);
-    }
-
-private:
-    BBitmap* m_text;
-    BBitmap* m_shadow;
-};
+    return tile;
+}
 
 // The first press anywhere in the window quits the application.
 class QuitOnClick : public BMessageFilter
@@ -120,6 +66,14 @@ private:
     bool m_done = false;
 };
 
+QxDDString* shadowed_text(BPoint where, const char* name, const char* text, const BFont* font,
+                          QxColor color)
+{
+    QxDDString* string = new QxDDString(where, name, text, nullptr, font, color, B_ALIGN_LEFT);
+    string->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_TRANSPARENT);
+    return string;
+}
+
 class VelaWindow : public BWindow
 {
 public:
@@ -128,11 +82,11 @@ public:
                   B_NORMAL_WINDOW_FEEL, 0)
     {
         QxBitmapView* view = new QxBitmapView(Bounds(), "mainview", B_FOLLOW_ALL, B_WILL_DRAW);
-        view->AddDirectDrawer(new TiledBackground(Bounds()));
+        view->AddDirectDrawer(new QxDDTiledBitmap(Bounds(), "background", make_tile(), true));
         BFont title(be_bold_font);
         title.SetSize(22);
         view->AddDirectDrawer(
-            new ShadowedText(BPoint(16, 14), "name", "Vela library", &title, {40, 50, 90, 255}));
+            shadowed_text(BPoint(16, 12), "name", "Vela library", &title, {40, 50, 90, 255}));
         const char* lines[] = {
             "The direct-drawing user interface engine:",
             "drawers in one host view with edge-relative",
@@ -141,10 +95,10 @@ public:
             "anti-aliased shapes and text.",
             "Click to close.",
         };
-        float y = 56;
+        float y = 54;
         for (const char* line : lines) {
             view->AddDirectDrawer(
-                new ShadowedText(BPoint(18, y), "text", line, be_plain_font, {30, 30, 30, 255}));
+                shadowed_text(BPoint(18, y), "text", line, be_plain_font, {30, 30, 30, 255}));
             y += 20;
         }
         AddChild(view);
@@ -162,10 +116,62 @@ int vela_library_run()
     return 0;
 }
 
-// Entered straight from the dynamic loader, with the stack aligned to 16
-// bytes rather than as after a call; the loader has run every initialiser.
-extern "C" __attribute__((force_align_arg_pointer, noreturn, visibility("default"))) void
-vela_library_main()
+extern "C" {
+
+extern int __libc_start_main(int (*main)(int, char**, char**), int argc, char** argv,
+                             void (*init)(), void (*fini)(), void (*rtldFini)(), void* stackEnd);
+
+__attribute__((visibility("hidden"), used)) int vela_program_main(int, char**, char**)
 {
-    std::exit(vela_library_run());
+    return vela_library_run();
 }
+
+} // extern "C"
+
+// The entry the loader jumps to, with the stack as the kernel laid it out
+// (argc, then argv) and the loader's exit routine in the first argument
+// register. It does what an executable's start code does: hands main, argc,
+// argv, that routine and the stack's end to the C library's start, which runs
+// the initialisers (none given here: it finds them in the object), main and
+// exit.
+#if defined(__x86_64__)
+asm(R"(
+    .text
+    .globl vela_library_main
+    .type vela_library_main, @function
+vela_library_main:
+    xor %ebp, %ebp
+    mov %rdx, %r9
+    pop %rsi
+    mov %rsp, %rdx
+    and $-16, %rsp
+    push %rax
+    push %rsp
+    xor %r8d, %r8d
+    xor %ecx, %ecx
+    lea vela_program_main(%rip), %rdi
+    call *__libc_start_main@GOTPCREL(%rip)
+    hlt
+    .size vela_library_main, .-vela_library_main
+)");
+#elif defined(__aarch64__)
+asm(R"(
+    .text
+    .globl vela_library_main
+    .type vela_library_main, %function
+vela_library_main:
+    mov x29, #0
+    mov x30, #0
+    mov x5, x0
+    ldr x1, [sp]
+    add x2, sp, #8
+    mov x6, sp
+    adrp x0, vela_program_main
+    add x0, x0, :lo12:vela_program_main
+    mov x3, #0
+    mov x4, #0
+    bl __libc_start_main
+    brk #0
+    .size vela_library_main, .-vela_library_main
+)");
+#endif
