@@ -13,6 +13,7 @@
 
 #include "IlluminationMessages.h"
 #include "QxBitmapView.h"
+#include "QxDDString.h"
 
 namespace {
 
@@ -218,12 +219,20 @@ void QxDDClayKnob::show_value()
     free(text);
 }
 
-// FIXME: the info string drawer shows the text once it exists; until then the
-// text is only kept (InfoText).
+// The info string is a drawer of the same host: it is changed with the host
+// locked (the drag runs on the press's thread).
 void QxDDClayKnob::show_text(const char* text)
 {
     if (m_text_size > 0)
         std::snprintf(m_text, m_text_size, "%s", text);
+    if (m_info_string == nullptr)
+        return;
+    QxBitmapView* view = Parent();
+    if (view != nullptr && !view->Lock())
+        return;
+    m_info_string->SetText(text);
+    if (view != nullptr)
+        view->Unlock();
 }
 
 void QxDDClayKnob::tell_target(uint32 what)
