@@ -1,9 +1,27 @@
+#include <Message.h>
+#include <Window.h>
+
+#include "QxAboutWindow.h"
 #include "QxAddOnHandler.h"
+#include "QxAddOnInfo.h"
 
-// FIXME: About windows arrive with the interface kit's windows.
-void QxAddOnHandler::AboutRequested(QxAddOnInfo* /*record*/) {}
-
-BWindow* QxAddOnHandler::PrepareAboutWindow(QxAddOnInfo* /*record*/)
+void QxAddOnHandler::AboutRequested(QxAddOnInfo* record)
 {
-    return nullptr;
+    if (!record)
+        return;
+    if (record->AboutWindow()->IsValid()) {
+        show_about_window(*record->AboutWindow());
+        return;
+    }
+    BWindow* window = PrepareAboutWindow(record);
+    if (!window)
+        return;
+    *record->AboutWindow() = BMessenger(window);
+    window->Show();
+}
+
+BWindow* QxAddOnHandler::PrepareAboutWindow(QxAddOnInfo* record)
+{
+    BMessage empty;
+    return make_add_on_about_window(record && record->Info() ? record->Info() : &empty);
 }

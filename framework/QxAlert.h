@@ -2,10 +2,6 @@
 
 // Private to the framework: the alerts it shows.
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <SupportDefs.h>
 
 enum qx_alert_kind
@@ -18,10 +14,12 @@ enum qx_alert_kind
 };
 
 // Shows an alert with up to three buttons and waits for the answer: the index
-// of the button pressed. Any thread may call it.
+// of the button pressed. Any thread may call it. Without a running
+// application the text goes to standard output and the answer is 0.
+// Escape presses the button escapeIndex (none when -1).
 int32 qx_alert(const char* title, const char* text, const char* button0,
                const char* button1 = nullptr, const char* button2 = nullptr,
-               qx_alert_kind kind = QX_INFO_ALERT);
+               qx_alert_kind kind = QX_INFO_ALERT, int32 escapeIndex = -1);
 
 // The same with text made by printf from format.
 int32 qx_alert_format(const char* title, qx_alert_kind kind, const char* button, const char* format,

@@ -122,6 +122,10 @@ public:
     BRect ConvertToScreen(BRect rect);
     BPoint ConvertFromScreen(BPoint point);
     BRect ConvertFromScreen(BRect rect);
+    void ConvertToScreen(BPoint* point) { *point = ConvertToScreen(*point); }
+    void ConvertToScreen(BRect* rect) { *rect = ConvertToScreen(*rect); }
+    void ConvertFromScreen(BPoint* point) { *point = ConvertFromScreen(*point); }
+    void ConvertFromScreen(BRect* rect) { *rect = ConvertFromScreen(*rect); }
 
     // The topmost drawer whose IsPointOver answers true, in the hover list or
     // among all drawers, from the last to the first.

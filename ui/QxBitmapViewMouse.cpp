@@ -9,7 +9,9 @@
 #include <Window.h>
 
 #include "QxBitmapView.h"
+#include "QxDDString.h"
 #include "QxDirectDrawer.h"
+#include "QxHelpWindow.h"
 
 struct QxBitmapView::MouseDownRecord
 {
@@ -269,13 +271,23 @@ void QxBitmapView::SetHelpMode(int32 mode, bigtime_t delay, QxDDString* helpDraw
     m_help_drawer = helpDrawer;
 }
 
-// FIXME: the text itself appears once the string and background drawers
-// exist (a fading string drawer in mode 1, a floating help window in mode
-// 2); until then only the help state and the drawers' calls are kept.
-void QxBitmapView::ShowHelpText(const char* text, BPoint)
+// Mode 1 fades the text in in the view's string drawer; mode 2 opens a help
+// window beside the pointer and gives the activation back to the host.
+void QxBitmapView::ShowHelpText(const char* text, BPoint where)
 {
     if (text == nullptr)
         return;
+    if (m_help_mode == QX_HELP_IN_VIEW && m_help_drawer != nullptr) {
+        m_help_drawer->SetText(text, nullptr);
+        m_help_drawer->StartTicker(5000, 32, QX_FADE_IN, 0, 255, nullptr);
+    } else if (m_help_mode == QX_HELP_IN_WINDOW) {
+        if (m_help_window.IsValid())
+            m_help_window.SendMessage(B_QUIT_REQUESTED);
+        BPoint screen = BView::ConvertToScreen(where) + BPoint(16, 16);
+        m_help_window = BMessenger(new QxHelpWindow(screen, text));
+        if (BWindow* window = m_window.load())
+            window->Activate();
+    }
     m_help_showing.store(true);
 }
 
@@ -283,7 +295,9 @@ void QxBitmapView::HideHelpText()
 {
     if (!m_help_showing.load())
         return;
-    if (m_help_mode == QX_HELP_IN_WINDOW && m_help_window.IsValid())
+    if (m_help_mode == QX_HELP_IN_VIEW && m_help_drawer != nullptr)
+        m_help_drawer->StartTicker(5000, 32, QX_FADE_OUT, 0, 255, nullptr);
+    else if (m_help_mode == QX_HELP_IN_WINDOW && m_help_window.IsValid())
         m_help_window.SendMessage(B_QUIT_REQUESTED);
     m_help_showing.store(false);
 }

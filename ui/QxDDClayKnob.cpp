@@ -219,8 +219,7 @@ void QxDDClayKnob::show_value()
     free(text);
 }
 
-// The info string is a drawer of the same host: it is changed with the host
-// locked (the drag runs on the press's thread).
+// On the drag's thread: the string is changed with the window locked.
 void QxDDClayKnob::show_text(const char* text)
 {
     if (m_text_size > 0)
@@ -230,7 +229,7 @@ void QxDDClayKnob::show_text(const char* text)
     QxBitmapView* view = Parent();
     if (view != nullptr && !view->Lock())
         return;
-    m_info_string->SetText(text);
+    m_info_string->SetText(m_text, nullptr);
     if (view != nullptr)
         view->Unlock();
 }

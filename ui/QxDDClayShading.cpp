@@ -134,7 +134,9 @@ void QxDDClay::compute_surface(const Span& span)
             Face b = light_face(reciprocalRoots, table, dxB, dyB, lx, ly, lz);
             diffuse[i] = halfDiffuse * (a.diffuse + b.diffuse);
             // No highlight on a crease.
-            bool coplanar = (dxA * dxB + dyA * dyB + 1) * a.w * b.w > 0.98f;
+            // Greater than 0.98 itself: the nearest float, 0.98f, lies just
+            // above it, so the test is >= 0.98f.
+            bool coplanar = (dxA * dxB + dyA * dyB + 1) * a.w * b.w >= 0.98f;
             specular[i] = coplanar ? halfSpecular * (a.specular + b.specular) : 0;
         }
     }

@@ -188,9 +188,15 @@ void QxDirectDrawer::GetSizeLimits(float* minWidth, float* minHeight, float* max
         *maxHeight = m_max_height;
 }
 
+// The frame is read with the window locked: composing a backing bitmap moves
+// it to the origin for a moment, and tickers invalidate from their own thread.
 void QxDirectDrawer::Invalidate(bool updateNow)
 {
+    QxBitmapView* parent = m_parent.load();
+    if (parent == nullptr || !parent->Lock())
+        return;
     Invalidate(m_frame, updateNow);
+    parent->Unlock();
 }
 
 void QxDirectDrawer::Invalidate(BRect r, bool updateNow)

@@ -10,6 +10,7 @@
 // exported colours and presets), then the program, then exit.
 
 #include <cstdlib>
+#include <cstring>
 
 #include <Application.h>
 #include <Bitmap.h>
@@ -31,7 +32,7 @@ namespace {
 
 const int32 kTile = 16;
 
-// A small tile of soft diagonal ridges.
+// A small tile of soft diagonal ridges, owned by the caller.
 BBitmap* make_tile()
 {
     BBitmap* tile = new BBitmap(BRect(0, 0, kTile - 1, kTile - 1), B_RGB32);
@@ -46,6 +47,14 @@ BBitmap* make_tile()
         }
     }
     return tile;
+}
+
+QxDDString* shadowed_text(BPoint where, const char* name, const char* text, const BFont* font,
+                          QxColor color)
+{
+    QxDDString* string = new QxDDString(where, name, text, nullptr, font, color);
+    string->SetShadow(2, BPoint(2, 2), QX_OUTER_SHADOW, 0.5f, QXCOLOR_BLACK);
+    return string;
 }
 
 // The first press anywhere in the window quits the application.
@@ -66,14 +75,6 @@ private:
     bool m_done = false;
 };
 
-QxDDString* shadowed_text(BPoint where, const char* name, const char* text, const BFont* font,
-                          QxColor color)
-{
-    QxDDString* string = new QxDDString(where, name, text, nullptr, font, color, B_ALIGN_LEFT);
-    string->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_TRANSPARENT);
-    return string;
-}
-
 class VelaWindow : public BWindow
 {
 public:
@@ -86,7 +87,7 @@ public:
         BFont title(be_bold_font);
         title.SetSize(22);
         view->AddDirectDrawer(
-            shadowed_text(BPoint(16, 12), "name", "Vela library", &title, {40, 50, 90, 255}));
+            shadowed_text(BPoint(16, 14), "name", "Vela library", &title, {40, 50, 90, 255}));
         const char* lines[] = {
             "The direct-drawing user interface engine:",
             "drawers in one host view with edge-relative",
@@ -95,7 +96,7 @@ public:
             "anti-aliased shapes and text.",
             "Click to close.",
         };
-        float y = 54;
+        float y = 56;
         for (const char* line : lines) {
             view->AddDirectDrawer(
                 shadowed_text(BPoint(18, y), "text", line, be_plain_font, {30, 30, 30, 255}));

@@ -23,6 +23,7 @@
 #include "DrawerTestSupport.h"
 #include "QxBitmapView.h"
 #include "QxDDClayKnob.h"
+#include "QxDDString.h"
 #include "QxDirectDrawer.h"
 
 namespace {
@@ -257,6 +258,7 @@ public:
             messages.push_back(message->what);
             seenFloat = floatValue != nullptr ? *floatValue : 0;
             seenInt32 = int32Value != nullptr ? *int32Value : 0;
+            seenInfo = info != nullptr ? info->Text() : "";
             arrived.notify_all();
         }
         if (message->what == 1 || message->what == 3)
@@ -271,11 +273,13 @@ public:
     }
     float* floatValue = nullptr;
     int32* int32Value = nullptr;
+    QxDDString* info = nullptr;
     std::mutex lock;
     std::condition_variable arrived;
     std::vector<uint32> messages;
     float seenFloat = 0;
     int32 seenInt32 = 0;
+    std::string seenInfo;
     Signal ended;
 };
 
@@ -293,6 +297,10 @@ KnobSetup open_knob(BMessage* archive)
         setup.knob = new QxDDClayKnob(BPoint(50, 50), 20, "knob", QX_WANTS_MOUSE_DOWN, archive);
         setup.target = new KnobTarget;
         setup.knob->SetTargetSetable(setup.target);
+        setup.target->info =
+            new QxDDString(BPoint(100, 10), "info", "", nullptr, nullptr, QXCOLOR_BLACK);
+        setup.knob->SetInfoString(setup.target->info);
+        view->AddDirectDrawer(setup.target->info);
         view->AddDirectDrawer(setup.knob);
         view->AddDirectDrawer(setup.target);
     });
@@ -336,7 +344,19 @@ TEST(ClayKnobDrag, FloatKnobStopsAtItsLimitAndEndsWithMessageOne)
         std::vector<BPoint> path;
         for (int32 x = 60; x <= 350; x += 10)
             path.push_back(BPoint(x, 50));
-        drag(setup, path, 1, [&] { return setup.target->seenFloat == 1.0f; });
+        // Prefix and value, "%.3f", in the info string while dragging.
+        drag(setup, path, 1, [&] {
+            return setup.target->seenFloat == 1.0f && setup.target->seenInfo == "k_d: 1.000";
+        });
+        {
+            std::lock_guard<std::mutex> guard(setup.target->lock);
+            // The last drag message saw the string with the value; the end
+            // message sees it emptied.
+            EXPECT_EQ(setup.target->seenInfo, "");
+        }
+        setup.fixture.window->Lock();
+        EXPECT_STREQ(setup.target->info->Text(), "");
+        setup.fixture.window->Unlock();
         EXPECT_EQ(value, 1.0f);
         {
             std::lock_guard<std::mutex> guard(setup.target->lock);
@@ -540,5 +560,66 @@ TEST(BitmapView, RemovedDrawerIsNeitherLaidOutNorReferenced)
         // Deleting a drawer that is still attached takes it out first.
         delete follower;
         EXPECT_EQ(view.CountDirectDrawers(), 1);
+    });
+}
+
+namespace {
+
+// Polls what with the window locked until it holds (30 s at most).
+bool eventually(BWindow* window, const std::function<bool()>& what)
+{
+    for (int i = 0; i < 3000; i++) {
+        window->Lock();
+        bool done = what();
+        window->Unlock();
+        if (done)
+            return true;
+        snooze(10000);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(BitmapView, HelpFadesInAStringOfTheViewOrOpensAHelpWindow)
+{
+    run_in_application([] {
+        Journal journal;
+        QxDDString* help = nullptr;
+        Fixture f = open_window([&](QxBitmapView* view) {
+            view->AddDirectDrawer(new Helped(BRect(0, 0, 49, 99), "a", &journal));
+            help = new QxDDString(BPoint(60, 80), "help", "", nullptr, nullptr, QXCOLOR_BLACK);
+            view->AddDirectDrawer(help);
+            view->SetHelpMode(QX_HELP_IN_VIEW, 0, help);
+        });
+        f.window->Activate();
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
+
+        BTestInput::SetPointer(origin + BPoint(10, 10), 0);
+        ASSERT_TRUE(eventually(f.window, [&] {
+            return std::string(help->Text()) == "Some help" && help->FadeLevel() == 255;
+        }));
+        BTestInput::SetPointer(origin + BPoint(70, 10), 0);
+        ASSERT_TRUE(eventually(f.window, [&] { return help->FadeLevel() == 0; }));
+
+        // In a window of its own: it opens beside the pointer and goes.
+        f.window->Lock();
+        f.view->SetHelpMode(QX_HELP_IN_WINDOW, 0, nullptr);
+        f.window->Unlock();
+        BTestInput::SetPointer(origin + BPoint(20, 10), 0);
+        ASSERT_TRUE(eventually(f.window, [] { return be_app->CountWindows() == 2; }));
+        BWindow* helpWindow = nullptr;
+        for (int32 i = 0; i < be_app->CountWindows(); i++)
+            if (std::string(be_app->WindowAt(i)->Title()) == "Help Window")
+                helpWindow = be_app->WindowAt(i);
+        ASSERT_NE(helpWindow, nullptr);
+        EXPECT_EQ(helpWindow->Frame().LeftTop(), origin + BPoint(20, 10) + BPoint(16, 16));
+        thread_id helpThread = helpWindow->Thread();
+        BTestInput::SetPointer(origin + BPoint(70, 10), 0);
+        // The help window quits on its own thread; the test ends after it.
+        EXPECT_EQ(wait_for_thread(helpThread, nullptr), B_OK);
+        EXPECT_EQ(be_app->CountWindows(), 1);
+        close_window(f.window);
     });
 }

@@ -17,6 +17,7 @@
 #include "QxBitmapView.h"
 #include "QxDDClay.h"
 #include "QxDDClayKnob.h"
+#include "QxDDString.h"
 #include "QxDirectDrawer.h"
 
 namespace {
@@ -113,9 +114,11 @@ public:
     Label* readout = nullptr;
 };
 
-QxDDClayKnob* make_knob(BPoint centre, QxColor color, uint32 type, float sensitivity, float upper)
+QxDDClayKnob* make_knob(BPoint centre, QxColor color, uint32 type, float sensitivity, float upper,
+                        const char* prefix)
 {
     BMessage style;
+    style.AddString("info_prefix", prefix);
     illumination_t il = {0.6f, 0.5f, -0.62f, 1.1f, 1.1f, 1.1f, 0.5f, 0.5f, 0.5f, 4.0f, 0.5f};
     material_t m = {1.0f, 0.9f, 0.7f, 40};
     Archive_illumination_t(&style, &il, "enabled_");
@@ -153,12 +156,22 @@ public:
         view->AddDirectDrawer(panel);
 
         const char* names[] = {"k_d", "k_s", "exponent"};
+        const char* prefixes[] = {"Diffuse: ", "Specular: ", "Exponent: "};
+        const char* helps[] = {"Diffuse reflection coefficient", "Specular reflection coefficient",
+                               "Specularity"};
+        QxDDString* info =
+            new QxDDString(BPoint(260, 170), "info", "", nullptr, be_bold_font, QXCOLOR_BLACK);
+        QxDDString* help =
+            new QxDDString(BPoint(260, 190), "help", "", nullptr, nullptr, {60, 60, 120, 255});
+        view->SetHelpMode(QX_HELP_IN_VIEW, 0, help);
         QxColor colors[] = {{210, 60, 50, 255}, {60, 170, 80, 255}, {60, 90, 210, 255}};
         for (int32 k = 0; k < 3; k++) {
             BPoint centre(60 + 65 * k, 100);
             QxDDClayKnob* knob =
                 make_knob(centre, colors[k], k == 2 ? QX_KNOB_INT32_VALUE : QX_KNOB_FLOAT_VALUE,
-                          k == 2 ? 0.25f : 0.005f, k == 2 ? 120 : 1);
+                          k == 2 ? 0.25f : 0.005f, k == 2 ? 120 : 1, prefixes[k]);
+            knob->SetInfoString(info);
+            knob->SetHelpText(helps[k]);
             if (k == 0)
                 knob->SetValuePointerFloat(&panel->diffuse);
             else if (k == 1)
@@ -175,6 +188,8 @@ public:
         readout->SetEdgeRelative(QX_TOP_EDGE, QX_WINDOW_RELATIVE, 1, -3, 1);
         panel->readout = readout;
         view->AddDirectDrawer(readout);
+        view->AddDirectDrawer(info);
+        view->AddDirectDrawer(help);
         AddChild(view);
     }
 

@@ -1,0 +1,253 @@
+#include "QxDocumentWindow.h"
+
+#include <cstring>
+#include <string>
+
+#include <Application.h>
+#include <Directory.h>
+#include <Entry.h>
+#include <File.h>
+#include <FilePanel.h>
+#include <FindDirectory.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Path.h>
+
+#include "QxAlert.h"
+#include "QxApplication.h"
+#include "QxDocument.h"
+#include "QxDocumentHandler.h"
+
+static const char* const kFrameKey = "DocumentWindow";
+
+QxDocumentWindow::QxDocumentWindow(BMessage* archive, QxDocument* document)
+    : QxWindow(archive, document, kFrameKey), m_document(document),
+      m_handler(document ? document->DocumentHandler() : nullptr)
+{
+    init_document_window();
+    if (m_document && Lock()) {
+        SetTitle(m_document->Name());
+        Unlock();
+    }
+}
+
+QxDocumentWindow::QxDocumentWindow(BRect frame, window_type type, uint32 flags,
+                                   QxDocument* document)
+    : QxWindow(frame, document ? document->Name() : "", type, flags, document, kFrameKey),
+      m_document(document), m_handler(document ? document->DocumentHandler() : nullptr)
+{
+    init_document_window();
+}
+
+void QxDocumentWindow::init_document_window()
+{
+    if (m_document)
+        m_document->SetDocumentWindow(this);
+}
+
+QxDocumentWindow::~QxDocumentWindow()
+{
+    if (QxApplication* application = dynamic_cast<QxApplication*>(be_app))
+        application->ForgetWindow(this);
+    delete m_open_panel;
+    delete m_save_panel;
+    if (m_document)
+        m_document->SetDocumentWindow(nullptr);
+    delete m_document;
+}
+
+void QxDocumentWindow::get_panel_folder(entry_ref* folder)
+{
+    const char* documentFolder = nullptr;
+    if (m_handler && m_handler->Info()->FindString("DocumentFolder", &documentFolder) == B_OK) {
+        BDirectory application(m_handler->ApplicationFolder());
+        BEntry entry;
+        if (application.FindEntry(documentFolder, &entry, true) == B_OK &&
+            entry.GetRef(folder) == B_OK)
+            return;
+        *folder = *m_handler->ApplicationFolder();
+        return;
+    }
+    BPath home;
+    if (find_directory(B_USER_DIRECTORY, &home) != B_OK)
+        home.SetTo("/");
+    get_ref_for_path(home.Path(), folder);
+}
+
+static std::string panel_title(const char* format, QxDocumentHandler* handler)
+{
+    const char* name = handler ? handler->Info()->GetString("Name", "") : "";
+    return std::string(format) + " " + name;
+}
+
+void QxDocumentWindow::show_open_panel()
+{
+    if (!m_open_panel) {
+        entry_ref folder;
+        get_panel_folder(&folder);
+        BMessenger target(this);
+        BMessage message(QX_DOCUMENT_OPEN_PANEL_REFS);
+        m_open_panel = new BFilePanel(B_OPEN_PANEL, &target, &folder, B_FILE_NODE, true, &message,
+                                      nullptr, false, true);
+        m_open_panel->SetButtonLabel(B_DEFAULT_BUTTON, "Open");
+        if (m_open_panel->Window()->Lock()) {
+            m_open_panel->Window()->SetTitle(panel_title("Load", m_handler).c_str());
+            m_open_panel->Window()->Unlock();
+        }
+    }
+    m_open_panel->Show();
+}
+
+void QxDocumentWindow::show_save_panel()
+{
+    if (!m_save_panel) {
+        entry_ref folder;
+        get_panel_folder(&folder);
+        BMessenger target(this);
+        BMessage message(QX_DOCUMENT_SAVE_PANEL_PLACE);
+        m_save_panel = new BFilePanel(B_SAVE_PANEL, &target, &folder, B_FILE_NODE, false, &message,
+                                      nullptr, false, true);
+        if (m_save_panel->Window()->Lock()) {
+            m_save_panel->Window()->SetTitle(panel_title("Save", m_handler).c_str());
+            m_save_panel->Window()->Unlock();
+        }
+    }
+    if (m_document)
+        m_save_panel->SetSaveText(m_document->Name());
+    m_save_panel->Show();
+}
+
+// Documents get the ".tovo" extension when the user gives none.
+static std::string document_file_name(const char* name)
+{
+    std::string file = name;
+    const char* dot = strrchr(name, '.');
+    if (!dot || dot == name || dot[1] == '\0')
+        file += ".tovo";
+    return file;
+}
+
+void QxDocumentWindow::save_to_place(BMessage* message)
+{
+    entry_ref folderRef;
+    const char* name = nullptr;
+    if (!m_document || message->FindRef("directory", &folderRef) != B_OK ||
+        message->FindString("name", &name) != B_OK || !*name)
+        return;
+    std::string fileName = document_file_name(name);
+    BDirectory folder(&folderRef);
+    BEntry entry;
+    entry_ref ref;
+    bool made = false;
+    if (folder.InitCheck() == B_OK) {
+        // An existing file is left as it is: the save replaces it whole, so
+        // a failed save keeps the old contents.
+        if (folder.FindEntry(fileName.c_str(), &entry, true) != B_OK)
+            folder.CreateFile(fileName.c_str(), nullptr, true);
+        made = folder.FindEntry(fileName.c_str(), &entry, true) == B_OK && entry.IsFile() &&
+               entry.GetRef(&ref) == B_OK;
+    }
+    if (!made) {
+        qx_alert("", "File creation error.\nFile was not saved.\n", "OK");
+        return;
+    }
+    m_document->Save(&ref);
+}
+
+void QxDocumentWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case QX_DOCUMENT_NEW:
+        if (m_handler)
+            m_handler->PostMessage(QX_HANDLER_NEW);
+        break;
+    case QX_DOCUMENT_OPEN:
+        show_open_panel();
+        break;
+    case QX_DOCUMENT_PREFERENCES:
+        if (m_document)
+            m_document->OpenPreferencesWindow();
+        break;
+    case QX_DOCUMENT_QUIT:
+        be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+        break;
+    case QX_DOCUMENT_SAVE:
+        if (m_document && m_document->IsRefValid())
+            m_document->Save(nullptr);
+        else
+            show_save_panel();
+        break;
+    case QX_DOCUMENT_SAVE_AS:
+        show_save_panel();
+        break;
+    case QX_DOCUMENT_SAVE_PANEL_PLACE:
+        save_to_place(message);
+        break;
+    case QX_DOCUMENT_OPEN_PANEL_REFS:
+    case B_SIMPLE_DATA:
+    case B_REFS_RECEIVED:
+        if (message->HasRef("refs")) {
+            BMessage open(*message);
+            open.what = QX_OPEN_DOCUMENTS;
+            be_app_messenger.SendMessage(&open);
+        } else {
+            QxWindow::MessageReceived(message);
+        }
+        break;
+    case B_ABOUT_REQUESTED:
+        if (m_handler)
+            m_handler->PostMessage(B_ABOUT_REQUESTED);
+        break;
+    default:
+        QxWindow::MessageReceived(message);
+        break;
+    }
+}
+
+bool QxDocumentWindow::QuitRequested()
+{
+    if (!m_document || !m_document->IsDirty())
+        return true;
+    const char* shortName =
+        m_handler ? m_handler->Info()->GetString("ShortName", nullptr) : nullptr;
+    char* text = nullptr;
+    if (asprintf(&text, "%s has changed. Save changes to \"%s\"?\n",
+                 shortName ? shortName : "Document", m_document->Name()) < 0)
+        text = nullptr;
+    int32 answer = qx_alert("Really Quit?", text ? text : "", "Discard", "Cancel", "Save",
+                            QX_WARNING_ALERT, 1);
+    free(text);
+    switch (answer) {
+    case 0:
+        return true;
+    case 2:
+        if (m_document->IsRefValid() && m_document->Save(nullptr) == 0)
+            return true;
+        PostMessage(QX_DOCUMENT_SAVE);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void QxDocumentWindow::MenusBeginning()
+{
+    QxWindow::MenusBeginning();
+    UpdateWindowMenu();
+}
+
+void QxDocumentWindow::UpdateWindowMenu()
+{
+    QxApplication* application = dynamic_cast<QxApplication*>(be_app);
+    BMenuBar* bar = KeyMenuBar();
+    if (!(m_options & QX_DOCUMENT_WINDOW_MENU) || !bar || !application)
+        return;
+    int32 count = bar->CountItems();
+    if (count > 0) {
+        BMenuItem* last = bar->ItemAt(count - 1);
+        if (last && last->Label() && strcmp(last->Label(), "Window") == 0)
+            delete bar->RemoveItem(count - 1);
+    }
+    bar->AddItem(application->GetWindowMenu());
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <EntryRef.h>
+
+#include "QxWindow.h"
+
+class BFilePanel;
+class QxDocument;
+class QxDocumentHandler;
+
+// Commands of a document window.
+enum
+{
+    QX_DOCUMENT_NEW = 'ANew',
+    QX_DOCUMENT_OPEN = 'AOpe',
+    QX_DOCUMENT_PREFERENCES = 'APre',
+    QX_DOCUMENT_QUIT = 'AQui',
+    QX_DOCUMENT_SAVE = 'ASav',
+    QX_DOCUMENT_SAVE_AS = 'ASvA',
+    // From the window's own panels.
+    QX_DOCUMENT_OPEN_PANEL_REFS = '_Aof',
+    QX_DOCUMENT_SAVE_PANEL_PLACE = '_Asf',
+};
+
+// Options of a document window.
+enum
+{
+    // The framework keeps a "Window" menu at the end of the key menu bar.
+    QX_DOCUMENT_WINDOW_MENU = 0x1,
+};
+
+// The window of one framework document. It owns the document (deleted with
+// the window) and serves the standard commands above, B_ABOUT_REQUESTED and
+// files dropped on it (offered to the application to open). Closing a
+// document with unsaved changes asks whether to save them. Frames are
+// remembered in the document's preferences under "DocumentWindow".
+class QxDocumentWindow : public QxWindow
+{
+public:
+    // Titled with the document's name.
+    QxDocumentWindow(BMessage* archive, QxDocument* document);
+    QxDocumentWindow(BRect frame, window_type type, uint32 flags, QxDocument* document);
+    ~QxDocumentWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    bool QuitRequested() override;
+    void MenusBeginning() override;
+
+    uint32 Options() const { return m_options; }
+    void SetOptions(uint32 options) { m_options = options; }
+    QxDocument* Document() const { return m_document; }
+    QxDocumentHandler* DocumentHandler() const { return m_handler; }
+
+    // With QX_DOCUMENT_WINDOW_MENU and a key menu bar: replaces a last
+    // "Window" menu by a fresh one from the application. Call it with the
+    // window locked.
+    void UpdateWindowMenu();
+
+private:
+    void init_document_window();
+    void show_open_panel();
+    void show_save_panel();
+    void save_to_place(BMessage* message);
+    // Where the panels start: the handler's "DocumentFolder" in the
+    // application folder, that folder itself when it is missing, the home
+    // folder without the key.
+    void get_panel_folder(entry_ref* folder);
+
+    QxDocument* m_document;
+    QxDocumentHandler* m_handler;
+    BFilePanel* m_open_panel = nullptr;
+    BFilePanel* m_save_panel = nullptr;
+    uint32 m_options = QX_DOCUMENT_WINDOW_MENU;
+};

@@ -1,0 +1,191 @@
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <Application.h>
+#include <Entry.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <TestInput.h>
+#include <View.h>
+#include <Window.h>
+
+#include "ApplicationTestSupport.h"
+#include "QxApplication.h"
+#include "QxDocument.h"
+#include "QxDocumentHandler.h"
+#include "QxDocumentWindow.h"
+#include "QxPreferenceOwner.h"
+#include "QxWindow.h"
+
+namespace {
+
+// A framework window of another kind, such as the add-ons window.
+class KindWindow : public QxWindow
+{
+public:
+    KindWindow(const char* title, uint32 kind, QxPreferenceOwner* owner = nullptr,
+               const char* key = nullptr)
+        : QxWindow(BRect(300, 300, 499, 399), title, B_TITLED_WINDOW, 0, owner, key)
+    {
+        SetQxFlags(kind);
+    }
+};
+
+std::vector<std::string> window_menu(QxApplication* application)
+{
+    std::unique_ptr<BMenu> menu(application->GetWindowMenu());
+    EXPECT_STREQ(menu->Name(), "Window");
+    return ApplicationTest::Labels(menu.get());
+}
+
+void close_window(BWindow* window)
+{
+    BMessenger(window).SendMessage(B_QUIT_REQUESTED);
+}
+
+} // namespace
+
+TEST_F(ApplicationTest, TheFirstHandlerMakesADocumentAndTheLastWindowEndsTheProgram)
+{
+    InstallHandler("Notes");
+    bool quitByItself = RunApplication([&](QxApplication* application) {
+        ASSERT_EQ(application->CountDocumentHandlers(), 1);
+        QxDocumentWindow* window = WaitForDocumentWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        // The handler has finished the window once the application is idle.
+        Sync(be_app_messenger);
+        EXPECT_EQ(window->DocumentHandler(), application->DocumentHandlerAt(0));
+        EXPECT_EQ(window_menu(application), std::vector<std::string>{"Untitled-1"});
+        // The window's own menu bar got the same menu at its end.
+        window->Lock();
+        BMenuBar* bar = window->KeyMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_STREQ(bar->ItemAt(bar->CountItems() - 1)->Label(), "Window");
+        window->Unlock();
+        close_window(window);
+        EXPECT_TRUE(WaitForQuit());
+    });
+    EXPECT_TRUE(quitByItself);
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Notes new Untitled-1"});
+}
+
+TEST_F(ApplicationTest, WindowMenuListsFrameworkWindowsThenEachHandlersDocuments)
+{
+    InstallHandler("2_Second");
+    InstallHandler("1_First");
+    bool quitByItself = RunApplication([&](QxApplication* application) {
+        ASSERT_EQ(application->CountDocumentHandlers(), 2);
+        QxDocumentHandler* first = application->DocumentHandlerAt(0);
+        QxDocumentHandler* second = application->DocumentHandlerAt(1);
+        EXPECT_STREQ(first->Info()->GetString("Name"), "1_First");
+        EXPECT_EQ(application->FindDocumentHandler("application/x-vnd.tovo-test-document"), first);
+        EXPECT_EQ(application->FindDocumentHandler("text/plain"), nullptr);
+
+        QxDocumentWindow* firstWindow = WaitForDocumentWindow("Untitled-1");
+        ASSERT_NE(firstWindow, nullptr);
+        EXPECT_EQ(firstWindow->DocumentHandler(), first);
+        second->PostMessage(QX_HANDLER_NEW);
+        first->PostMessage(QX_HANDLER_NEW);
+        QxDocumentWindow* thirdWindow = WaitForDocumentWindow("Untitled-2");
+        ASSERT_NE(thirdWindow, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return application->CountRegisteredWindows() == 3; }));
+
+        KindWindow* addOns = new KindWindow("Add-ons", QX_ADD_ONS_WINDOW_KIND);
+        KindWindow* plain = new KindWindow("Plain", 0);
+        EXPECT_EQ(window_menu(application),
+                  (std::vector<std::string>{"Add-ons", "-", "Untitled-1", "Untitled-2", "-",
+                                            "Untitled-1"}));
+
+        // An item brings its window to the front through the application.
+        std::unique_ptr<BMenu> menu(application->GetWindowMenu());
+        BMessenger target;
+        ASSERT_EQ(menu->ItemAt(2)->Message()->FindMessenger("messenger", &target), B_OK);
+        EXPECT_EQ(target, BMessenger(firstWindow));
+        EXPECT_EQ(menu->ItemAt(2)->Message()->what, uint32(QX_ACTIVATE_WINDOW));
+
+        // Closing document windows while framework windows stay open: the
+        // last one still ends the program.
+        for (QxDocumentWindow* window : {firstWindow, thirdWindow}) {
+            BMessenger messenger(window);
+            close_window(window);
+            ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
+        }
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            EXPECT_FALSE(m_quit);
+        }
+        close_window(WaitForDocumentWindow("Untitled-1"));
+        EXPECT_TRUE(WaitForQuit());
+        (void)addOns;
+        (void)plain;
+    });
+    EXPECT_TRUE(quitByItself);
+}
+
+TEST_F(ApplicationTest, WithoutHandlersNothingIsCreatedOrOpened)
+{
+    // One handler that refuses to exist, and a file of another type.
+    InstallHandler("Refusing");
+    WriteBytes(At("app/Document Handlers/readme"), "not a handler\n");
+    setenv("TOVO_TEST_HANDLER_REFUSE", "1", 1);
+    entry_ref document = WriteDocument("note.tovo", "text");
+    RunApplication([&](QxApplication* application) {
+        EXPECT_EQ(application->CountDocumentHandlers(), 0);
+        BMessage open(QX_OPEN_DOCUMENTS);
+        open.AddRef("refs", &document);
+        be_app_messenger.SendMessage(&open);
+        Sync(be_app_messenger);
+        EXPECT_EQ(application->CountRegisteredWindows(), 0);
+        EXPECT_TRUE(Alerts().empty());
+        EXPECT_EQ(window_menu(application), std::vector<std::string>{"None (disabled)"});
+    });
+    unsetenv("TOVO_TEST_HANDLER_REFUSE");
+}
+
+TEST_F(ApplicationTest, RefsOpenLastFirstAndUnopenedFilesAreNamed)
+{
+    InstallHandler("Notes");
+    entry_ref a = WriteDocument("docs/a", "first text");
+    entry_ref b = WriteDocument("docs/b", "second text");
+    WriteBytes(At("docs/bogus"), "not a document");
+    entry_ref bogus;
+    ASSERT_EQ(get_ref_for_path(At("docs/bogus").c_str(), &bogus), B_OK);
+    entry_ref missing;
+    ASSERT_EQ(get_ref_for_path(At("docs/missing").c_str(), &missing), B_OK);
+
+    RunApplication([&](QxApplication* application) {
+        ASSERT_NE(WaitForDocumentWindow("Untitled-1"), nullptr);
+        BMessage open(QX_OPEN_DOCUMENTS);
+        for (const entry_ref& ref : {a, b, bogus, missing})
+            open.AddRef("refs", &ref);
+        be_app_messenger.SendMessage(&open);
+        Sync(be_app_messenger);
+
+        // Two arguments: two messages, each opened in turn.
+        BMessage argv(B_ARGV_RECEIVED);
+        argv.AddInt32("argc", 4);
+        for (const std::string& argument :
+             {std::string("tovo"), At("docs/b"), At("docs/missing"), At("docs")})
+            argv.AddString("argv", argument.c_str());
+        be_app_messenger.SendMessage(&argv);
+        Sync(be_app_messenger);
+        Sync(be_app_messenger);
+        ASSERT_TRUE(WaitUntil([&] { return application->CountRegisteredWindows() == 4; }));
+    });
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"Notes new Untitled-1", "Notes refused bogus",
+                                        "Notes open b", "Notes open a", "Notes open b"}));
+    std::vector<AlertSeen> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].title, "Qx error");
+    // A file without the handler's type is refused before it is read.
+    EXPECT_EQ(alerts[0].text, "File open error! Document has the wrong MIME type.\n\nAction: "
+                              "make sure you open a valid document file.\n");
+    EXPECT_EQ(alerts[1].title, "");
+    EXPECT_EQ(alerts[1].text,
+              "Cannot open bogus. None of the document handlers are able to open it.\n");
+    EXPECT_EQ(alerts[1].buttons, std::vector<std::string>{"OK"});
+}

@@ -1,0 +1,195 @@
+#include "ApplicationTestSupport.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include <AtomicWrite.h>
+#include <Entry.h>
+#include <Menu.h>
+#include <MenuItem.h>
+#include <OS.h>
+#include <TestInput.h>
+#include <Window.h>
+
+#include "QxApplication.h"
+#include "QxDocument.h"
+#include "QxDocumentWindow.h"
+
+void ApplicationTest::SetUp()
+{
+    FrameworkTest::SetUp();
+    setenv("TOVO_TEST_ADD_ON_LOG", At("log").c_str(), 1);
+    std::filesystem::create_directories(At("app"));
+    WriteBytes(At("app/tovo"), "stands for the program\n");
+    BTestInput::AnswerAlerts([this](const std::string& title, const std::string& text,
+                                    const std::vector<std::string>& buttons) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_alerts.push_back({title, text, buttons});
+        if (m_answers.empty())
+            return int32(0);
+        int32 answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
+    });
+    BTestInput::AnswerFilePanels(
+        [this](const BTestInput::FilePanelQuestion& question, std::vector<std::string>* paths) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (!question.save || m_save_paths.empty())
+                return false;
+            paths->push_back(m_save_paths.front());
+            m_save_paths.erase(m_save_paths.begin());
+            return true;
+        });
+}
+
+void ApplicationTest::TearDown()
+{
+    BTestInput::AnswerAlerts(nullptr);
+    BTestInput::AnswerFilePanels(nullptr);
+    unsetenv("TOVO_TEST_ADD_ON_LOG");
+    FrameworkTest::TearDown();
+}
+
+void ApplicationTest::InstallHandler(const std::string& name)
+{
+    std::filesystem::create_directories(At("app/Document Handlers"));
+    std::filesystem::copy_file(std::string(TEST_ADD_ONS_FOLDER) + "/TestDocumentHandler.so",
+                               At("app/Document Handlers/" + name));
+}
+
+entry_ref ApplicationTest::WriteDocument(const std::string& relative, const std::string& text)
+{
+    BMessage document(QX_DOCUMENT_WHAT);
+    BMessage preferences('Pref');
+    document.AddMessage("Preferences", &preferences);
+    document.AddString("text", text.c_str());
+    std::string bytes = Flattened(document);
+    std::filesystem::create_directories(std::filesystem::path(At(relative)).parent_path());
+    EXPECT_EQ(write_file_atomically(At(relative).c_str(), bytes.data(), bytes.size(),
+                                    "application/x-vnd.tovo-test-document"),
+              B_OK);
+    entry_ref ref;
+    EXPECT_EQ(get_ref_for_path(At(relative).c_str(), &ref), B_OK);
+    return ref;
+}
+
+static size_t count_threads()
+{
+    std::error_code ignored;
+    return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/task", ignored),
+                                std::filesystem::directory_iterator()));
+}
+
+bool ApplicationTest::RunApplication(const std::function<void(QxApplication*)>& body)
+{
+    size_t threadsBefore = count_threads();
+    entry_ref program;
+    EXPECT_EQ(get_ref_for_path(At("app/tovo").c_str(), &program), B_OK);
+    QxApplication* application =
+        new QxApplication("application/x-vnd.tovo-framework-test", &program);
+    bool quitByItself = false;
+    std::thread thread([&] {
+        body(application);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            quitByItself = m_quit;
+        }
+        if (!quitByItself)
+            be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+    });
+    if (application->Error() == 0)
+        application->Run();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = true;
+    }
+    m_quit_signal.notify_all();
+    thread.join();
+    delete application;
+    // Threads that have quit may still be unwinding their thread-local data
+    // (Qt's among it); the process must not exit under them.
+    WaitUntil([&] { return count_threads() <= threadsBefore; });
+    return quitByItself;
+}
+
+bool ApplicationTest::WaitForQuit()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_quit_signal.wait_for(guard, std::chrono::seconds(30), [this] { return m_quit; });
+}
+
+bool ApplicationTest::WaitUntil(const std::function<bool()>& condition)
+{
+    bigtime_t end = system_time() + 30000000;
+    while (!condition()) {
+        if (system_time() > end)
+            return false;
+        snooze(2000);
+    }
+    return true;
+}
+
+void ApplicationTest::Sync(const BMessenger& looper)
+{
+    BMessage reply;
+    looper.SendMessage('sync', &reply);
+}
+
+BWindow* ApplicationTest::FindWindow(const char* title)
+{
+    for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
+        if (strcmp(window->Title(), title) == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+QxDocumentWindow* ApplicationTest::WaitForDocumentWindow(const char* title)
+{
+    QxDocumentWindow* found = nullptr;
+    WaitUntil([&] {
+        // Shown: its handler has finished building it.
+        found = dynamic_cast<QxDocumentWindow*>(FindWindow(title));
+        return found != nullptr && !found->IsHidden();
+    });
+    return found;
+}
+
+std::vector<std::string> ApplicationTest::Labels(BMenu* menu)
+{
+    std::vector<std::string> labels;
+    for (int32 index = 0; BMenuItem* item = menu->ItemAt(index); index++) {
+        std::string label = dynamic_cast<BSeparatorItem*>(item) ? "-" : item->Label();
+        if (!item->IsEnabled() && label != "-")
+            label += " (disabled)";
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::vector<ApplicationTest::AlertSeen> ApplicationTest::Alerts()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_alerts;
+}
+
+void ApplicationTest::AnswerNextAlert(int32 answer)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_answers.push_back(answer);
+}
+
+std::vector<std::string> ApplicationTest::LogLines()
+{
+    std::vector<std::string> lines;
+    std::string log = ReadBytes(At("log"));
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        lines.push_back(log.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}

@@ -1,0 +1,368 @@
+#include "TovoDocument.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <Cursor.h>
+#include <DecayFunction.h>
+#include <Entry.h>
+#include <List.h>
+#include <Locker.h>
+#include <Matter.h>
+#include <QxAddOnHandler.h>
+#include <QxAddOnInfo.h>
+#include <QxDocumentHandler.h>
+#include <QxDocumentWindow.h>
+#include <Transformer.h>
+#include <TransformerCanvas.h>
+
+#include "RubberCompression.h"
+#include "StoredRubber.h"
+#include "TovoHandlerServices.h"
+
+namespace {
+
+// Tells the document window that the document has new images or a new
+// matter.
+const uint32 kDocumentChanged = 'Dch!';
+const int32 kProfileLength = 201;
+
+void show_busy_cursor()
+{
+    if (be_app == nullptr)
+        return;
+    BCursor busy(B_CURSOR_ID_PROGRESS);
+    be_app->SetCursor(&busy);
+}
+
+void show_hand_cursor()
+{
+    if (be_app != nullptr)
+        be_app->SetCursor(B_HAND_CURSOR);
+}
+
+TovoHandlerServices* services_of(QxDocumentHandler* handler)
+{
+    return dynamic_cast<TovoHandlerServices*>(handler);
+}
+
+int32 pixel_width(const BBitmap* bitmap)
+{
+    return bitmap->Bounds().IntegerWidth() + 1;
+}
+
+int32 pixel_height(const BBitmap* bitmap)
+{
+    return bitmap->Bounds().IntegerHeight() + 1;
+}
+
+} // namespace
+
+TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
+    : QxDocument(handler, ref), m_profile(new DecayFunction(kProfileLength)),
+      m_lock(new BLocker("document_lock")), m_tools(new BList())
+{
+    TovoHandlerServices* services = services_of(handler);
+    QxAddOnHandler* tools = services != nullptr ? services->GetTransformerHandler() : nullptr;
+    if (tools != nullptr) {
+        for (int32 i = 0; i < tools->CountAddOns(); i++) {
+            QxAddOnInfo* record = tools->AddOnAt(i);
+            QxAddOn* instance =
+                record != nullptr ? tools->NewInstance(record->Name(), nullptr) : nullptr;
+            Transformer* tool = dynamic_cast<Transformer*>(instance);
+            if (tool == nullptr) {
+                delete instance;
+                continue;
+            }
+            tool->SetDecayFunction(m_profile);
+            m_tools->AddItem(tool);
+        }
+    }
+    if (ref != nullptr)
+        Load(ref);
+    SetDefaultPreferences();
+}
+
+TovoDocument::~TovoDocument()
+{
+    for (int32 i = 0; i < m_tools->CountItems(); i++)
+        delete (Transformer*)m_tools->ItemAt(i);
+    delete m_tools;
+    delete m_profile;
+    delete m_matter;
+    delete m_source;
+    delete m_input_copy;
+    delete m_working;
+    delete[] m_stored_rubber;
+    delete m_lock;
+}
+
+BArchivable* TovoDocument::Instantiate(BMessage* archive)
+{
+    TovoDocument* document = new TovoDocument(nullptr, nullptr);
+    document->UnArchive(archive);
+    return document;
+}
+
+void TovoDocument::SetDefaultPreferences()
+{
+    // The frame of the editor window; the window reads the values in use.
+    const BRect defaultFrame(20, 50, 500, 500);
+    LockPreferences();
+    BRect frame;
+    if (PreferencesToSave()->FindRect("DocumentWindow", &frame) != B_OK)
+        PreferencesToSave()->AddRect("DocumentWindow", defaultFrame);
+    if (PreferencesToUse()->FindRect("DocumentWindow", &frame) != B_OK)
+        PreferencesToUse()->AddRect("DocumentWindow", defaultFrame);
+    UnlockPreferences();
+}
+
+QxPreferenceView* TovoDocument::GetPreferenceEditor(int32 /*index*/)
+{
+    return nullptr;
+}
+
+void TovoDocument::PreferenceChanged(const char* /*name*/) {}
+
+int32 TovoDocument::UnArchive(BMessage* archive)
+{
+    BAutolock lock(m_lock);
+    QxDocument::UnArchive(archive);
+    if (archive == nullptr)
+        return 0;
+    const char* imageFile = nullptr;
+    if (archive->FindString("imagefile", &imageFile) == B_OK) {
+        m_image_path.SetTo(imageFile);
+        relocate_image_path();
+    } else {
+        m_image_path.Unset();
+    }
+
+    drop_stored_rubber();
+    const void* data = nullptr;
+    ssize_t size = 0;
+    if (archive->FindData("matter", B_RAW_TYPE, &data, &size) != B_OK || size <= 0)
+        return 0;
+    rubber_t* rubber = nullptr;
+    if (UnflattenRubber(data, (uint32)size, &rubber, nullptr, &m_stored_rubber_width,
+                        &m_stored_rubber_height, &m_stored_image_width,
+                        &m_stored_image_height) != 0) {
+        std::printf("The stored rubber cannot be decoded; the document starts from the "
+                    "identity.\n");
+        return 0;
+    }
+    m_stored_rubber = rubber;
+    m_stored_bytes.assign((const uint8*)data, (const uint8*)data + size);
+    return 0;
+}
+
+// An image file that is gone but lay inside an installation folder "Tovo"
+// is looked for at the same place inside this installation.
+void TovoDocument::relocate_image_path()
+{
+    const char* path = m_image_path.Path();
+    if (path == nullptr)
+        return;
+    BEntry entry(path);
+    if (entry.Exists() && entry.IsFile())
+        return;
+    const char* inside = std::strstr(path, "/Tovo/");
+    QxDocumentHandler* handler = DocumentHandler();
+    if (inside == nullptr || handler == nullptr)
+        return;
+    BPath folder(handler->ApplicationFolder());
+    if (folder.InitCheck() != B_OK || folder.Append(inside + std::strlen("/Tovo/")) != B_OK)
+        return;
+    m_image_path = folder;
+}
+
+int32 TovoDocument::Save(entry_ref* ref)
+{
+    return QxDocument::Save(ref);
+}
+
+status_t TovoDocument::Archive(BMessage* archive, bool deep) const
+{
+    BAutolock lock(m_lock);
+    status_t status = QxDocument::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    if (m_image_path.Path() != nullptr)
+        archive->AddString("imagefile", m_image_path.Path());
+    if (m_matter != nullptr) {
+        void* data = nullptr;
+        uint32 size = 0;
+        if (FlattenRubber(m_matter, &data, &size) == 0) {
+            archive->AddData("matter", B_RAW_TYPE, data, size, true, 1);
+            std::free(data);
+        }
+    } else if (!m_stored_bytes.empty()) {
+        archive->AddData("matter", B_RAW_TYPE, m_stored_bytes.data(),
+                         (ssize_t)m_stored_bytes.size(), true, 1);
+    }
+    return B_OK;
+}
+
+void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
+{
+    BAutolock lock(m_lock);
+    // The old matter may still be rendering into the old images.
+    if (m_matter != nullptr)
+        m_matter->WaitForRenderingCompletes();
+    if (working != m_working)
+        delete m_working;
+    m_working = working;
+    delete m_input_copy;
+    m_input_copy = nullptr;
+    if (source != nullptr && source != m_source) {
+        delete m_source;
+        m_source = source;
+    }
+    if (m_working == nullptr) {
+        delete m_matter;
+        m_matter = nullptr;
+    } else {
+        m_input_copy = new BBitmap(m_working->Bounds(), m_working->ColorSpace());
+        std::memcpy(m_input_copy->Bits(), m_working->Bits(),
+                    (size_t)std::min(m_input_copy->BitsLength(), m_working->BitsLength()));
+
+        float sourceWidth = m_source != nullptr ? m_source->Bounds().Width() : 0;
+        m_scale_percent = sourceWidth > 0 ? 100 * m_working->Bounds().Width() / sourceWidth : 100;
+
+        const int32 width = pixel_width(m_input_copy);
+        const int32 height = pixel_height(m_input_copy);
+        uint32* input = (uint32*)m_input_copy->Bits();
+        uint32* output = (uint32*)m_working->Bits();
+        if (m_matter != nullptr && m_matter->InitStatus() == 0) {
+            Matter* matter = new Matter(m_matter, input, output, width, height);
+            delete m_matter;
+            m_matter = matter;
+            show_busy_cursor();
+            m_matter->RenderRubber(BRect(0, 0, width - 1, height - 1));
+            show_hand_cursor();
+        } else {
+            TovoHandlerServices* services = services_of(DocumentHandler());
+            delete m_matter;
+            m_matter = new Matter(input, output, width, height, TOVO_RUBBER_BORDER,
+                                  services != nullptr ? services->GetDistanceTable() : nullptr);
+        }
+        apply_stored_rubber_to_matter();
+    }
+
+    for (int32 i = 0; i < m_tools->CountItems(); i++)
+        ((Transformer*)m_tools->ItemAt(i))->SetMatter(m_matter);
+    if (DocumentWindow() != nullptr)
+        DocumentWindow()->PostMessage(kDocumentChanged);
+}
+
+// The editor window makes the working image the stored image's size, so the
+// shapes normally agree; when they do not (the image file changed), the
+// stored field is re-sampled to the matter rather than dropped.
+void TovoDocument::apply_stored_rubber_to_matter()
+{
+    if (m_stored_rubber == nullptr)
+        return;
+    int32 applied =
+        apply_stored_rubber(m_matter, m_stored_rubber, m_stored_rubber_width,
+                            m_stored_rubber_height, m_stored_image_width, m_stored_image_height);
+    if (applied == 1) {
+        std::printf("The stored rubber of a %" B_PRId32 " x %" B_PRId32
+                    " image is re-sampled to %" B_PRId32 " x %" B_PRId32 ".\n",
+                    m_stored_image_width, m_stored_image_height, m_matter->ImageIntegerWidth(),
+                    m_matter->ImageIntegerHeight());
+    } else if (applied < 0) {
+        std::printf("The stored rubber cannot be applied to an unusable matter; it is "
+                    "dropped.\n");
+    }
+    drop_stored_rubber();
+    if (applied >= 0) {
+        show_busy_cursor();
+        m_matter->RenderRubber(m_matter->ImageBounds());
+        show_hand_cursor();
+    }
+}
+
+void TovoDocument::DropStoredRubber()
+{
+    BAutolock lock(m_lock);
+    drop_stored_rubber();
+}
+
+void TovoDocument::drop_stored_rubber()
+{
+    delete[] m_stored_rubber;
+    m_stored_rubber = nullptr;
+    m_stored_rubber_width = m_stored_rubber_height = 0;
+    m_stored_image_width = m_stored_image_height = 0;
+    m_stored_bytes.clear();
+}
+
+void TovoDocument::SetActiveTransformer(Transformer* tool)
+{
+    m_active_tool = tool;
+    if (m_matter == nullptr || m_matter->InitStatus() != 0)
+        return;
+    if (tool != nullptr) {
+        int32 flags = tool->GetInfo()->GetInt32("Flags", 0);
+        if (flags == TRANSFORMER_RUBBER_TOOL) {
+            if (m_matter->IsRubberEnabled())
+                return;
+            m_matter->EnableLayer(MATTER_LAYER_RUBBER);
+            m_matter->DisableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+            render_whole(false);
+        } else if (flags == TRANSFORMER_CLAY_TOOL) {
+            if (!m_matter->IsRubberEnabled())
+                return;
+            m_matter->DisableLayer(MATTER_LAYER_RUBBER);
+            m_matter->EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+            render_whole(true);
+        }
+        return;
+    }
+    if (!m_matter->IsRubberEnabled() && !m_matter->IsClayEnabled())
+        return;
+    m_matter->DisableLayer(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+    render_whole(false);
+}
+
+void TovoDocument::render_whole(bool clay)
+{
+    show_busy_cursor();
+    if (clay)
+        m_matter->RenderClay(m_matter->ImageBounds());
+    else
+        m_matter->RenderRubber(m_matter->ImageBounds());
+    if (m_view != nullptr)
+        m_view->InvalidateCanvas(m_view->CanvasFrame(), false);
+    show_hand_cursor();
+}
+
+int32 TovoDocument::CountTransformers() const
+{
+    return m_tools->CountItems();
+}
+
+Transformer* TovoDocument::TransformerAt(int32 index) const
+{
+    return (Transformer*)m_tools->ItemAt(index);
+}
+
+void TovoDocument::SetView(TransformerCanvas* view)
+{
+    m_view = view;
+    for (int32 i = 0; i < m_tools->CountItems(); i++)
+        ((Transformer*)m_tools->ItemAt(i))->SetView(view);
+}
+
+void TovoDocument::SetImagePath(const char* path)
+{
+    BAutolock lock(m_lock);
+    if (path == nullptr)
+        m_image_path.Unset();
+    else
+        m_image_path.SetTo(path);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <vector>
+
+#include <Path.h>
+#include <QxDocument.h>
+#include <Rubber.h>
+
+class BBitmap;
+class BList;
+class BLocker;
+class DecayFunction;
+class Matter;
+class QxPreferenceView;
+class Transformer;
+class TransformerCanvas;
+
+// The border, in cells, of every document's rubber.
+#define TOVO_RUBBER_BORDER 200
+
+// The document of the deformation handler: one image being deformed. It owns
+// the source image (as loaded), the input copy (the matter's input) and the
+// working image (what the canvas shows and the matter writes), the matter,
+// the brush profile that its tools share and one instance of every loaded
+// tool. Its file is the framework's document message with "imagefile" (the
+// path of the image) and "matter" (the rubber, compressed by FlattenRubber).
+//
+// A document read from a file holds its rubber as stored rubber until the
+// first SetBitmap puts it into the new matter.
+//
+// The handler must provide TovoHandlerServices (the tools and the distance
+// table); without it the document has no tools and its matter is unusable.
+//
+// Locks: the document lock ("document_lock", DocumentLock()) guards the
+// matter, the images and the stored rubber. SetBitmap, Archive and
+// UnArchive take it; the canvas holds it for the whole of a mouse gesture
+// while a tool works. Lock order: the document lock before any window's.
+// SetActiveTransformer does not take it: it runs on the editor window's
+// thread with the window locked, where the document lock may not be taken.
+class TovoDocument : public QxDocument
+{
+public:
+    // Makes one instance of every tool of the handler's tool add-on handler,
+    // then, with a ref, loads the file.
+    TovoDocument(QxDocumentHandler* handler, entry_ref* ref);
+    // Deletes the tools (they borrow the matter), the profile, the matter
+    // and the images.
+    ~TovoDocument() override;
+
+    // A document without handler or file, then UnArchive(archive).
+    static BArchivable* Instantiate(BMessage* archive);
+
+    // Adds the BRect "DocumentWindow", (20, 50, 500, 500), when the
+    // preferences to save have none.
+    void SetDefaultPreferences() override;
+    QxPreferenceView* GetPreferenceEditor(int32 index) override;
+    void PreferenceChanged(const char* name) override;
+
+    // "imagefile" (moved into the application folder when it names no file
+    // and holds "/Tovo/") and the stored rubber from "matter"; a "matter"
+    // that does not decode leaves no stored rubber. Returns 0.
+    int32 UnArchive(BMessage* archive) override;
+    // The framework's save: the file (which must exist) is replaced by the
+    // archived document. 0 or -1.
+    int32 Save(entry_ref* ref) override;
+    // The framework's data, "imagefile" when set, "matter" when there is a
+    // matter (or, before the first SetBitmap, the stored rubber as read).
+    status_t Archive(BMessage* archive, bool deep = true) const override;
+
+    // Installs new images and a matter for them; takes both bitmaps (a null
+    // source keeps the current one). The first matter is fresh (border
+    // TOVO_RUBBER_BORDER); later ones are re-sampled from the old. A stored
+    // rubber then goes into the matter (re-sampled when its size is not the
+    // matter's) and is dropped. Every tool is given the matter, and 'Dch!'
+    // is posted to the document window. B_RGB32 working images only.
+    void SetBitmap(BBitmap* source, BBitmap* working);
+    // Makes tool active (null for none) and switches the matter's layers for
+    // it: a rubber tool shows the rubber, a clay tool the clay over the plain
+    // input, none the plain input. Renders, and invalidates the canvas, only
+    // when the layers change.
+    void SetActiveTransformer(Transformer* tool);
+    Transformer* ActiveTransformer() const { return m_active_tool; }
+    int32 CountTransformers() const;
+    // Null out of range.
+    Transformer* TransformerAt(int32 index) const;
+    // Stores the canvas (borrowed) and gives it to every tool.
+    void SetView(TransformerCanvas* view);
+    TransformerCanvas* View() const { return m_view; }
+
+    BBitmap* GetOriginalBitmap() const { return m_source; }
+    BBitmap* GetWorkingBitmap() const { return m_working; }
+    Matter* GetMatter() const { return m_matter; }
+    DecayFunction* GetDecayFunction() const { return m_profile; }
+    BLocker* DocumentLock() const { return m_lock; }
+    // The working image's width as a percentage of the source image's.
+    float ScalePercent() const { return m_scale_percent; }
+    // Empty (InitCheck() not B_OK) when unknown.
+    const BPath& ImagePath() const { return m_image_path; }
+    void SetImagePath(const char* path);
+
+    bool HasStoredRubber() const { return m_stored_rubber != nullptr; }
+    int32 StoredRubberWidth() const { return m_stored_rubber_width; }
+    int32 StoredRubberHeight() const { return m_stored_rubber_height; }
+    int32 StoredImageWidth() const { return m_stored_image_width; }
+    int32 StoredImageHeight() const { return m_stored_image_height; }
+    // Forgets the stored rubber (a document given a new image starts from
+    // the identity).
+    void DropStoredRubber();
+
+private:
+    void drop_stored_rubber();
+    void apply_stored_rubber_to_matter();
+    void relocate_image_path();
+    void render_whole(bool clay);
+
+    Matter* m_matter = nullptr;
+    DecayFunction* m_profile;
+    float m_scale_percent = 100;
+    BPath m_image_path;
+    BLocker* m_lock;
+    BBitmap* m_source = nullptr;
+    BBitmap* m_input_copy = nullptr;
+    BBitmap* m_working = nullptr;
+    BList* m_tools;
+    TransformerCanvas* m_view = nullptr;
+    Transformer* m_active_tool = nullptr;
+    rubber_t* m_stored_rubber = nullptr;
+    int32 m_stored_rubber_width = 0;
+    int32 m_stored_rubber_height = 0;
+    int32 m_stored_image_width = 0;
+    int32 m_stored_image_height = 0;
+    // The "matter" bytes the stored rubber came from, written back by
+    // Archive while no matter exists, so that saving before the first
+    // SetBitmap keeps the deformation.
+    std::vector<uint8> m_stored_bytes;
+};

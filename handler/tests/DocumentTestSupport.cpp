@@ -1,0 +1,66 @@
+#include "DocumentTestSupport.h"
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include <Bitmap.h>
+#include <Entry.h>
+#include <QxAddOnHandler.h>
+
+void use_temporary_settings()
+{
+    static std::string folder;
+    if (folder.empty()) {
+        char name[] = "/tmp/tovo-document-settings-XXXXXX";
+        folder = mkdtemp(name);
+        std::atexit([] { std::filesystem::remove_all(folder); });
+    }
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+// A reference that outlives the handler's construction (which copies it).
+static entry_ref* ref_of(const char* path)
+{
+    static thread_local std::deque<entry_ref> refs;
+    refs.emplace_back();
+    get_ref_for_path(path, &refs.back());
+    return &refs.back();
+}
+
+StandInHandler::StandInHandler(const char* applicationFolder, bool withTools)
+    : QxDocumentHandler("application/x-vnd.tovo-document-test", ref_of(TOVO_HANDLER_FILE),
+                        ref_of(applicationFolder)),
+      m_distances(201)
+{
+    if (withTools) {
+        m_tools = new QxAddOnHandler(ref_of(TOVO_ADDONS_FOLDER), nullptr, 0, nullptr);
+    }
+}
+
+StandInHandler::~StandInHandler()
+{
+    delete m_tools;
+}
+
+void quit_handler(StandInHandler* handler)
+{
+    if (handler->Lock())
+        handler->Quit();
+}
+
+BBitmap* make_picture(int32 width, int32 height)
+{
+    BBitmap* bitmap = new BBitmap(BRect(0, 0, width - 1, height - 1), B_RGB32);
+    for (int32 y = 0; y < height; y++) {
+        uint32* row = (uint32*)((uint8*)bitmap->Bits() + (size_t)y * bitmap->BytesPerRow());
+        for (int32 x = 0; x < width; x++) {
+            bool line = x % 16 == 0 || y % 16 == 0;
+            row[x] = line ? 0xFF000000u
+                          : 0xFF000000u | (uint32)(x * 255 / width) << 16 |
+                                (uint32)(y * 255 / height) << 8 | 0x80u;
+        }
+    }
+    return bitmap;
+}
