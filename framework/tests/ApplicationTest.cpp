@@ -63,7 +63,14 @@ TEST_F(ApplicationTest, TheFirstHandlerMakesADocumentAndTheLastWindowEndsTheProg
         window->Lock();
         BMenuBar* bar = window->KeyMenuBar();
         ASSERT_NE(bar, nullptr);
-        EXPECT_STREQ(bar->ItemAt(bar->CountItems() - 1)->Label(), "Window");
+        BMenuItem* last = bar->ItemAt(bar->CountItems() - 1);
+        EXPECT_STREQ(last->Label(), "Window");
+        // Opening a menu renews the list in the same menu, which the bar
+        // may be opening at that moment.
+        BMenu* windowMenu = last->Submenu();
+        window->MenusBeginning();
+        EXPECT_EQ(bar->ItemAt(bar->CountItems() - 1)->Submenu(), windowMenu);
+        EXPECT_EQ(Labels(windowMenu), std::vector<std::string>{"Untitled-1"});
         window->Unlock();
         close_window(window);
         EXPECT_TRUE(WaitForQuit());
