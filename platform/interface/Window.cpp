@@ -113,7 +113,8 @@ void BWindow::init_window(BRect frame, const char* title, window_look look, wind
     state->workspaces = workspace;
     if (!frame.IsValid())
         frame = BRect(frame.left, frame.top, frame.left, frame.top);
-    state->port->SetFrame(frame);
+    // No native window exists yet to report anything else.
+    state->port->frame = frame;
     state->back = QImage(int(frame.Width()) + 1, int(frame.Height()) + 1, QImage::Format_RGB32);
     state->back.fill(QColor(216, 216, 216));
     register_window(this);
@@ -339,7 +340,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         break;
     case B_WINDOW_RESIZED: {
         // A report from before the latest size asked for is stale.
-        if (message->GetInt32("be:generation", 0) < state->port->requested.load())
+        if (message->GetInt32("be:generation", 0) < state->port->Requested())
             break;
         float width = message->GetFloat("width", Bounds().Width());
         float height = message->GetFloat("height", Bounds().Height());
@@ -350,9 +351,15 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         break;
     }
     case B_WINDOW_MOVED: {
+        // A report from before the latest request counts only where it
+        // agrees with it (the request changed the size alone).
         BPoint where;
-        if (message->FindPoint("where", &where) == B_OK)
-            FrameMoved(where);
+        if (message->FindPoint("where", &where) != B_OK)
+            break;
+        if (message->GetInt32("be:generation", 0) < state->port->Requested() &&
+            where != Frame().LeftTop())
+            break;
+        FrameMoved(where);
         break;
     }
     case B_WINDOW_ACTIVATED: {
@@ -572,8 +579,7 @@ void BWindow::MoveTo(float x, float y)
     if (frame.left == x && frame.top == y)
         return;
     frame.OffsetTo(x, y);
-    m_window->port->SetFrame(frame);
-    m_window->PushGeometry();
+    m_window->RequestFrame(frame);
 }
 
 void BWindow::ResizeBy(float dx, float dy)
@@ -593,8 +599,7 @@ void BWindow::ResizeTo(float width, float height)
         return;
     frame.right = frame.left + width;
     frame.bottom = frame.top + height;
-    m_window->port->SetFrame(frame);
-    m_window->PushGeometry();
+    m_window->RequestFrame(frame);
     // The views follow now; the native window's own resize report, coming
     // later with the same size, then changes nothing.
     m_window->Resize(int(width) + 1, int(height) + 1);

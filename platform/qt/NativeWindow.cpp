@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 #include <OS.h>
@@ -181,13 +182,11 @@ void NativeWindow::Activate()
     activateWindow();
 }
 
-void NativeWindow::UpdatePortFrame()
+int32 NativeWindow::UpdatePortFrame()
 {
-    if (!m_port->Settled())
-        return;
     QRect rect = geometry();
-    m_port->SetFrame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
-                           rect.top() + rect.height() - 1));
+    return m_port->Report(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
+                                rect.top() + rect.height() - 1));
 }
 
 void NativeWindow::paintEvent(QPaintEvent* event)
@@ -214,23 +213,24 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
         painter.end();
         m_front = front;
     }
-    UpdatePortFrame();
+    int32 generation = UpdatePortFrame();
     BMessage message(B_WINDOW_RESIZED);
-    message.AddInt32("be:generation", m_port->applied);
+    message.AddInt32("be:generation", generation);
     message.AddInt64("when", system_time());
     message.AddFloat("width", float(width() - 1));
     message.AddFloat("height", float(height() - 1));
-    Post(message, true);
+    Post(message, MustArrive);
 }
 
 void NativeWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    UpdatePortFrame();
+    int32 generation = UpdatePortFrame();
     BMessage message(B_WINDOW_MOVED);
+    message.AddInt32("be:generation", generation);
     message.AddInt64("when", system_time());
     message.AddPoint("where", BPoint(geometry().left(), geometry().top()));
-    Post(message, false);
+    Post(message, LatestArrives);
 }
 
 void NativeWindow::closeEvent(QCloseEvent* event)
@@ -240,7 +240,7 @@ void NativeWindow::closeEvent(QCloseEvent* event)
     if (m_destroyed || (m_flags & B_NOT_CLOSABLE))
         return;
     BMessage message(B_QUIT_REQUESTED);
-    Post(message, true);
+    Post(message, MustArrive);
 }
 
 void NativeWindow::changeEvent(QEvent* event)
@@ -259,7 +259,7 @@ void NativeWindow::changeEvent(QEvent* event)
         BMessage message(B_WINDOW_ACTIVATED);
         message.AddInt64("when", system_time());
         message.AddBool("active", active);
-        Post(message, true);
+        Post(message, MustArrive);
     } else if (event->type() == QEvent::WindowStateChange) {
         bool minimized = isMinimized();
         {
@@ -271,7 +271,7 @@ void NativeWindow::changeEvent(QEvent* event)
         BMessage message(B_MINIMIZE);
         message.AddInt64("when", system_time());
         message.AddBool("minimize", minimized);
-        Post(message, true);
+        Post(message, MustArrive);
     }
 }
 
@@ -329,7 +329,7 @@ void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint
         message.AddInt32("clicks", m_clicks);
     }
     m_buttons = buttons;
-    Post(message, what != B_MOUSE_MOVED);
+    Post(message, what == B_MOUSE_MOVED ? LatestArrives : MustArrive);
 }
 
 void NativeWindow::DeliverWheel(QPointF local, float dx, float dy, uint32 modifiers)
@@ -340,7 +340,7 @@ void NativeWindow::DeliverWheel(QPointF local, float dx, float dy, uint32 modifi
     message.AddInt32("modifiers", int32(modifiers));
     message.AddFloat("be:wheel_delta_x", dx);
     message.AddFloat("be:wheel_delta_y", dy);
-    Post(message, true);
+    Post(message, MustArrive);
 }
 
 void NativeWindow::DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
@@ -385,7 +385,7 @@ void NativeWindow::DeliverKey(uint32 what, const QString& text, int qtKey, quint
     message.AddString("bytes", bytes.c_str());
     if (autoRepeat)
         message.AddInt32("be:key_repeat", 1);
-    Post(message, true);
+    Post(message, MustArrive);
 }
 
 void NativeWindow::DeliverRefs(QPointF local, const QStringList& paths)
@@ -406,7 +406,7 @@ void NativeWindow::DeliverRefs(QPointF local, const QStringList& paths)
     mark_dropped(&message, BPoint(float(origin.x() + local.x()), float(origin.y() + local.y())),
                  BPoint(0, 0));
     message.AddPoint("where", BPoint(float(local.x()), float(local.y())));
-    Post(message, true);
+    Post(message, MustArrive);
 }
 
 void NativeWindow::DeliverDroppedMessage(QPointF local, const BMessage& dropped)
@@ -416,7 +416,7 @@ void NativeWindow::DeliverDroppedMessage(QPointF local, const BMessage& dropped)
     mark_dropped(&message, BPoint(float(origin.x() + local.x()), float(origin.y() + local.y())),
                  BPoint(0, 0));
     message.AddPoint("where", BPoint(float(local.x()), float(local.y())));
-    Post(message, true);
+    Post(message, MustArrive);
 }
 
 void NativeWindow::mousePressEvent(QMouseEvent* event)
@@ -521,30 +521,36 @@ void NativeWindow::dropEvent(QDropEvent* event)
     }
 }
 
-void NativeWindow::Post(BMessage& message, bool mustArrive)
+void NativeWindow::Post(BMessage& message, Delivery delivery)
 {
     if (m_destroyed)
         return;
     // Later messages wait behind earlier ones that found the queue full.
-    if (!m_pending.empty()) {
-        if (mustArrive)
-            m_pending.push_back(message);
-        return;
-    }
-    status_t result = m_target.SendMessage(&message, (BHandler*)nullptr, 0);
-    if (result == B_WOULD_BLOCK && mustArrive) {
-        m_pending.push_back(message);
+    if (m_pending.empty()) {
+        status_t result = m_target.SendMessage(&message, (BHandler*)nullptr, 0);
+        if (result != B_WOULD_BLOCK)
+            return;
         m_retry.start();
     }
+    // A newer move replaces the one still waiting: the last position is
+    // the one that must arrive.
+    if (delivery == LatestArrives) {
+        uint32 what = message.what;
+        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                       [what](const BMessage& each) { return each.what == what; }),
+                        m_pending.end());
+    }
+    m_pending.push_back(message);
 }
 
-void NativeWindow::RetryPending()
+bool NativeWindow::RetryPending()
 {
     while (!m_pending.empty()) {
         status_t result = m_target.SendMessage(&m_pending.front(), (BHandler*)nullptr, 0);
         if (result == B_WOULD_BLOCK)
-            return;
+            return false;
         m_pending.pop_front();
     }
     m_retry.stop();
+    return true;
 }

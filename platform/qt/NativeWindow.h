@@ -45,6 +45,9 @@ public:
     void Activate();
     // Closing for good (the window is deleted): no more quit requests.
     void Destroy();
+    // Sends again what found the window's queue full; false while some of
+    // it still waits.
+    bool RetryPending();
     BMessenger Target() const { return m_target; }
     const QImage& Front() const { return m_front; }
 
@@ -78,9 +81,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void Post(BMessage& message, bool mustArrive);
-    void RetryPending();
-    void UpdatePortFrame();
+    // What happens to a message that finds the window's queue full: it
+    // waits and is sent again shortly, in order with the others; of the
+    // LatestArrives kind only the newest of each command waits.
+    enum Delivery
+    {
+        MustArrive,
+        LatestArrives
+    };
+    void Post(BMessage& message, Delivery delivery);
+    // Reports the geometry to the mirror; answers the number of the latest
+    // geometry request applied.
+    int32 UpdatePortFrame();
 
     std::shared_ptr<BPrivate::WindowPort> m_port;
     BMessenger m_target;

@@ -211,8 +211,10 @@ status_t BTestInput::WaitForWindow(BWindow* window)
     // Rounds until the window finds its queue empty: what the input made
     // the window post to itself is handled too.
     for (int32 round = 0; round < 100; round++) {
-        // The native side has posted everything once this returns.
-        qt_call([] {});
+        // The native side has posted everything once this returns, but for
+        // what found the window's queue full and waits to be sent again.
+        bool held = false;
+        with_native(window, [&held](NativeWindow* native) { held = !native->RetryPending(); });
         BMessage sync(B_WINDOW_SYNC_COMMAND);
         BMessage reply;
         status_t result = messenger.SendMessage(&sync, &reply);
@@ -220,7 +222,7 @@ status_t BTestInput::WaitForWindow(BWindow* window)
             return result;
         if (reply.what != B_WINDOW_SYNC_COMMAND)
             return B_ERROR;
-        if (reply.GetBool("idle", true))
+        if (reply.GetBool("idle", true) && !held)
             break;
     }
     // And the drawing the window sent has reached its native window.

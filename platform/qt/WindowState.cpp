@@ -39,16 +39,14 @@ void WindowState::Native(std::function<void(NativeWindow*)> job)
     });
 }
 
-void WindowState::PushGeometry()
+void WindowState::RequestFrame(BRect frame)
 {
-    BRect frame = port->Frame();
-    int32 generation = ++port->requested;
+    int32 generation = port->RequestFrame(frame);
     std::shared_ptr<WindowPort> target = port;
     qt_post([target, frame, generation] {
-        if (target->native == nullptr)
-            return;
-        target->applied = generation;
-        target->native->SetFrame(frame);
+        target->Apply(generation);
+        if (target->native != nullptr)
+            target->native->SetFrame(frame);
     });
 }
 

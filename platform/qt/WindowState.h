@@ -117,7 +117,8 @@ public:
 
     // Sends a job to the native window.
     void Native(std::function<void(NativeWindow*)> job);
-    void PushGeometry();
+    // Asks the native window for frame; Frame() answers it at once.
+    void RequestFrame(BRect frame);
     void PushFlags();
 };
 
