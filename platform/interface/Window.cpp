@@ -20,6 +20,33 @@ B_REGISTER_ARCHIVABLE(BWindow);
 
 static bool needs_pulse(const std::vector<BView*>& views);
 
+namespace {
+// The public calls that change the window may come from any thread: they
+// hold its (recursive) lock while they do, as the window thread does while
+// it dispatches. Getters do not lock, so that a thread holding locks of its
+// own can ask any window; they read the mirror or atomic fields.
+class WindowLocker
+{
+public:
+    explicit WindowLocker(const BWindow* window)
+        : m_window(const_cast<BWindow*>(window)), m_locked(m_window->Lock())
+    {
+    }
+    ~WindowLocker()
+    {
+        if (m_locked)
+            m_window->Unlock();
+    }
+    WindowLocker(const WindowLocker&) = delete;
+    WindowLocker& operator=(const WindowLocker&) = delete;
+    bool IsLocked() const { return m_locked; }
+
+private:
+    BWindow* m_window;
+    bool m_locked;
+};
+} // namespace
+
 static void look_and_feel(window_type type, window_look* look, window_feel* feel)
 {
     *feel = B_NORMAL_WINDOW_FEEL;
@@ -130,9 +157,10 @@ void BWindow::init_window(BRect frame, const char* title, window_look look, wind
 BWindow::~BWindow()
 {
     unregister_window(this);
+    // The deleting thread holds the lock (or the window never ran).
     std::vector<BView*> views = m_window->views;
     for (BView* view : views) {
-        RemoveChild(view);
+        remove_child(view);
         delete view;
     }
     std::shared_ptr<WindowPort> port = m_window->port;
@@ -186,6 +214,9 @@ void BWindow::Quit()
 
 thread_id BWindow::Run()
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return B_BAD_VALUE;
     m_window->running = true;
     thread_id thread = BLooper::Run();
     if (thread >= 0 && needs_pulse(m_window->views))
@@ -200,7 +231,9 @@ bool BWindow::QuitRequested()
 
 void BWindow::AddChild(BView* child, BView* before)
 {
-    if (child == nullptr || child->Parent() != nullptr || child->Window() != nullptr)
+    WindowLocker locker(this);
+    if (!locker.IsLocked() || child == nullptr || child->Parent() != nullptr ||
+        child->Window() != nullptr)
         return;
     std::vector<BView*>& views = m_window->views;
     views.insert(std::find(views.begin(), views.end(), before), child);
@@ -212,6 +245,12 @@ void BWindow::AddChild(BView* child, BView* before)
 }
 
 bool BWindow::RemoveChild(BView* child)
+{
+    WindowLocker locker(this);
+    return locker.IsLocked() && remove_child(child);
+}
+
+bool BWindow::remove_child(BView* child)
 {
     std::vector<BView*>& views = m_window->views;
     auto position = std::find(views.begin(), views.end(), child);
@@ -440,6 +479,7 @@ void BWindow::WindowActivated(bool) {}
 
 void BWindow::Minimize(bool minimize)
 {
+    WindowLocker locker(this);
     {
         std::lock_guard<std::mutex> lock(m_window->port->mutex);
         m_window->port->minimized = minimize;
@@ -472,6 +512,9 @@ void BWindow::SetZoomLimits(float, float) {}
 
 void BWindow::Show()
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return;
     m_window->hide_count--;
     if (m_window->hide_count == 0) {
         {
@@ -492,6 +535,9 @@ void BWindow::Show()
 
 void BWindow::Hide()
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return;
     m_window->hide_count++;
     if (m_window->hide_count == 1) {
         {
@@ -504,7 +550,8 @@ void BWindow::Hide()
 
 bool BWindow::IsHidden() const
 {
-    return m_window->hide_count > 0;
+    std::lock_guard<std::mutex> lock(m_window->port->mutex);
+    return !m_window->port->shown;
 }
 
 bool BWindow::IsMinimized() const
@@ -537,6 +584,9 @@ bool BWindow::IsFront() const
 
 void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return;
     m_window->min_width = minWidth;
     m_window->max_width = maxWidth;
     m_window->min_height = minHeight;
@@ -564,6 +614,7 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
 
 void BWindow::MoveBy(float dx, float dy)
 {
+    WindowLocker locker(this);
     BRect frame = Frame();
     MoveTo(frame.left + dx, frame.top + dy);
 }
@@ -575,6 +626,9 @@ void BWindow::MoveTo(BPoint point)
 
 void BWindow::MoveTo(float x, float y)
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return;
     BRect frame = Frame();
     if (frame.left == x && frame.top == y)
         return;
@@ -584,12 +638,16 @@ void BWindow::MoveTo(float x, float y)
 
 void BWindow::ResizeBy(float dx, float dy)
 {
+    WindowLocker locker(this);
     BRect frame = Frame();
     ResizeTo(frame.Width() + dx, frame.Height() + dy);
 }
 
 void BWindow::ResizeTo(float width, float height)
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return;
     width =
         std::clamp(width, m_window->min_width, std::max(m_window->min_width, m_window->max_width));
     height = std::clamp(height, m_window->min_height,
@@ -607,6 +665,7 @@ void BWindow::ResizeTo(float width, float height)
 
 void BWindow::CenterOnScreen()
 {
+    WindowLocker locker(this);
     BRect screen = BPrivate::screen_frame();
     BRect frame = Frame();
     MoveTo(screen.left + (screen.Width() - frame.Width()) / 2,
@@ -631,6 +690,9 @@ const char* BWindow::Title() const
 
 void BWindow::SetTitle(const char* title)
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return;
     m_window->title = title ? title : "";
     QString text = QString::fromUtf8(m_window->title.c_str());
     m_window->Native([text](NativeWindow* native) { native->setWindowTitle(text); });
@@ -643,6 +705,9 @@ window_look BWindow::Look() const
 
 status_t BWindow::SetLook(window_look look)
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return B_BAD_VALUE;
     m_window->look = look;
     m_window->PushFlags();
     return B_OK;
@@ -655,6 +720,9 @@ window_feel BWindow::Feel() const
 
 status_t BWindow::SetFeel(window_feel feel)
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return B_BAD_VALUE;
     m_window->feel = feel;
     m_window->PushFlags();
     return B_OK;
@@ -667,6 +735,9 @@ uint32 BWindow::Flags() const
 
 status_t BWindow::SetFlags(uint32 flags)
 {
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return B_BAD_VALUE;
     m_window->flags = flags;
     m_window->PushFlags();
     return B_OK;
@@ -692,7 +763,14 @@ window_type BWindow::Type() const
 
 status_t BWindow::SetType(window_type type)
 {
-    look_and_feel(type, &m_window->look, &m_window->feel);
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
+        return B_BAD_VALUE;
+    window_look look;
+    window_feel feel;
+    look_and_feel(type, &look, &feel);
+    m_window->look = look;
+    m_window->feel = feel;
     m_window->PushFlags();
     return B_OK;
 }
@@ -718,12 +796,16 @@ uint32 BWindow::Workspaces() const
 
 void BWindow::SetWorkspaces(uint32 workspaces)
 {
+    WindowLocker locker(this);
     m_window->workspaces = workspaces;
 }
 
 status_t BWindow::AddToSubset(BWindow* window)
 {
     if (window == nullptr || window == this)
+        return B_BAD_VALUE;
+    WindowLocker locker(this);
+    if (!locker.IsLocked())
         return B_BAD_VALUE;
     std::vector<BWindow*>& subset = m_window->subset;
     if (std::find(subset.begin(), subset.end(), window) == subset.end())
@@ -744,6 +826,7 @@ status_t BWindow::AddToSubset(BWindow* window)
 
 status_t BWindow::RemoveFromSubset(BWindow* window)
 {
+    WindowLocker locker(this);
     std::vector<BWindow*>& subset = m_window->subset;
     auto position = std::find(subset.begin(), subset.end(), window);
     if (position == subset.end())
@@ -767,11 +850,13 @@ bool BWindow::NeedsUpdate() const
 
 void BWindow::DisableUpdates()
 {
+    WindowLocker locker(this);
     m_window->updates_disabled++;
 }
 
 void BWindow::EnableUpdates()
 {
+    WindowLocker locker(this);
     if (m_window->updates_disabled > 0 && --m_window->updates_disabled == 0 &&
         !m_window->invalid.isEmpty() && !m_window->update_posted) {
         m_window->update_posted = true;
@@ -791,12 +876,16 @@ void BWindow::EndViewTransaction()
 
 void BWindow::Flush() const
 {
+    WindowLocker locker(this);
     m_window->Flush();
 }
 
 void BWindow::Sync() const
 {
-    m_window->Flush();
+    {
+        WindowLocker locker(this);
+        m_window->Flush();
+    }
     // The Qt side never waits for a window, so waiting for it is safe even
     // with this window locked.
     qt_call([] {});
@@ -809,6 +898,7 @@ BMenuBar* BWindow::KeyMenuBar() const
 
 void BWindow::SetKeyMenuBar(BMenuBar* bar)
 {
+    WindowLocker locker(this);
     m_window->key_menu_bar = menu_bar_view(bar);
 }
 
@@ -819,7 +909,8 @@ void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
 
 void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
 {
-    if (message == nullptr)
+    WindowLocker locker(this);
+    if (message == nullptr || !locker.IsLocked())
         return;
     RemoveShortcut(key, modifiers);
     m_window->shortcuts.push_back({key, modifiers, message, target});
@@ -827,6 +918,7 @@ void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHand
 
 void BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
 {
+    WindowLocker locker(this);
     std::vector<WindowShortcut>& shortcuts = m_window->shortcuts;
     for (auto it = shortcuts.begin(); it != shortcuts.end(); ++it) {
         if (it->key == key && it->modifiers == modifiers) {
@@ -848,6 +940,7 @@ bool BWindow::HasShortcut(uint32 key, uint32 modifiers)
 
 void BWindow::SetDefaultButton(BButton* button)
 {
+    WindowLocker locker(this);
     BButton* old = DefaultButton();
     m_window->default_button = button;
     if (old != nullptr)
@@ -863,6 +956,7 @@ BButton* BWindow::DefaultButton() const
 
 void BWindow::SetPulseRate(bigtime_t rate)
 {
+    WindowLocker locker(this);
     m_window->pulse_rate->store(rate);
     if (rate > 0 && m_window->running)
         m_window->StartPulse();

@@ -25,10 +25,15 @@ class ViewSurface;
 // B_WINDOW_MOVED, B_WINDOW_ACTIVATED, B_QUIT_REQUESTED on close, drops as
 // B_SIMPLE_DATA with "refs") that the window thread dispatches to its views.
 //
-// A new window is hidden; the first Show() starts its thread. Views and
-// geometry are changed with the window locked (or before its thread runs).
-// Frame(), IsActive(), IsHidden() and the coordinate conversions read a
-// mirror of the native state and may be called from any thread.
+// A new window is hidden; the first Show() starts its thread. The calls that
+// change the window (views, geometry, Show and Hide, looks, shortcuts...)
+// may come from any thread: they take the window's lock themselves when the
+// caller does not hold it. Frame(), Bounds(), IsActive(), IsHidden(),
+// IsMinimized(), Look(), Feel(), Flags(), Workspaces() and the coordinate
+// conversions read a mirror of the native state or atomic fields and answer
+// on any thread without the lock. The other getters, which walk the views or
+// give pointers into the window (Title(), ChildAt(), CurrentFocus()...),
+// are for the window's thread or a thread holding the lock.
 //
 // Archives: "_frame" (BRect), "_title" (string), "_wlook", "_wfeel",
 // "_flags", "_wspaces" (int32), "_sizel" (four floats: minimum width,
@@ -163,6 +168,7 @@ private:
 
     void init_window(BRect frame, const char* title, window_look look, window_feel feel,
                      uint32 flags, uint32 workspace);
+    bool remove_child(BView* child);
 
     std::unique_ptr<BPrivate::WindowState> m_window;
 };

@@ -40,7 +40,8 @@ struct WindowShortcut
 };
 
 // Everything of a BWindow that the public header hides. Used on the
-// window's thread or with the window locked.
+// window's thread or with the window locked; the public calls of BWindow
+// that change it take the lock themselves.
 // Set by the menu and control code: a Ctrl shortcut for the key menu bar,
 // and pressing the default button.
 extern bool (*g_menu_shortcut_hook)(BView* bar, uint32 key, uint32 modifiers);
@@ -64,10 +65,12 @@ public:
     BWindow* window;
     std::shared_ptr<WindowPort> port;
     std::string title;
-    window_look look = B_TITLED_WINDOW_LOOK;
-    window_feel feel = B_NORMAL_WINDOW_FEEL;
-    uint32 flags = 0;
-    uint32 workspaces = B_CURRENT_WORKSPACE;
+    // Written with the lock held; atomic so that the getters answer on any
+    // thread (other windows ask for them too).
+    std::atomic<window_look> look{B_TITLED_WINDOW_LOOK};
+    std::atomic<window_feel> feel{B_NORMAL_WINDOW_FEEL};
+    std::atomic<uint32> flags{0};
+    std::atomic<uint32> workspaces{B_CURRENT_WORKSPACE};
     float min_width = 0, max_width = 32768, min_height = 0, max_height = 32768;
     int32 hide_count = 1;
     bool running = false;

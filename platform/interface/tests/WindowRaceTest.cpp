@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <thread>
 
 #include <Message.h>
 #include <OS.h>
@@ -68,5 +69,51 @@ TEST(WindowRace, MoveThenResizeKeepsBothWhileTheNativeSideReports)
             window->Lock();
             window->Quit();
         }
+    });
+}
+
+namespace {
+
+// Draws all of itself on every update, so the window thread keeps working
+// on the window's image and its invalid region.
+class BusyView : public BView
+{
+public:
+    explicit BusyView(BRect frame) : BView(frame, "busy", B_FOLLOW_ALL, B_WILL_DRAW) {}
+    void Draw(BRect) override
+    {
+        SetHighColor(0, 0, 200);
+        FillRect(Bounds());
+    }
+};
+
+} // namespace
+
+TEST(WindowRace, PublicCallsFromThreadsWithoutTheLockTakeIt)
+{
+    run_in_application([] {
+        BWindow* window = new BWindow(BRect(20, 20, 219, 169), "busy", B_TITLED_WINDOW, 0);
+        window->AddChild(new BusyView(window->Bounds()));
+        window->Show();
+        // Neither this thread nor the second one holds the lock while the
+        // window thread draws the updates that every Show asks for.
+        std::thread other([window] {
+            for (int32 i = 0; i < 300; i++) {
+                window->ResizeTo(200 + i % 20, 150);
+                window->Flush();
+            }
+        });
+        for (int32 i = 0; i < 300; i++) {
+            window->Hide();
+            window->SetTitle(i % 2 ? "still busy" : "busy");
+            window->Show();
+        }
+        other.join();
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        EXPECT_FALSE(window->IsHidden());
+        EXPECT_EQ(window->Bounds(), BRect(0, 0, 219, 150));
+        window->Lock();
+        EXPECT_STREQ(window->Title(), "still busy");
+        window->Quit();
     });
 }
