@@ -22,8 +22,8 @@
 #include <Window.h>
 
 #include "QtBridge.h"
-#include <Entry.h>
 #include "WindowRegistry.h"
+#include <Entry.h>
 
 using namespace BPrivate;
 
@@ -85,8 +85,25 @@ void BApplication::init_application(const char* signature)
     track_screen();
 }
 
+// The windows' threads hold Qt's per-thread data, which they destroy as they
+// end; the process must not leave main (and destroy Qt's globals) before
+// they have. With quitOpen the windows still open are quit first.
+static void end_window_threads(bool quitOpen)
+{
+    if (quitOpen) {
+        for (BWindow* window : running_windows()) {
+            // A window that is already going fails to lock.
+            if (window->Lock())
+                window->Quit();
+        }
+    }
+    for (thread_id thread : take_ended_window_threads())
+        wait_for_thread(thread, nullptr);
+}
+
 BApplication::~BApplication()
 {
+    end_window_threads(true);
     m_waker->application = nullptr;
     if (be_app == this) {
         be_app = nullptr;
@@ -127,6 +144,7 @@ thread_id BApplication::Run()
     if (result != B_OK)
         return result;
     qt_run_event_loop();
+    end_window_threads(false);
     return Thread();
 }
 

@@ -28,8 +28,10 @@ struct app_info
 //
 // Before the first message Run() sends B_ARGV_RECEIVED (when there are
 // arguments) and B_READY_TO_RUN. B_QUIT_REQUESTED asks QuitRequested(),
-// which by default asks every window and quits them; then Run() returns.
-// The object is deleted by its owner after Run() returns.
+// which by default asks every window and quits them; then Run() returns,
+// once the threads of the windows that have gone have ended. The object is
+// deleted by its owner after Run() returns; the destructor quits the windows
+// still open and waits for their threads, so that the process may end.
 //
 // Tests run an application on the test's main thread the same way: create
 // it, start the test's own thread, call Run(), and post B_QUIT_REQUESTED

@@ -219,6 +219,8 @@ thread_id BWindow::Run()
         return B_BAD_VALUE;
     m_window->running = true;
     thread_id thread = BLooper::Run();
+    if (thread >= 0)
+        set_window_thread(this, thread);
     if (thread >= 0 && needs_pulse(m_window->views))
         m_window->StartPulse();
     return thread;

@@ -6,10 +6,14 @@
 // it asks for its id, and loses it when it ends. The record of an ended
 // spawned thread stays until a wait collects its return value.
 //
-// A spawned thread is a detached pthread that first waits, on its record,
+// A spawned thread is a joinable pthread that first waits, on its record,
 // for resume_thread. It ends through pthread_exit when killed or when it
 // calls exit_thread: glibc unwinds its stack, so the destructors of the
-// objects on it run and the record is marked ended on the way out.
+// objects on it run and the record is marked ended on the way out. Its
+// thread-local data (Qt's per-thread state among it) is destroyed after
+// that, so a wait joins the pthread: it returns once the thread is really
+// gone, and a process may end right after. Ended threads nobody waits for
+// are joined when more than a few have piled up.
 
 #include "OS.h"
 
@@ -32,12 +36,22 @@ namespace {
 // Ended threads whose result nobody collected; the oldest are forgotten past
 // this number, so threads that are never waited for do not pile up.
 constexpr size_t kKeptResults = 4096;
+// Ended threads not yet joined, each still holding its stack; past this
+// number spawn_thread joins the oldest.
+constexpr size_t kUnjoinedThreads = 64;
 
 enum class ThreadState
 {
     Suspended,
     Running,
     Ended
+};
+
+enum class JoinState
+{
+    Joinable,
+    Joining, // a thread is in pthread_join
+    Joined,  // or detached: nothing is left of the thread
 };
 
 struct ThreadRecord
@@ -52,6 +66,7 @@ struct ThreadRecord
     std::mutex mutex;
     std::condition_variable changed;
     ThreadState state = ThreadState::Running;
+    JoinState join = JoinState::Joinable;
     bool killed = false;
     status_t result = B_OK;
     int32 priority = B_NORMAL_PRIORITY;
@@ -63,6 +78,7 @@ struct ThreadTable
     std::mutex mutex;
     std::unordered_map<thread_id, std::shared_ptr<ThreadRecord>> records;
     std::deque<thread_id> ended;
+    std::deque<thread_id> unjoined;
     int32 next_id = 1;
 };
 
@@ -121,19 +137,69 @@ void remove_record(thread_id id)
     threads.records.erase(found);
 }
 
+// Returns once the spawned thread of record is gone; any number of threads
+// may ask at once, one of them joins. The thread must have ended (or be
+// about to, past its EndMark).
+void join_record(ThreadRecord& record)
+{
+    std::unique_lock<std::mutex> guard(record.mutex);
+    while (record.join == JoinState::Joining)
+        record.changed.wait(guard);
+    if (record.join == JoinState::Joined)
+        return;
+    record.join = JoinState::Joining;
+    pthread_t handle = record.handle;
+    guard.unlock();
+    pthread_join(handle, nullptr);
+    guard.lock();
+    record.join = JoinState::Joined;
+    record.changed.notify_all();
+}
+
 void note_ended(thread_id id)
 {
     std::shared_ptr<ThreadRecord> forgotten;
-    ThreadTable& threads = table();
-    std::lock_guard<std::mutex> guard(threads.mutex);
-    threads.ended.push_back(id);
-    if (threads.ended.size() <= kKeptResults)
+    {
+        ThreadTable& threads = table();
+        std::lock_guard<std::mutex> guard(threads.mutex);
+        threads.ended.push_back(id);
+        threads.unjoined.push_back(id);
+        if (threads.ended.size() <= kKeptResults)
+            return;
+        auto found = threads.records.find(threads.ended.front());
+        threads.ended.pop_front();
+        if (found != threads.records.end()) {
+            forgotten = std::move(found->second);
+            threads.records.erase(found);
+        }
+    }
+    if (!forgotten)
         return;
-    auto found = threads.records.find(threads.ended.front());
-    threads.ended.pop_front();
-    if (found != threads.records.end()) {
-        forgotten = std::move(found->second);
-        threads.records.erase(found);
+    // Normally joined long before; this thread must not wait for it here.
+    std::lock_guard<std::mutex> guard(forgotten->mutex);
+    if (forgotten->join == JoinState::Joinable) {
+        pthread_detach(forgotten->handle);
+        forgotten->join = JoinState::Joined;
+    }
+}
+
+// Joins the oldest ended threads while too many wait for a join.
+void join_piled_up_threads()
+{
+    for (;;) {
+        std::shared_ptr<ThreadRecord> oldest;
+        {
+            ThreadTable& threads = table();
+            std::lock_guard<std::mutex> guard(threads.mutex);
+            if (threads.unjoined.size() <= kUnjoinedThreads)
+                return;
+            auto found = threads.records.find(threads.unjoined.front());
+            threads.unjoined.pop_front();
+            if (found == threads.records.end())
+                continue;
+            oldest = found->second;
+        }
+        join_record(*oldest);
     }
 }
 
@@ -265,25 +331,26 @@ thread_id spawn_thread(thread_func func, const char* name, int32 priority, void*
     record->state = ThreadState::Suspended;
     record->priority = priority;
     copy_name(record->name, name ? name : "unnamed thread");
+    join_piled_up_threads();
     thread_id id = add_record(record);
 
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     auto* argument = new std::shared_ptr<ThreadRecord>(record);
     pthread_t handle;
-    int error = pthread_create(&handle, &attributes, thread_entry, argument);
-    pthread_attr_destroy(&attributes);
+    int error;
+    {
+        // The new thread waits on the record before it does anything.
+        std::lock_guard<std::mutex> guard(record->mutex);
+        error = pthread_create(&handle, nullptr, thread_entry, argument);
+        if (error == 0) {
+            record->handle = handle;
+            set_native_name(handle, record->name);
+        }
+    }
     if (error != 0) {
         delete argument;
         remove_record(id);
         return error == ENOMEM ? B_NO_MEMORY : B_NO_MORE_THREADS;
     }
-    {
-        std::lock_guard<std::mutex> guard(record->mutex);
-        record->handle = handle;
-    }
-    set_native_name(handle, record->name);
     return id;
 }
 
@@ -321,6 +388,7 @@ status_t wait_for_thread(thread_id thread, status_t* returnValue)
         record->changed.wait(guard, [&record] { return record->state == ThreadState::Ended; });
         result = record->result;
     }
+    join_record(*record);
     remove_record(thread);
     if (returnValue)
         *returnValue = result;

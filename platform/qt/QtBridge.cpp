@@ -53,24 +53,25 @@ bool s_shut_down = false; // guarded by s_mutex
 std::thread::id s_qt_thread;
 bool s_qt_thread_known = false;
 
-void run_oldest_job()
-{
-    std::function<void()> job;
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        if (s_jobs.empty())
-            return;
-        job = std::move(s_jobs.front());
-        s_jobs.pop_front();
-    }
-    job();
-}
-
 bool JobPump::event(QEvent* event)
 {
-    if (event->type() != JobType())
+    std::function<void()> job;
+    bool isJob;
+    {
+        // The event was made under this mutex by the posting thread; taking
+        // it before looking at the event orders the hand-over in a way race
+        // detectors see (Qt's own queue mutex is invisible to them).
+        std::lock_guard<std::mutex> lock(s_mutex);
+        isJob = event->type() == JobType();
+        if (isJob && !s_jobs.empty()) {
+            job = std::move(s_jobs.front());
+            s_jobs.pop_front();
+        }
+    }
+    if (!isJob)
         return QObject::event(event);
-    run_oldest_job();
+    if (job)
+        job();
     return true;
 }
 

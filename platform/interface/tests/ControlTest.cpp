@@ -272,8 +272,8 @@ TEST(Controls, CloseAsksQuitRequestedAndARefusalKeepsTheWindow)
         window->Unlock();
         BMessenger messenger(window);
         ASSERT_EQ(BTestInput::CloseWindow(window), B_OK);
-        ASSERT_TRUE(window->asked.WaitFor(2));
-        // The window goes: its messenger turns invalid.
+        // Asked again, the window agrees and goes (its signal with it, so it
+        // cannot be waited on): its messenger turns invalid.
         for (int i = 0; i < 3000 && messenger.IsValid(); i++)
             snooze(10000);
         EXPECT_FALSE(messenger.IsValid());

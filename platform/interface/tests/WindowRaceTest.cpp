@@ -1,12 +1,17 @@
 // Windows used from several threads at once: geometry asked for while the
-// native side still reports older changes, and calls from threads that do
-// not hold the window's lock.
+// native side still reports older changes, calls from threads that do not
+// hold the window's lock, and the application waiting for the window
+// threads to end.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include <Application.h>
 #include <Message.h>
 #include <OS.h>
 #include <TestInput.h>
@@ -116,4 +121,73 @@ TEST(WindowRace, PublicCallsFromThreadsWithoutTheLockTakeIt)
         EXPECT_STREQ(window->Title(), "still busy");
         window->Quit();
     });
+}
+
+namespace {
+
+// Thread-local data of a window thread whose destructor holds back until
+// the application's Run() has returned, or for half a second: a Run() that
+// returns before the window thread is gone sees it still there.
+struct WindowThreadEnd
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool run_returned = false;
+    std::atomic<bool> destroyed{false};
+};
+
+WindowThreadEnd& window_thread_end()
+{
+    static WindowThreadEnd end;
+    return end;
+}
+
+struct WindowThreadData
+{
+    bool used = false;
+    ~WindowThreadData()
+    {
+        if (!used)
+            return;
+        WindowThreadEnd& end = window_thread_end();
+        std::unique_lock<std::mutex> lock(end.mutex);
+        end.changed.wait_for(lock, std::chrono::milliseconds(500),
+                             [&end] { return end.run_returned; });
+        end.destroyed = true;
+    }
+};
+
+thread_local WindowThreadData t_window_data;
+
+class ThreadDataView : public BView
+{
+public:
+    explicit ThreadDataView(BRect frame) : BView(frame, "data", B_FOLLOW_ALL, B_WILL_DRAW) {}
+    void Draw(BRect) override { t_window_data.used = true; }
+};
+
+} // namespace
+
+TEST(WindowRace, ApplicationRunReturnsOnceTheWindowThreadsHaveEnded)
+{
+    BApplication application("application/x-vnd.tovo-window-thread-end-test");
+    BWindow* window = new BWindow(BRect(20, 20, 119, 99), "ending", B_TITLED_WINDOW, 0);
+    window->AddChild(new ThreadDataView(window->Bounds()));
+    window->Show();
+    std::thread helper([window] {
+        // Drawn on the window thread; then the window closes on that thread
+        // (or by the application's quit, whichever comes first).
+        EXPECT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        EXPECT_EQ(BTestInput::CloseWindow(window), B_OK);
+        be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+    });
+    application.Run();
+    bool destroyed = window_thread_end().destroyed;
+    {
+        std::lock_guard<std::mutex> lock(window_thread_end().mutex);
+        window_thread_end().run_returned = true;
+    }
+    window_thread_end().changed.notify_all();
+    helper.join();
+    EXPECT_TRUE(destroyed);
 }

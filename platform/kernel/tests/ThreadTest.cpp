@@ -3,7 +3,10 @@
 #include <OS.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -190,6 +193,61 @@ TEST(ThreadTest, EveryThreadHasAStableId)
     EXPECT_EQ(wait_for_thread(self, nullptr), B_NOT_ALLOWED);
     EXPECT_EQ(kill_thread(self), B_NOT_ALLOWED);
     EXPECT_EQ(resume_thread(self), B_BAD_THREAD_STATE);
+}
+
+// A thread-local object whose destructor holds back until the thread that
+// waited for its thread has returned from the wait, or for half a second: a
+// wait that returns before the thread's thread-local data is gone sees it
+// still there.
+struct LateThreadEnd
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool wait_returned = false;
+    std::atomic<bool> destroyed{false};
+};
+
+LateThreadEnd& late_thread_end()
+{
+    static LateThreadEnd end;
+    return end;
+}
+
+struct ThreadLocalProbe
+{
+    bool used = false;
+    ~ThreadLocalProbe()
+    {
+        if (!used)
+            return;
+        LateThreadEnd& end = late_thread_end();
+        std::unique_lock<std::mutex> lock(end.mutex);
+        end.changed.wait_for(lock, std::chrono::milliseconds(500),
+                             [&end] { return end.wait_returned; });
+        end.destroyed = true;
+    }
+};
+
+thread_local ThreadLocalProbe t_probe;
+
+status_t use_thread_local(void*)
+{
+    t_probe.used = true;
+    return B_OK;
+}
+
+TEST(ThreadTest, WaitReturnsOnceTheThreadLocalDataIsGone)
+{
+    thread_id thread = spawn_thread(use_thread_local, "thread-local", B_NORMAL_PRIORITY, nullptr);
+    ASSERT_GT(thread, 0);
+    ASSERT_EQ(wait_for_thread(thread, nullptr), B_OK);
+    bool destroyed = late_thread_end().destroyed;
+    {
+        std::lock_guard<std::mutex> lock(late_thread_end().mutex);
+        late_thread_end().wait_returned = true;
+    }
+    late_thread_end().changed.notify_all();
+    EXPECT_TRUE(destroyed);
 }
 
 TEST(ThreadTest, NamesPrioritiesAndInfo)
