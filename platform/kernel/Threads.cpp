@@ -11,15 +11,16 @@
 // calls exit_thread: glibc unwinds its stack, so the destructors of the
 // objects on it run and the record is marked ended on the way out. Its
 // thread-local data (Qt's per-thread state among it) is destroyed after
-// that, so a wait joins the pthread: it returns once the thread is really
-// gone, and a process may end right after. Ended threads nobody waits for
-// are joined when more than a few have piled up.
+// that, so one reaper thread joins every ended thread, and a wait returns
+// only once the join is done: the thread is really gone, and the process
+// may end right after.
 
 #include "OS.h"
 
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -36,22 +37,12 @@ namespace {
 // Ended threads whose result nobody collected; the oldest are forgotten past
 // this number, so threads that are never waited for do not pile up.
 constexpr size_t kKeptResults = 4096;
-// Ended threads not yet joined, each still holding its stack; past this
-// number spawn_thread joins the oldest.
-constexpr size_t kUnjoinedThreads = 64;
 
 enum class ThreadState
 {
     Suspended,
     Running,
     Ended
-};
-
-enum class JoinState
-{
-    Joinable,
-    Joining, // a thread is in pthread_join
-    Joined,  // or detached: nothing is left of the thread
 };
 
 struct ThreadRecord
@@ -66,7 +57,8 @@ struct ThreadRecord
     std::mutex mutex;
     std::condition_variable changed;
     ThreadState state = ThreadState::Running;
-    JoinState join = JoinState::Joinable;
+    // Set by the reaper once the pthread is joined.
+    bool joined = false;
     bool killed = false;
     status_t result = B_OK;
     int32 priority = B_NORMAL_PRIORITY;
@@ -78,7 +70,6 @@ struct ThreadTable
     std::mutex mutex;
     std::unordered_map<thread_id, std::shared_ptr<ThreadRecord>> records;
     std::deque<thread_id> ended;
-    std::deque<thread_id> unjoined;
     int32 next_id = 1;
 };
 
@@ -137,70 +128,65 @@ void remove_record(thread_id id)
     threads.records.erase(found);
 }
 
-// Returns once the spawned thread of record is gone; any number of threads
-// may ask at once, one of them joins. The thread must have ended (or be
-// about to, past its EndMark).
-void join_record(ThreadRecord& record)
-{
-    std::unique_lock<std::mutex> guard(record.mutex);
-    while (record.join == JoinState::Joining)
-        record.changed.wait(guard);
-    if (record.join == JoinState::Joined)
-        return;
-    record.join = JoinState::Joining;
-    pthread_t handle = record.handle;
-    guard.unlock();
-    pthread_join(handle, nullptr);
-    guard.lock();
-    record.join = JoinState::Joined;
-    record.changed.notify_all();
-}
-
 void note_ended(thread_id id)
 {
     std::shared_ptr<ThreadRecord> forgotten;
-    {
-        ThreadTable& threads = table();
-        std::lock_guard<std::mutex> guard(threads.mutex);
-        threads.ended.push_back(id);
-        threads.unjoined.push_back(id);
-        if (threads.ended.size() <= kKeptResults)
-            return;
-        auto found = threads.records.find(threads.ended.front());
-        threads.ended.pop_front();
-        if (found != threads.records.end()) {
-            forgotten = std::move(found->second);
-            threads.records.erase(found);
-        }
-    }
-    if (!forgotten)
+    ThreadTable& threads = table();
+    std::lock_guard<std::mutex> guard(threads.mutex);
+    threads.ended.push_back(id);
+    if (threads.ended.size() <= kKeptResults)
         return;
-    // Normally joined long before; this thread must not wait for it here.
-    std::lock_guard<std::mutex> guard(forgotten->mutex);
-    if (forgotten->join == JoinState::Joinable) {
-        pthread_detach(forgotten->handle);
-        forgotten->join = JoinState::Joined;
+    auto found = threads.records.find(threads.ended.front());
+    threads.ended.pop_front();
+    if (found != threads.records.end()) {
+        forgotten = std::move(found->second);
+        threads.records.erase(found);
     }
 }
 
-// Joins the oldest ended threads while too many wait for a join.
-void join_piled_up_threads()
+// Joins every spawned thread as it ends, so that none is left unjoined and
+// waits can tell when a thread is really gone. It runs for the rest of the
+// process, detached.
+struct Reaper
 {
-    for (;;) {
-        std::shared_ptr<ThreadRecord> oldest;
-        {
-            ThreadTable& threads = table();
-            std::lock_guard<std::mutex> guard(threads.mutex);
-            if (threads.unjoined.size() <= kUnjoinedThreads)
-                return;
-            auto found = threads.records.find(threads.unjoined.front());
-            threads.unjoined.pop_front();
-            if (found == threads.records.end())
-                continue;
-            oldest = found->second;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::shared_ptr<ThreadRecord>> ended;
+
+    void Run()
+    {
+        for (;;) {
+            std::shared_ptr<ThreadRecord> record;
+            {
+                std::unique_lock<std::mutex> guard(mutex);
+                arrived.wait(guard, [this] { return !ended.empty(); });
+                record = std::move(ended.front());
+                ended.pop_front();
+            }
+            pthread_t handle;
+            {
+                std::lock_guard<std::mutex> guard(record->mutex);
+                handle = record->handle;
+            }
+            pthread_join(handle, nullptr);
+            {
+                std::lock_guard<std::mutex> guard(record->mutex);
+                record->joined = true;
+            }
+            record->changed.notify_all();
         }
-        join_record(*oldest);
     }
+};
+
+// Never destroyed: its thread runs while the process exits.
+Reaper& reaper()
+{
+    static Reaper* instance = [] {
+        Reaper* made = new Reaper;
+        std::thread([made] { made->Run(); }).detach();
+        return made;
+    }();
+    return *instance;
 }
 
 // The calling thread's record when spawn_thread made it.
@@ -240,10 +226,11 @@ thread_id foreign_thread_id()
     pthread_exit(nullptr);
 }
 
-// Marks the record ended however the thread leaves, by return or unwinding.
+// Marks the record ended however the thread leaves, by return or unwinding,
+// and hands the thread to the reaper.
 struct EndMark
 {
-    ThreadRecord* record;
+    std::shared_ptr<ThreadRecord> record;
     ~EndMark()
     {
         t_spawned = nullptr;
@@ -253,6 +240,12 @@ struct EndMark
         }
         record->changed.notify_all();
         note_ended(record->id);
+        Reaper& joiner = reaper();
+        {
+            std::lock_guard<std::mutex> guard(joiner.mutex);
+            joiner.ended.push_back(record);
+        }
+        joiner.arrived.notify_one();
     }
 };
 
@@ -264,7 +257,7 @@ void* thread_entry(void* argument)
         std::move(*static_cast<std::shared_ptr<ThreadRecord>*>(argument)));
     delete static_cast<std::shared_ptr<ThreadRecord>*>(argument);
     ThreadRecord* self = record.get();
-    EndMark mark{self};
+    EndMark mark{record};
     {
         std::unique_lock<std::mutex> guard(self->mutex);
         self->changed.wait(
@@ -331,20 +324,18 @@ thread_id spawn_thread(thread_func func, const char* name, int32 priority, void*
     record->state = ThreadState::Suspended;
     record->priority = priority;
     copy_name(record->name, name ? name : "unnamed thread");
-    join_piled_up_threads();
+    // Started before the first thread can end.
+    reaper();
     thread_id id = add_record(record);
 
     auto* argument = new std::shared_ptr<ThreadRecord>(record);
-    pthread_t handle;
     int error;
     {
         // The new thread waits on the record before it does anything.
         std::lock_guard<std::mutex> guard(record->mutex);
-        error = pthread_create(&handle, nullptr, thread_entry, argument);
-        if (error == 0) {
-            record->handle = handle;
-            set_native_name(handle, record->name);
-        }
+        error = pthread_create(&record->handle, nullptr, thread_entry, argument);
+        if (error == 0)
+            set_native_name(record->handle, record->name);
     }
     if (error != 0) {
         delete argument;
@@ -385,10 +376,11 @@ status_t wait_for_thread(thread_id thread, status_t* returnValue)
             record->state = ThreadState::Running;
             record->changed.notify_all();
         }
-        record->changed.wait(guard, [&record] { return record->state == ThreadState::Ended; });
+        // Ended, and joined: its thread-local data is gone too.
+        record->changed.wait(
+            guard, [&record] { return record->state == ThreadState::Ended && record->joined; });
         result = record->result;
     }
-    join_record(*record);
     remove_record(thread);
     if (returnValue)
         *returnValue = result;
