@@ -21,6 +21,7 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "../kernel/ThreadEnd.h"
 #include "QtBridge.h"
 #include "WindowRegistry.h"
 #include <Entry.h>
@@ -99,6 +100,9 @@ static void end_window_threads(bool quitOpen)
     }
     for (thread_id thread : take_ended_window_threads())
         wait_for_thread(thread, nullptr);
+    // And the other threads that have ended meanwhile (nobody may wait for
+    // them) are gone too.
+    wait_for_ended_threads();
 }
 
 BApplication::~BApplication()

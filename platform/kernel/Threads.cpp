@@ -11,16 +11,16 @@
 // calls exit_thread: glibc unwinds its stack, so the destructors of the
 // objects on it run and the record is marked ended on the way out. Its
 // thread-local data (Qt's per-thread state among it) is destroyed after
-// that, so one reaper thread joins every ended thread, and a wait returns
-// only once the join is done: the thread is really gone, and the process
-// may end right after.
+// that, so a reaper thread joins every ended thread, and a wait returns only
+// once the join is done: the thread is really gone, and the process may end
+// right after.
 
 #include "OS.h"
+#include "ThreadEnd.h"
 
 #include <pthread.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -145,23 +145,68 @@ void note_ended(thread_id id)
 }
 
 // Joins every spawned thread as it ends, so that none is left unjoined and
-// waits can tell when a thread is really gone. It runs for the rest of the
-// process, detached.
+// waits can tell when a thread is really gone. Its own thread runs only
+// while there are threads to join (a process keeps no thread of ours it did
+// not ask for); it is detached and touches nothing that is torn down.
 struct Reaper
 {
     std::mutex mutex;
-    std::condition_variable arrived;
+    std::condition_variable idle;
     std::deque<std::shared_ptr<ThreadRecord>> ended;
+    bool running = false;
 
-    void Run()
+    // On the ending thread: from here on the reaper joins it.
+    void Take(const std::shared_ptr<ThreadRecord>& record)
     {
+        std::lock_guard<std::mutex> guard(mutex);
+        ended.push_back(record);
+        if (running)
+            return;
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        pthread_t handle;
+        running = pthread_create(&handle, &attributes, &Reaper::Main, this) == 0;
+        pthread_attr_destroy(&attributes);
+        if (!running) {
+            // No thread to join with: the thread is let go unjoined, and its
+            // waiters are told it is gone once it has ended.
+            ended.pop_back();
+            pthread_detach(record->handle);
+            Joined(*record);
+        }
+    }
+
+    // Waits until every thread handed over so far has been joined.
+    void WaitUntilIdle()
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        idle.wait(guard, [this] { return !running; });
+    }
+
+    static void Joined(ThreadRecord& record)
+    {
+        {
+            std::lock_guard<std::mutex> guard(record.mutex);
+            record.joined = true;
+        }
+        record.changed.notify_all();
+    }
+
+    static void* Main(void* data)
+    {
+        Reaper* self = static_cast<Reaper*>(data);
         for (;;) {
             std::shared_ptr<ThreadRecord> record;
             {
-                std::unique_lock<std::mutex> guard(mutex);
-                arrived.wait(guard, [this] { return !ended.empty(); });
-                record = std::move(ended.front());
-                ended.pop_front();
+                std::lock_guard<std::mutex> guard(self->mutex);
+                if (self->ended.empty()) {
+                    self->running = false;
+                    self->idle.notify_all();
+                    return nullptr;
+                }
+                record = std::move(self->ended.front());
+                self->ended.pop_front();
             }
             pthread_t handle;
             {
@@ -169,23 +214,15 @@ struct Reaper
                 handle = record->handle;
             }
             pthread_join(handle, nullptr);
-            {
-                std::lock_guard<std::mutex> guard(record->mutex);
-                record->joined = true;
-            }
-            record->changed.notify_all();
+            Joined(*record);
         }
     }
 };
 
-// Never destroyed: its thread runs while the process exits.
+// Never destroyed: its thread may run while the process exits.
 Reaper& reaper()
 {
-    static Reaper* instance = [] {
-        Reaper* made = new Reaper;
-        std::thread([made] { made->Run(); }).detach();
-        return made;
-    }();
+    static Reaper* instance = new Reaper;
     return *instance;
 }
 
@@ -240,12 +277,7 @@ struct EndMark
         }
         record->changed.notify_all();
         note_ended(record->id);
-        Reaper& joiner = reaper();
-        {
-            std::lock_guard<std::mutex> guard(joiner.mutex);
-            joiner.ended.push_back(record);
-        }
-        joiner.arrived.notify_one();
+        reaper().Take(record);
     }
 };
 
@@ -324,8 +356,6 @@ thread_id spawn_thread(thread_func func, const char* name, int32 priority, void*
     record->state = ThreadState::Suspended;
     record->priority = priority;
     copy_name(record->name, name ? name : "unnamed thread");
-    // Started before the first thread can end.
-    reaper();
     thread_id id = add_record(record);
 
     auto* argument = new std::shared_ptr<ThreadRecord>(record);
@@ -516,3 +546,12 @@ status_t snooze_until(bigtime_t time, int timeBase)
         return B_BAD_VALUE;
     return sleep_until(time);
 }
+
+namespace BPrivate {
+
+void wait_for_ended_threads()
+{
+    reaper().WaitUntilIdle();
+}
+
+} // namespace BPrivate
