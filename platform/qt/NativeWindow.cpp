@@ -152,7 +152,7 @@ void NativeWindow::SetFrame(BRect frame)
         setMinimumHeight(rect.height());
         setMaximumHeight(rect.height());
     }
-    setGeometry(rect);
+    GiveGeometry(rect);
     if (m_front.size() != rect.size()) {
         QImage front(rect.size(), QImage::Format_RGB32);
         front.fill(QColor(216, 216, 216));
@@ -202,9 +202,57 @@ void NativeWindow::paintEvent(QPaintEvent* event)
     }
 }
 
+namespace {
+// Whether reported, a size or position the window system reported, is a
+// report of one it was given, after which Qt no longer has the one wanted
+// (current). given holds what it was given, oldest first; reports come in
+// that order, though not for each, so the ones before a match are done
+// with. A value it was never given is its own change (the user's, or how it
+// placed what it was given), after which no older report is waited for.
+template <typename Value>
+bool is_stale_report(std::deque<Value>& given, const Value& reported, const Value& current,
+                     const Value& wanted)
+{
+    auto found = std::find(given.begin(), given.end(), reported);
+    if (found == given.end()) {
+        given.clear();
+        return false;
+    }
+    given.erase(given.begin(), found + 1);
+    return current != wanted;
+}
+
+template <typename Value> void remember_given(std::deque<Value>& given, const Value& value)
+{
+    // Reports lag behind by as many changes as the Qt thread made before
+    // it came to them; the bound only keeps a window system that drops
+    // them from piling these up.
+    given.push_back(value);
+    if (given.size() > 1024)
+        given.pop_front();
+}
+} // namespace
+
+void NativeWindow::GiveGeometry(QRect rect)
+{
+    setGeometry(rect);
+    m_wanted = geometry();
+    // A hidden window's system hears of it when the window is shown.
+    remember_given(m_sizes_given, m_wanted.size());
+    remember_given(m_positions_given, m_wanted.topLeft());
+}
+
 void NativeWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Qt takes a late report over the newer geometry asked for since (or
+    // while the window was hidden): that is asked for again, and the report
+    // reaches neither the mirror nor the views.
+    if (event->spontaneous() &&
+        is_stale_report(m_sizes_given, event->size(), size(), m_wanted.size())) {
+        GiveGeometry(m_wanted);
+        return;
+    }
     if (m_front.size() != size()) {
         QImage front(size(), QImage::Format_RGB32);
         front.fill(QColor(216, 216, 216));
@@ -225,6 +273,11 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
 void NativeWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    if (event->spontaneous() && is_stale_report(m_positions_given, event->pos(),
+                                                geometry().topLeft(), m_wanted.topLeft())) {
+        GiveGeometry(m_wanted);
+        return;
+    }
     int32 generation = UpdatePortFrame();
     BMessage message(B_WINDOW_MOVED);
     message.AddInt32("be:generation", generation);

@@ -105,6 +105,15 @@ private:
     QPointF m_click_where;
     uint32 m_click_buttons = 0;
     int32 m_clicks = 0;
+    // Sets the widget's geometry, remembering it as wanted and as given to
+    // the window system.
+    void GiveGeometry(QRect rect);
+
+    QRect m_wanted;
+    // What the window system was given and has not reported yet, oldest
+    // first; sizes and positions apart, as they are reported apart.
+    std::deque<QSize> m_sizes_given;
+    std::deque<QPoint> m_positions_given;
     // Messages that found the window's queue full, tried again shortly.
     std::deque<BMessage> m_pending;
     QTimer m_retry;
