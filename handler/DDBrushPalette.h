@@ -6,12 +6,12 @@
 #include <QxDirectDrawer.h>
 
 #include "BrushIcons.h"
+#include "StoredBrushes.h"
 
 class BBitmap;
 class BPopUpMenu;
 class DecayFunction;
 class QxPreferenceOwner;
-struct StoredBrush;
 
 // The brush editor: a drawer that shows the document's brush profile as a
 // graph over a radial preview of the brush (a quarter of the brush seen from
@@ -82,6 +82,15 @@ public:
 
     // The help text the editor window gives the palette.
     static const char* HelpText();
+    // The pop-up menus, a new menu the caller owns: "function" with the four
+    // modes and their icons, the current one marked; and "load" or "save"
+    // with the stored brushes.
+    static BPopUpMenu* MakeModeMenu(int32 currentKind, const BrushIcons& icons);
+    // The brushes as items labelled with their names, each carrying a copy of
+    // its archive, or "No Brushes Defined", disabled, when there are none;
+    // with withNewBrush, "New Brush" and a separator come first.
+    static BPopUpMenu* MakeBrushMenu(const char* name, bool withNewBrush,
+                                     const std::vector<StoredBrush>& brushes);
 
 private:
     // Holds the function lock (when set: the document's lock comes before
@@ -123,8 +132,7 @@ private:
     void edit_name();
     void draw_freehand(BPoint where, uint32 buttons);
     void drag_handle(bool bottom, BPoint where, uint32 buttons);
-    BPopUpMenu* make_brush_menu(const char* name, bool withNewBrush,
-                                std::vector<StoredBrush>* brushes);
+    std::vector<StoredBrush> stored_brushes();
     bool get_mouse(BPoint* where, uint32* buttons);
     BPoint to_screen(BPoint point);
 

@@ -55,18 +55,13 @@ void DDBrushPalette::pick_mode()
         EditLock lock(this);
         current = m_function->Kind();
     }
-    BPopUpMenu menu("function", false, false);
-    for (const Mode& mode : kModes) {
-        BMessage* message = new BMessage(kModeMessage);
-        message->AddInt32("kind", mode.kind);
-        IconMenuItem* item = new IconMenuItem(mode.label, message, small_icon(m_icons, mode.kind));
-        item->SetMarked(mode.kind == current);
-        menu.AddItem(item);
-    }
-    BMenuItem* chosen = menu.Go(to_screen(GetRegions().modeIcon.LeftTop()), false, true);
+    BPopUpMenu* menu = MakeModeMenu(current, m_icons);
+    BMenuItem* chosen = menu->Go(to_screen(GetRegions().modeIcon.LeftTop()), false, true);
     int32 kind = -1;
-    if (chosen == nullptr || chosen->Message() == nullptr ||
-        chosen->Message()->FindInt32("kind", &kind) != B_OK)
+    bool picked = chosen != nullptr && chosen->Message() != nullptr &&
+                  chosen->Message()->FindInt32("kind", &kind) == B_OK;
+    delete menu;
+    if (!picked)
         return;
     {
         EditLock lock(this);
@@ -91,24 +86,31 @@ void DDBrushPalette::pick_mode()
     mark_changed();
 }
 
-// The stored brushes as items labelled with their names, each carrying a copy
-// of its archive; "No Brushes Defined", disabled, when there are none. With
-// withNewBrush, "New Brush" and a separator come first.
-BPopUpMenu* DDBrushPalette::make_brush_menu(const char* name, bool withNewBrush,
-                                            std::vector<StoredBrush>* brushes)
+BPopUpMenu* DDBrushPalette::MakeModeMenu(int32 currentKind, const BrushIcons& icons)
 {
-    if (m_handler != nullptr && m_handler->LockPreferences()) {
-        *brushes = list_stored_brushes(m_handler->PreferencesToSave());
-        m_handler->UnlockPreferences();
+    BPopUpMenu* menu = new BPopUpMenu("function", false, false);
+    for (const Mode& mode : kModes) {
+        BMessage* message = new BMessage(kModeMessage);
+        message->AddInt32("kind", mode.kind);
+        IconMenuItem* item = new IconMenuItem(mode.label, message, small_icon(icons, mode.kind));
+        item->SetMarked(mode.kind == currentKind);
+        menu->AddItem(item);
     }
+    return menu;
+}
+
+BPopUpMenu* DDBrushPalette::MakeBrushMenu(const char* name, bool withNewBrush,
+                                          const std::vector<StoredBrush>& brushes)
+{
     BPopUpMenu* menu = new BPopUpMenu(name, false, false);
     if (withNewBrush) {
         menu->AddItem(new BMenuItem("New Brush", new BMessage(kNewBrushMessage)));
         menu->AddSeparatorItem();
     }
-    for (const StoredBrush& brush : *brushes)
+    for (const StoredBrush& brush : brushes)
         menu->AddItem(new BMenuItem(brush.name.c_str(), new BMessage(brush.archive)));
-    if (brushes->empty()) {
+    // Also when "Brushes" is there but holds none.
+    if (brushes.empty()) {
         BMenuItem* none = new BMenuItem("No Brushes Defined", nullptr);
         none->SetEnabled(false);
         menu->AddItem(none);
@@ -116,10 +118,20 @@ BPopUpMenu* DDBrushPalette::make_brush_menu(const char* name, bool withNewBrush,
     return menu;
 }
 
-void DDBrushPalette::load_brush()
+std::vector<StoredBrush> DDBrushPalette::stored_brushes()
 {
     std::vector<StoredBrush> brushes;
-    BPopUpMenu* menu = make_brush_menu("load", false, &brushes);
+    if (m_handler != nullptr && m_handler->LockPreferences()) {
+        brushes = list_stored_brushes(m_handler->PreferencesToSave());
+        m_handler->UnlockPreferences();
+    }
+    return brushes;
+}
+
+void DDBrushPalette::load_brush()
+{
+    std::vector<StoredBrush> brushes = stored_brushes();
+    BPopUpMenu* menu = MakeBrushMenu("load", false, brushes);
     BMenuItem* chosen = menu->Go(to_screen(GetRegions().loadIcon.LeftTop()), false, true);
     int32 index = chosen != nullptr ? menu->IndexOf(chosen) : -1;
     delete menu;
@@ -134,8 +146,8 @@ void DDBrushPalette::load_brush()
 
 void DDBrushPalette::save_brush()
 {
-    std::vector<StoredBrush> brushes;
-    BPopUpMenu* menu = make_brush_menu("save", true, &brushes);
+    std::vector<StoredBrush> brushes = stored_brushes();
+    BPopUpMenu* menu = MakeBrushMenu("save", true, brushes);
     BMenuItem* chosen = menu->Go(to_screen(GetRegions().saveIcon.LeftTop()), false, true);
     int32 index = chosen != nullptr ? menu->IndexOf(chosen) : -1;
     bool isNew = chosen != nullptr && chosen->Message() != nullptr &&
