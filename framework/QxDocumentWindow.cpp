@@ -243,11 +243,20 @@ void QxDocumentWindow::UpdateWindowMenu()
     BMenuBar* bar = KeyMenuBar();
     if (!(m_options & QX_DOCUMENT_WINDOW_MENU) || !bar || !application)
         return;
+    BMenu* fresh = application->GetWindowMenu();
     int32 count = bar->CountItems();
-    if (count > 0) {
-        BMenuItem* last = bar->ItemAt(count - 1);
-        if (last && last->Label() && strcmp(last->Label(), "Window") == 0)
-            delete bar->RemoveItem(count - 1);
+    BMenuItem* last = count > 0 ? bar->ItemAt(count - 1) : nullptr;
+    if (last && last->Label() && strcmp(last->Label(), "Window") == 0) {
+        // The bar may be opening this very menu (its opening is what asks
+        // for the update), so the menu stays and only its items change.
+        if (BMenu* menu = last->Submenu()) {
+            menu->RemoveItems(0, menu->CountItems(), true);
+            while (BMenuItem* item = fresh->RemoveItem(int32(0)))
+                menu->AddItem(item);
+            delete fresh;
+            return;
+        }
+        delete bar->RemoveItem(count - 1);
     }
-    bar->AddItem(application->GetWindowMenu());
+    bar->AddItem(fresh);
 }

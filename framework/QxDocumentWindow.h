@@ -51,9 +51,9 @@ public:
     QxDocument* Document() const { return m_document; }
     QxDocumentHandler* DocumentHandler() const { return m_handler; }
 
-    // With QX_DOCUMENT_WINDOW_MENU and a key menu bar: replaces a last
-    // "Window" menu by a fresh one from the application. Call it with the
-    // window locked.
+    // With QX_DOCUMENT_WINDOW_MENU and a key menu bar: gives the bar a last
+    // "Window" menu with what the application lists now (a "Window" menu
+    // already there gets the new items). Call it with the window locked.
     void UpdateWindowMenu();
 
 private:

@@ -1,7 +1,43 @@
+#include <vector>
+
 #include "QxPreferenceOwner.h"
+#include "QxPreferenceWindow.h"
 
-// FIXME: the preferences window arrives with the interface kit; until then an
-// owner has no window to open or refresh.
-void QxPreferenceOwner::OpenPreferencesWindow() {}
+void QxPreferenceOwner::OpenPreferencesWindow()
+{
+    if (m_preferences_window.LockTarget()) {
+        BLooper* looper = nullptr;
+        m_preferences_window.Target(&looper);
+        if (BWindow* window = dynamic_cast<BWindow*>(looper))
+            window->Activate();
+        looper->Unlock();
+        return;
+    }
+    QxPreferenceWindow* window = new QxPreferenceWindow(this, nullptr, true, true);
+    if (window->IsEmpty()) {
+        window->Lock();
+        window->Quit();
+        return;
+    }
+    m_preferences_window = BMessenger(window);
+}
 
-void QxPreferenceOwner::refresh_windows_to_notify() {}
+void QxPreferenceOwner::refresh_windows_to_notify()
+{
+    std::vector<BMessenger> windows;
+    {
+        BAutolock lock(m_lock);
+        std::erase_if(m_windows_to_notify,
+                      [](const BMessenger& messenger) { return !messenger.IsValid(); });
+        windows = m_windows_to_notify;
+    }
+    for (const BMessenger& messenger : windows) {
+        if (!messenger.LockTarget())
+            continue;
+        BLooper* looper = nullptr;
+        messenger.Target(&looper);
+        if (auto* window = dynamic_cast<QxPreferenceWindow*>(looper))
+            window->RefreshPagesOf(this);
+        looper->Unlock();
+    }
+}

@@ -15,8 +15,10 @@ void ColorMenuItem::GetContentSize(float* width, float* height)
     float w = 0;
     float h = 0;
     BMenuItem::GetContentSize(&w, &h);
+    // The label starts 8 pixels after the swatch: those 8 are counted too,
+    // or the label's end is cut off.
     if (width != nullptr)
-        *width = w + 2 * h;
+        *width = w + 2 * h + 8;
     if (height != nullptr)
         *height = h;
 }

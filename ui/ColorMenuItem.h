@@ -20,7 +20,8 @@ public:
     QxColor Color() const { return m_color; }
 
 protected:
-    // The label's size, twice the height wider for the swatch.
+    // The label's size, wider by the swatch (twice the height) and the gap
+    // of 8 pixels after it.
     void GetContentSize(float* width, float* height) override;
     // The swatch, 2h x (h - 2) at the content's left-top (h the content
     // height), then the label in black 8 pixels after it; a selected item's

@@ -59,7 +59,11 @@ void QxValueEditorWindow::Quit()
 
 void QxValueEditorWindow::WindowActivated(bool active)
 {
-    if (!active)
+    // Only a loss counts: a deactivation that arrives before the editor was
+    // ever active (the window that opened it becoming active late) is none.
+    if (active)
+        m_was_active = true;
+    else if (m_was_active)
         PostMessage(B_QUIT_REQUESTED);
 }
 

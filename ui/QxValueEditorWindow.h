@@ -8,7 +8,8 @@
 //
 // Threads: made and shown by any thread but the Qt thread; the caller must
 // not touch the window after Show() (it deletes itself when it quits), only
-// wait for its thread. EditValue does exactly that.
+// wait for its thread. EditValue does exactly that. Losing activation counts
+// only once the editor has been active.
 
 #include <MessageFilter.h>
 #include <OS.h>
@@ -46,6 +47,7 @@ private:
     char* m_buffer;
     int32 m_length;
     BTextControl* m_control = nullptr;
+    bool m_was_active = false;
 };
 
 // Turns a key-down of Tab (9), Return (10) or Escape (27), by its int32

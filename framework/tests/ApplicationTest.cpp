@@ -63,7 +63,14 @@ TEST_F(ApplicationTest, TheFirstHandlerMakesADocumentAndTheLastWindowEndsTheProg
         window->Lock();
         BMenuBar* bar = window->KeyMenuBar();
         ASSERT_NE(bar, nullptr);
-        EXPECT_STREQ(bar->ItemAt(bar->CountItems() - 1)->Label(), "Window");
+        BMenuItem* last = bar->ItemAt(bar->CountItems() - 1);
+        EXPECT_STREQ(last->Label(), "Window");
+        // Opening a menu renews the list in the same menu, which the bar
+        // may be opening at that moment.
+        BMenu* windowMenu = last->Submenu();
+        window->MenusBeginning();
+        EXPECT_EQ(bar->ItemAt(bar->CountItems() - 1)->Submenu(), windowMenu);
+        EXPECT_EQ(Labels(windowMenu), std::vector<std::string>{"Untitled-1"});
         window->Unlock();
         close_window(window);
         EXPECT_TRUE(WaitForQuit());
@@ -188,4 +195,37 @@ TEST_F(ApplicationTest, RefsOpenLastFirstAndUnopenedFilesAreNamed)
     EXPECT_EQ(alerts[1].text,
               "Cannot open bogus. None of the document handlers are able to open it.\n");
     EXPECT_EQ(alerts[1].buttons, std::vector<std::string>{"OK"});
+}
+
+TEST_F(ApplicationTest, WithoutItsOwnFileTheApplicationShutsDownAtOnce)
+{
+    entry_ref missing;
+    ASSERT_EQ(get_ref_for_path(At("app/not-there").c_str(), &missing), B_OK);
+    InstallHandler("Notes");
+    QxApplication application("application/x-vnd.tovo-framework-test", &missing);
+    EXPECT_EQ(application.Error(), -1);
+    EXPECT_EQ(application.CountDocumentHandlers(), 0);
+    // The shut-down message ends the run before anything else happens.
+    application.Run();
+    EXPECT_TRUE(application.QuitRequested());
+    EXPECT_FALSE(Exists(At("log")));
+}
+
+TEST_F(ApplicationTest, ApplicationSettingsAreWrittenOnRequestAndAtTheEnd)
+{
+    const std::string file = SettingsFile("x-vnd.tovo-framework-test");
+    RunApplication([&](QxApplication* application) {
+        BMessage values;
+        values.AddInt32("used", 1);
+        application->SetPreference(&values, false);
+        EXPECT_FALSE(Exists(file));
+        be_app_messenger.SendMessage(QX_SAVE_PREFERENCES);
+        Sync(be_app_messenger);
+        ASSERT_TRUE(Exists(file));
+        EXPECT_EQ(Unflattened(ReadBytes(file)).GetInt32("used", -1), 1);
+        application->StorePreferenceFrame("SomeWindow", BRect(1, 2, 3, 4));
+    });
+    BMessage written = Unflattened(ReadBytes(file));
+    EXPECT_EQ(written.GetInt32("used", -1), 1);
+    EXPECT_TRUE(written.HasRect("SomeWindow"));
 }

@@ -14,6 +14,8 @@
 #include "ApplicationTestSupport.h"
 #include "QxAddOn.h"
 #include "QxAddOnEditorView.h"
+#include "QxAddOnHandler.h"
+#include "QxAddOnInfo.h"
 #include "QxApplication.h"
 #include "QxDocument.h"
 #include "QxDocumentHandler.h"
@@ -282,5 +284,28 @@ TEST_F(DocumentWindowTest, AnAddOnFindsItsOpenEditor)
         EXPECT_EQ(color.red, 220);
         window->Quit();
         EXPECT_EQ(addOn.EditorView(), nullptr);
+    });
+}
+
+TEST_F(DocumentWindowTest, AnAddOnsAboutWindowShowsItsInfo)
+{
+    std::filesystem::create_directories(At("AddOns"));
+    std::filesystem::copy_file(std::string(TEST_ADD_ONS_FOLDER) + "/TestToolAlpha.so",
+                               At("AddOns/Alpha"));
+    entry_ref folder;
+    ASSERT_EQ(get_ref_for_path(At("AddOns").c_str(), &folder), B_OK);
+    RunApplication([&](QxApplication*) {
+        QxAddOnHandler handler(&folder, nullptr, 5, nullptr);
+        QxAddOnInfo* alpha = handler.FindAddOn("Alpha");
+        ASSERT_NE(alpha, nullptr);
+        handler.AboutRequested(alpha);
+        handler.AboutRequested(alpha);
+        BWindow* about = FindWindow("About Alpha\xE2\x80\xA6");
+        ASSERT_NE(about, nullptr);
+        ASSERT_TRUE(about->Lock());
+        EXPECT_EQ(about->Frame().Width(), 250);
+        for (const char* line : {"Alpha v1.2.3", "Written by ", "Test Author"})
+            EXPECT_NE(about->FindView(line), nullptr) << line;
+        about->Quit();
     });
 }

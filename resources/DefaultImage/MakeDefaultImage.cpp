@@ -1,6 +1,7 @@
 // Draws the default picture at build time: a face, lettering, a grid of
 // straight lines and smooth colour, the things a deformation shows off best.
-// Usage: make-default-image <output.png>
+// With --icon it draws the application's icon instead: the face alone.
+// Usage: make-default-image [--icon] <output.png>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -90,24 +91,41 @@ void draw_lettering(QPainter& painter)
 
 } // namespace
 
+QImage draw_picture()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    draw_background(painter);
+    draw_face(painter, QPointF(170, 190), 130);
+    draw_lettering(painter);
+    return image;
+}
+
+QImage draw_icon()
+{
+    const int size = 128;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw_face(painter, QPointF(size / 2.0, size / 2.0), size / 2.0 - 4);
+    return image;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
+    bool icon = argc == 3 && QByteArray(argv[1]) == "--icon";
+    if (argc != 2 && !icon) {
+        std::fprintf(stderr, "usage: %s [--icon] <output.png>\n", argv[0]);
         return 2;
     }
+    const char* output = argv[argc - 1];
     QGuiApplication application(argc, argv);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        draw_background(painter);
-        draw_face(painter, QPointF(170, 190), 130);
-        draw_lettering(painter);
-    }
-    if (!image.save(argv[1], "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    QImage image = icon ? draw_icon() : draw_picture();
+    if (!image.save(output, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", output);
         return 1;
     }
     return 0;

@@ -74,8 +74,11 @@ TEST(ValueEditorWindowTest, LosingActivationCloses)
         QxValueEditorWindow* editor = nullptr;
         thread_id thread = open_editor(buffer, sizeof(buffer), &editor);
         ASSERT_EQ(BTestInput::TypeText(editor, "9"), B_OK);
+        BMessage activated(B_WINDOW_ACTIVATED);
+        activated.AddBool("active", true);
         BMessage deactivated(B_WINDOW_ACTIVATED);
         deactivated.AddBool("active", false);
+        editor->PostMessage(&activated);
         editor->PostMessage(&deactivated);
         wait_for_thread(thread, nullptr);
         EXPECT_STREQ(buffer, "9");
