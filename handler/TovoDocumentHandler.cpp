@@ -6,6 +6,8 @@
 
 #include <Bitmap.h>
 #include <DecayFunction.h>
+#include <Directory.h>
+#include <Entry.h>
 #include <File.h>
 #include <IMP_Distances.h>
 #include <NodeInfo.h>
@@ -125,7 +127,17 @@ TovoDocumentHandler::TovoDocumentHandler(entry_ref* handlerFile, entry_ref* appl
     delete distances;
     distances = new IMP_Distances(201);
 
-    m_transformer_handler = new QxAddOnHandler(nullptr, nullptr, kToolHandlerFlags, nullptr);
+    // The tools lie in "AddOns" of the application folder the framework
+    // named; that is the folder beside the executable unless the
+    // application keeps its folder elsewhere.
+    entry_ref addOns;
+    BDirectory application(ApplicationFolder());
+    BEntry entry;
+    bool haveFolder = application.InitCheck() == B_OK &&
+                      application.FindEntry("AddOns", &entry, true) == B_OK &&
+                      entry.IsDirectory() && entry.GetRef(&addOns) == B_OK;
+    m_transformer_handler =
+        new QxAddOnHandler(haveFolder ? &addOns : nullptr, nullptr, kToolHandlerFlags, nullptr);
     if (m_transformer_handler->CountAddOns() == 0) {
         tovo_alert("",
                    "Tovo Document Handler cannot find its add-ons. \n\nMake sure the add-ons "
