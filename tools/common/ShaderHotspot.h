@@ -15,7 +15,7 @@ class BBitmap;
 // bitmap; others are left alone.
 void put_hotspot_pixels(BBitmap* target, BRect clip, float x, float y, uint32 colour);
 
-// Turns the unit vector (*x, *y) by the angle from the unit vector from to the
+// Turns the vector (*x, *y) by the angle from the unit vector from to the
 // unit vector to (cos = to·from, sin = from × to). The turn is brought to
 // unit length first, so that vectors of table precision neither grow nor
 // shrink what they turn, however many turns a drag makes.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,23 @@ struct EditorWindow
         ASSERT_EQ(BTestInput::MouseUp(window, to, 0, modifiers), B_OK);
     }
     void Click(BPoint where, uint32 modifiers = 0) { Drag(where, where, modifiers); }
+
+    // The same press handed straight to the drawer under from, on a thread
+    // of the test as the host's press thread would run it, with the pointer
+    // already released at to: the press takes its one sample there and has
+    // ended when this returns.
+    void Press(BPoint from, BPoint to, uint32 modifiers = 0)
+    {
+        window->Lock();
+        QxDirectDrawer* drawer = view->DirectDrawerUnderMouse(from, false);
+        BPoint screen = view->ConvertToScreen(to);
+        window->Unlock();
+        ASSERT_NE(drawer, nullptr);
+        BTestInput::SetPointer(screen, 0, modifiers);
+        std::thread press(
+            [&] { drawer->MouseDown(from, B_PRIMARY_MOUSE_BUTTON, 1, (int32)modifiers); });
+        press.join();
+    }
 
     QxDirectShader* Shader(const char* name)
     {
