@@ -8,6 +8,9 @@
 
 namespace {
 
+// Between the icon and the label.
+const float kGap = 8;
+
 float icon_width(const BBitmap* icon)
 {
     return icon != nullptr ? icon->Bounds().Width() + 1 : 0;
@@ -50,8 +53,9 @@ void IconMenuItem::GetContentSize(float* width, float* height)
     float labelWidth = 0;
     float labelHeight = 0;
     BMenuItem::GetContentSize(&labelWidth, &labelHeight);
+    // The gap between icon and label counts too, or the label's end is cut.
     if (width != nullptr)
-        *width = labelWidth + icon_width(m_icon);
+        *width = labelWidth + icon_width(m_icon) + kGap;
     if (height != nullptr)
         *height = std::max(labelHeight, icon_height(m_icon) + 2);
 }
@@ -80,5 +84,5 @@ void IconMenuItem::DrawContent()
     float lineHeight = metrics.ascent + metrics.descent;
     float baseline = where.y + (height - lineHeight) / 2 + metrics.ascent;
     menu->DrawString(Label() != nullptr ? Label() : "",
-                     BPoint(where.x + icon_width(m_icon) + 8, baseline));
+                     BPoint(where.x + icon_width(m_icon) + kGap, baseline));
 }

@@ -6,7 +6,7 @@ class BBitmap;
 
 // A menu item with an icon before its label (the brush editor's mode menu).
 // The item keeps its own copy of the icon (a 32-bit bitmap, drawn with its
-// alpha); a null icon gives a plain item with the icon's room left out.
+// alpha); a null icon leaves out the icon's room.
 class IconMenuItem : public BMenuItem
 {
 public:
@@ -17,7 +17,8 @@ public:
     const BBitmap* Icon() const { return m_icon; }
 
 protected:
-    // The label's width plus the icon's; at least the icon's height + 2 high.
+    // The label's width plus the icon's and the 8 pixels between them; at
+    // least the icon's height + 2 high.
     void GetContentSize(float* width, float* height) override;
     // The icon at the content location, then the label icon width + 8 to the
     // right of it, on the baseline; a selected item darkens the low colour by

@@ -10,6 +10,7 @@ class BBitmap;
 class BFilePanel;
 class BPopUpMenu;
 class DDBrushPalette;
+class DDRenderedButtonList;
 class DDTovoBitmapView;
 class ProcessLooper;
 class QxBitmapView;
@@ -39,8 +40,8 @@ enum
     // From the tool buttons: "index", "state", "clickpoint".
     TOVO_SELECT_TOOL = 'sel!',
     TOVO_SELECT_EDITOR = 'edi!',
-    // From the tool buttons: "index", the tool whose About box is wanted.
-    TOVO_TOOL_ABOUT = 'abot',
+    // 'abot' ("index", the tool whose About box is wanted) comes from the
+    // tool buttons too (DDRenderedButtonList.h).
     // From the processing looper: the tool editor has gone.
     TOVO_EDITOR_CLOSED = 'pro1',
 };
@@ -148,6 +149,7 @@ private:
     uint32 m_export_format = 0;
     DDTovoBitmapView* m_canvas = nullptr;
     DDBrushPalette* m_brush_palette = nullptr;
+    DDRenderedButtonList* m_tool_buttons = nullptr;
     QxBitmapView* m_host = nullptr;
     QxDDButton* m_file_button = nullptr;
     QxDDButton* m_help_button = nullptr;

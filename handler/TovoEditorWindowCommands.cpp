@@ -25,6 +25,7 @@
 #include <Transformer.h>
 
 #include "ColorBackgroundWindow.h"
+#include "DDRenderedButtonList.h"
 #include "ExportNames.h"
 #include "HandlerAlerts.h"
 #include "ImageConversion.h"

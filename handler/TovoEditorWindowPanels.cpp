@@ -6,25 +6,24 @@
 #include <cstring>
 
 #include <Bitmap.h>
+#include <Matter.h>
 #include <QxBitmapView.h>
 #include <QxDirectDrawer.h>
 #include <Transformer.h>
 
-#include "TovoDocument.h"
-#include "TovoDocumentHandler.h"
-#include "TovoHandlerGlobals.h"
-
-#if __has_include("DDTovoBitmapView.h")
-#include "DDThinSlider.h"
-#include "DDTovoBitmapView.h"
-#define TOVO_HAVE_CANVAS 1
-#endif
-
-#if __has_include("DDBrushPalette.h")
 #include "BrushIcons.h"
 #include "DDBrushPalette.h"
-#define TOVO_HAVE_BRUSH_PALETTE 1
-#endif
+#include "DDRenderedButton.h"
+#include "DDRenderedButtonList.h"
+#include "DDThinSlider.h"
+#include "DDTovoBitmapView.h"
+#include "LightAndMagicIlluminationProbe.h"
+#include "LightAndMagicIlluminationSetter.h"
+#include "LightEditorSetup.h"
+#include "QxDDClayBorder.h"
+#include "ToolButtonStyles.h"
+#include "TovoDocument.h"
+#include "TovoHandlerGlobals.h"
 
 namespace {
 
@@ -33,69 +32,14 @@ const char* const kBrushEditorHelp =
     "• Linear slope\n• Sine slope\n• Exponential slope\n\nUse the arrow icons to store and\n"
     "recall your brush settings.\n";
 
-} // namespace
+// Where the tool buttons start, from the top of the window.
+const float kToolButtonsTop = 283;
+const float kToolButtonHeight = 20;
+// The knob flags of a tool button.
+const int32 kToolButtonFlags = 0x40;
 
-void TovoEditorWindow::add_canvas(BRect frame)
+BrushIcons handler_brush_icons()
 {
-#ifdef TOVO_HAVE_CANVAS
-    m_canvas = new DDTovoBitmapView(frame, "bitmapview", nullptr, m_tovo_document);
-    m_canvas->SetShadow(8, 0.6f, 0);
-    m_canvas->SetOwnership(false);
-    m_host->AddDirectDrawer(m_canvas);
-    m_tovo_document->SetView(m_canvas);
-    BRect c = m_canvas->Frame();
-    DDThinSlider* vertical =
-        new DDThinSlider(BRect(c.right + 3, c.top, c.right + 4, c.bottom), "vslider", false);
-    DDThinSlider* horizontal =
-        new DDThinSlider(BRect(c.left, c.bottom + 3, c.right, c.bottom + 4), "hslider", true);
-    m_host->AddDirectDrawer(vertical);
-    m_host->AddDirectDrawer(horizontal);
-    m_canvas->SetThinSliders(horizontal, vertical);
-#else
-    // FIXME: the canvas drawer is not built yet.
-    (void)frame;
-#endif
-}
-
-void TovoEditorWindow::SetCanvasBitmap(BBitmap* bitmap)
-{
-#ifdef TOVO_HAVE_CANVAS
-    m_canvas->SetBitmap(bitmap);
-#else
-    (void)bitmap;
-#endif
-}
-
-BBitmap* TovoEditorWindow::CanvasBitmap() const
-{
-#ifdef TOVO_HAVE_CANVAS
-    return m_canvas->Bitmap();
-#else
-    return m_tovo_document->GetWorkingBitmap();
-#endif
-}
-
-void TovoEditorWindow::InvalidateCanvas()
-{
-#ifdef TOVO_HAVE_CANVAS
-    m_canvas->Invalidate();
-#endif
-}
-
-BRect TovoEditorWindow::CanvasFrame() const
-{
-#ifdef TOVO_HAVE_CANVAS
-    return m_canvas->Frame();
-#else
-    return BRect(5, 20, 5, 20);
-#endif
-}
-
-void TovoEditorWindow::add_brush_editor(BRect bounds, float menuBottom)
-{
-    BRect border(bounds.right - 163, menuBottom + 5, bounds.right - 5, menuBottom + 107);
-    // FIXME: the clay border around the brush editor is not built yet.
-#ifdef TOVO_HAVE_BRUSH_PALETTE
     BrushIcons icons;
     icons.freehand = freehandbitmap;
     icons.linear = linearbitmap;
@@ -108,24 +52,80 @@ void TovoEditorWindow::add_brush_editor(BRect bounds, float menuBottom)
     icons.smooth32 = smoothbitmap32;
     icons.load32 = loadbitmap32;
     icons.save32 = savebitmap32;
+    return icons;
+}
+
+} // namespace
+
+void TovoEditorWindow::add_canvas(BRect frame)
+{
+    m_canvas = new DDTovoBitmapView(frame, "bitmapview", nullptr, m_tovo_document);
+    m_canvas->SetShadow(8, 0.6f, 0);
+    // The document owns the images the canvas shows.
+    m_canvas->SetOwnership(false);
+    m_host->AddDirectDrawer(m_canvas);
+    m_tovo_document->SetView(m_canvas);
+    BRect c = m_canvas->Frame();
+    DDThinSlider* vertical =
+        new DDThinSlider(BRect(c.right + 3, c.top, c.right + 4, c.bottom), "vslider", false);
+    DDThinSlider* horizontal =
+        new DDThinSlider(BRect(c.left, c.bottom + 3, c.right, c.bottom + 4), "hslider", true);
+    m_host->AddDirectDrawer(vertical);
+    m_host->AddDirectDrawer(horizontal);
+    m_canvas->SetThinSliders(horizontal, vertical);
+}
+
+void TovoEditorWindow::SetCanvasBitmap(BBitmap* bitmap)
+{
+    m_canvas->SetBitmap(bitmap);
+}
+
+BBitmap* TovoEditorWindow::CanvasBitmap() const
+{
+    return m_canvas->Bitmap();
+}
+
+void TovoEditorWindow::InvalidateCanvas()
+{
+    m_canvas->Invalidate();
+}
+
+BRect TovoEditorWindow::CanvasFrame() const
+{
+    return m_canvas->Frame();
+}
+
+void TovoEditorWindow::add_brush_editor(BRect bounds, float menuBottom)
+{
+    BRect border(bounds.right - 163, menuBottom + 5, bounds.right - 5, menuBottom + 107);
+    // The palette lies under its border, which is open in the middle.
     m_brush_palette =
         new DDBrushPalette(border.InsetByCopy(12, 12), "brushpalette",
-                           m_tovo_document->GetDecayFunction(), DocumentHandler(), icons);
+                           m_tovo_document->GetDecayFunction(), DocumentHandler(),
+                           handler_brush_icons());
     m_brush_palette->SetFunctionLock(m_tovo_document->DocumentLock());
     m_brush_palette->SetHelpText(kBrushEditorHelp);
     m_host->AddDirectDrawer(m_brush_palette);
-#else
-    (void)kBrushEditorHelp;
-#endif
-    SetupLightEditor(
-        m_host, BRect(bounds.right - 163, border.bottom + 10, border.right, border.bottom + 150));
+    BMessage style = tovo_clay_border_style();
+    QxDDClayBorder* clayBorder = new QxDDClayBorder(border, "clayborder", 12, 0, &style);
+    clayBorder->Enable(false);
+    m_host->AddDirectDrawer(clayBorder);
+
+    SetupLightEditor(m_host, BRect(bounds.right - 163, border.bottom + 10, border.right,
+                                   border.bottom + 150));
 }
 
 void TovoEditorWindow::SetupLightEditor(QxBitmapView* host, BRect frame)
 {
-    // FIXME: the illumination editor is not built yet.
-    (void)host;
-    (void)frame;
+    LightAndMagicIlluminationSetter* setter = ::SetupLightEditor(host, frame, m_tovo_document);
+    if (setter != nullptr)
+        setter->Hide();
+}
+
+static LightAndMagicIlluminationProbe* probe_of(QxBitmapView* host)
+{
+    return dynamic_cast<LightAndMagicIlluminationProbe*>(
+        host->FindDirectDrawer("illumination probe"));
 }
 
 bool TovoEditorWindow::light_editor_hidden()
@@ -147,53 +147,81 @@ void TovoEditorWindow::show_light_editor(bool show)
 
 int32 TovoEditorWindow::probe_layer_state()
 {
-    // FIXME: read from the illumination probe once it is built.
-    return 6;
+    LightAndMagicIlluminationProbe* probe = probe_of(m_host);
+    return probe ? int32(probe->LayerState()) : 0;
 }
 
 void TovoEditorWindow::change_probe_layer_state(uint32 state)
 {
-    (void)state;
+    if (LightAndMagicIlluminationProbe* probe = probe_of(m_host))
+        probe->ChangeLayerState(int32(state));
 }
 
 void TovoEditorWindow::refresh_probe()
 {
-    // FIXME: the illumination probe is not built yet.
+    LightAndMagicIlluminationProbe* probe = probe_of(m_host);
+    Matter* matter = m_tovo_document->GetMatter();
+    if (probe == nullptr || matter == nullptr)
+        return;
+    probe->RefreshFromMatter(matter);
 }
 
 void TovoEditorWindow::add_tool_buttons(BRect bounds)
 {
-    // FIXME: the tool buttons are not built yet; the default tool is still
-    // selected: the one named "Translate", else the first.
-    (void)bounds;
+    BRect listFrame(bounds.right - 163, kToolButtonsTop, bounds.right - 5, bounds.bottom - 5);
+    m_tool_buttons = new DDRenderedButtonList(listFrame, "buttonlistview");
+    BMessage selection(TOVO_SELECT_TOOL);
+    m_tool_buttons->SetSelectionMessage(new BMessage(selection));
+    m_tool_buttons->SetEditorSelectionMessage(new BMessage(TOVO_SELECT_EDITOR));
+    m_host->AddDirectDrawer(m_tool_buttons);
+
+    BMessage rubberStyle = tovo_tool_button_style(tovo_rubber_tool_color());
+    BMessage clayStyle = tovo_tool_button_style(tovo_clay_tool_color());
     int32 selected = 0;
     for (int32 index = 0; index < m_sorted_tools.CountItems(); index++) {
         Transformer* tool = sorted_tool(index);
-        if (strcmp(tool->GetInfo()->GetString("Name", ""), "Translate") == 0) {
+        const char* name = tool->GetInfo()->GetString("Name", "");
+        bool rubber = tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_RUBBER_TOOL;
+        float top = listFrame.top + kToolButtonHeight * index;
+        DDRenderedButton* button = new DDRenderedButton(
+            BRect(listFrame.left, top, listFrame.right, top + kToolButtonHeight), "rb", name,
+            kToolButtonFlags, rubber ? &rubberStyle : &clayStyle,
+            tool->GetInfo()->GetBool("HasEditor", false));
+        m_tool_buttons->ButtonList()->AddItem(button);
+        button->SetTargetSetable(m_tool_buttons);
+        m_host->AddDirectDrawer(button);
+        if (strcmp(name, "Translate") == 0)
             selected = index;
-            break;
-        }
     }
     if (m_sorted_tools.CountItems() > 0) {
         BMessage select(TOVO_SELECT_TOOL);
         select.AddInt32("index", selected);
         PostMessage(&select);
+        enable_tool_button(selected, false);
     }
+}
+
+static DDRenderedButton* button_at(DDRenderedButtonList* list, int32 index)
+{
+    if (list == nullptr)
+        return nullptr;
+    return static_cast<DDRenderedButton*>(list->ButtonList()->ItemAt(index));
 }
 
 int32 TovoEditorWindow::tool_button_knob_state(int32 index)
 {
-    (void)index;
-    return -1;
+    DDRenderedButton* button = button_at(m_tool_buttons, index);
+    return button ? int32(button->KnobState()) : -1;
 }
 
 void TovoEditorWindow::enable_tool_button(int32 index, bool editor)
 {
-    (void)index;
-    (void)editor;
+    if (DDRenderedButton* button = button_at(m_tool_buttons, index))
+        button->Enable(true, editor);
 }
 
 void TovoEditorWindow::disable_tool_button(int32 index)
 {
-    (void)index;
+    if (DDRenderedButton* button = button_at(m_tool_buttons, index))
+        button->Disable(true);
 }

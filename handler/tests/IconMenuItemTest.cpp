@@ -9,8 +9,8 @@
 #include "HandlerTestSupport.h"
 #include "IconMenuItem.h"
 
-// The icon widens the item by its width and makes it at least its height + 2
-// high; the item draws its own copy of the icon.
+// The icon widens the item by its width and the gap after it and makes it
+// at least its height + 2 high; the item draws its own copy of the icon.
 TEST(IconMenuItemTest, SizeAndOwnCopyOfTheIcon)
 {
     run_in_application([] {
@@ -29,7 +29,8 @@ TEST(IconMenuItemTest, SizeAndOwnCopyOfTheIcon)
         item->ContentSize(&width, &height);
         plain->ContentSize(&plainWidth, &plainHeight);
         EXPECT_GT(plainWidth, 0);
-        EXPECT_FLOAT_EQ(width, plainWidth + 16);
+        // The icon and the gap of 8 before the label.
+        EXPECT_FLOAT_EQ(width, plainWidth + 16 + 8);
         EXPECT_FLOAT_EQ(height, std::max(plainHeight, 18.0f));
 
         IconMenuItem* none = new IconMenuItem("Sine", nullptr, nullptr);
@@ -37,6 +38,6 @@ TEST(IconMenuItemTest, SizeAndOwnCopyOfTheIcon)
         EXPECT_EQ(none->Icon(), nullptr);
         float noneWidth = 0;
         none->ContentSize(&noneWidth, nullptr);
-        EXPECT_FLOAT_EQ(noneWidth, menu.StringWidth("Sine"));
+        EXPECT_FLOAT_EQ(noneWidth, menu.StringWidth("Sine") + 8);
     });
 }
