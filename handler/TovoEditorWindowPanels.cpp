@@ -9,6 +9,7 @@
 #include <Matter.h>
 #include <QxBitmapView.h>
 #include <QxDirectDrawer.h>
+#include <QxDocumentHandler.h>
 #include <Transformer.h>
 
 #include "BrushIcons.h"
@@ -99,10 +100,9 @@ void TovoEditorWindow::add_brush_editor(BRect bounds, float menuBottom)
 {
     BRect border(bounds.right - 163, menuBottom + 5, bounds.right - 5, menuBottom + 107);
     // The palette lies under its border, which is open in the middle.
-    m_brush_palette =
-        new DDBrushPalette(border.InsetByCopy(12, 12), "brushpalette",
-                           m_tovo_document->GetDecayFunction(), DocumentHandler(),
-                           handler_brush_icons());
+    m_brush_palette = new DDBrushPalette(border.InsetByCopy(12, 12), "brushpalette",
+                                         m_tovo_document->GetDecayFunction(), DocumentHandler(),
+                                         handler_brush_icons());
     m_brush_palette->SetFunctionLock(m_tovo_document->DocumentLock());
     m_brush_palette->SetHelpText(kBrushEditorHelp);
     m_host->AddDirectDrawer(m_brush_palette);
@@ -111,8 +111,8 @@ void TovoEditorWindow::add_brush_editor(BRect bounds, float menuBottom)
     clayBorder->Enable(false);
     m_host->AddDirectDrawer(clayBorder);
 
-    SetupLightEditor(m_host, BRect(bounds.right - 163, border.bottom + 10, border.right,
-                                   border.bottom + 150));
+    SetupLightEditor(
+        m_host, BRect(bounds.right - 163, border.bottom + 10, border.right, border.bottom + 150));
 }
 
 void TovoEditorWindow::SetupLightEditor(QxBitmapView* host, BRect frame)
