@@ -1,0 +1,62 @@
+#include "QxAddOnsListItem.h"
+
+#include <algorithm>
+
+#include <Bitmap.h>
+#include <Font.h>
+#include <View.h>
+
+#include "QxAddOnInfo.h"
+
+QxAddOnsListItem::QxAddOnsListItem(QxAddOnInfo* info, uint32 level, bool expanded)
+    : BListItem(level, expanded), m_info(info)
+{
+    SetPreferredHeight();
+}
+
+void QxAddOnsListItem::SetPreferredHeight()
+{
+    font_height height;
+    be_plain_font->GetHeight(&height);
+    SetHeight(std::max(17.0f, height.ascent + height.descent + height.leading));
+}
+
+void QxAddOnsListItem::Update(BView* owner, const BFont* font)
+{
+    BListItem::Update(owner, font);
+    SetPreferredHeight();
+}
+
+// The icon the add-on shows: its exported mini icon, else the one from its
+// file's resources.
+static BBitmap* mini_icon_of(QxAddOnInfo* info)
+{
+    if (info->MiniIcon() != nullptr && *info->MiniIcon() != nullptr)
+        return *info->MiniIcon();
+    return info->FileMiniIcon();
+}
+
+void QxAddOnsListItem::DrawItem(BView* owner, BRect frame, bool)
+{
+    rgb_color background = owner->LowColor();
+    if (IsSelected()) {
+        background.red = (uint8)std::max(0, background.red - 50);
+        background.green = (uint8)std::max(0, background.green - 50);
+        background.blue = (uint8)std::max(0, background.blue - 50);
+    }
+    owner->SetHighColor(background);
+    owner->FillRect(frame);
+    if (BBitmap* icon = mini_icon_of(m_info)) {
+        float top = frame.top + std::max(0.0f, (frame.Height() - 15) / 2);
+        owner->SetDrawingMode(B_OP_ALPHA);
+        owner->DrawBitmap(icon, BPoint(frame.left + 2, top));
+        owner->SetDrawingMode(B_OP_COPY);
+    }
+    font_height height;
+    be_plain_font->GetHeight(&height);
+    owner->SetFont(be_plain_font);
+    owner->SetHighColor(0, 0, 0);
+    owner->SetLowColor(background);
+    float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
+    owner->DrawString(m_info->Name() ? m_info->Name() : "", BPoint(frame.left + 22, baseline));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ListItem.h>
+
+class QxAddOnInfo;
+
+// A row of the add-ons window's outline: one add-on record, shown with its
+// mini icon and, 22 pixels from the row's left, its name in the plain font;
+// a selected row is darkened by (50, 50, 50). The record belongs to the
+// add-on handler and outlives the row.
+class QxAddOnsListItem : public BListItem
+{
+public:
+    QxAddOnsListItem(QxAddOnInfo* info, uint32 level = 0, bool expanded = true);
+
+    QxAddOnInfo* Info() const { return m_info; }
+    // max(17, the plain font's line height).
+    void SetPreferredHeight();
+
+    void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+    void Update(BView* owner, const BFont* font) override;
+
+private:
+    QxAddOnInfo* m_info;
+};

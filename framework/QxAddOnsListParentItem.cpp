@@ -1,0 +1,50 @@
+#include "QxAddOnsListParentItem.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <Font.h>
+#include <View.h>
+
+QxAddOnsListParentItem::QxAddOnsListParentItem(const char* title, const char* hierarchy,
+                                               uint32 level, bool expanded)
+    : BListItem(level, expanded), m_title(strdup(title ? title : "")),
+      m_hierarchy(strdup(hierarchy ? hierarchy : ""))
+{
+    SetPreferredHeight();
+}
+
+QxAddOnsListParentItem::~QxAddOnsListParentItem()
+{
+    free(m_title);
+    free(m_hierarchy);
+}
+
+void QxAddOnsListParentItem::SetPreferredHeight()
+{
+    font_height height;
+    be_bold_font->GetHeight(&height);
+    SetHeight(height.ascent + height.descent + height.leading);
+}
+
+void QxAddOnsListParentItem::Update(BView* owner, const BFont* font)
+{
+    BListItem::Update(owner, font);
+    SetPreferredHeight();
+}
+
+void QxAddOnsListParentItem::DrawItem(BView* owner, BRect frame, bool)
+{
+    rgb_color background = owner->LowColor();
+    if (!IsSelected()) {
+        owner->SetHighColor(background);
+        owner->FillRect(frame);
+    }
+    font_height height;
+    be_bold_font->GetHeight(&height);
+    owner->SetFont(be_bold_font);
+    owner->SetHighColor(0, 0, 0);
+    float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
+    owner->DrawString(m_title, BPoint(frame.left + 2, baseline));
+    owner->SetFont(be_plain_font);
+}
