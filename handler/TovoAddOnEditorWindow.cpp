@@ -60,7 +60,8 @@ TovoAddOnEditorWindow::~TovoAddOnEditorWindow()
         *m_tool->EditorViewMessenger() = BMessenger();
 }
 
-BMessenger TovoAddOnEditorWindow::Open(Transformer* tool, BWindow* owner, BPoint clickPoint)
+BMessenger TovoAddOnEditorWindow::Open(Transformer* tool, BWindow* owner, BPoint clickPoint,
+                                       thread_id* thread)
 {
     if (tool == nullptr)
         return BMessenger();
@@ -78,6 +79,9 @@ BMessenger TovoAddOnEditorWindow::Open(Transformer* tool, BWindow* owner, BPoint
     if (owner != nullptr)
         window->AddToSubset(owner);
     BMessenger messenger(window);
+    window->Run();
+    if (thread != nullptr)
+        *thread = window->Thread();
     window->Show();
     return messenger;
 }

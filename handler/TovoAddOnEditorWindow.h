@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Message.h>
+#include <OS.h>
 #include <Window.h>
 
 class QxAddOnEditorView;
@@ -37,8 +38,9 @@ public:
     // Makes the window, adds it to owner's subset and shows it; a messenger
     // to it, or an invalid one when the tool has no editor (the window is
     // gone then, with a beep unless the tool asked for none). owner may be
-    // null.
-    static BMessenger Open(Transformer* tool, BWindow* owner, BPoint clickPoint);
+    // null. thread, when not null, gets the window's thread.
+    static BMessenger Open(Transformer* tool, BWindow* owner, BPoint clickPoint,
+                           thread_id* thread = nullptr);
 
     void MessageReceived(BMessage* message) override;
 

@@ -117,17 +117,27 @@ TovoEditorWindow::~TovoEditorWindow()
     delete m_import_panel;
     delete m_export_panel;
     delete m_new_image_panel;
-    m_new_image_window.SendMessage(B_QUIT_REQUESTED);
-    m_color_window.SendMessage(B_QUIT_REQUESTED);
-    // The tool editor shows one of the document's tools: it must be gone
-    // before the document.
-    close_tool_editor();
-    BMessenger editor = ToolEditor();
-    if (editor.LockTarget()) {
-        BLooper* looper = nullptr;
-        editor.Target(&looper);
-        looper->Quit();
+    // The auxiliary windows run code of this add-on, and the tool editor
+    // shows one of the document's tools: all are gone before the document.
+    quit_and_wait(m_new_image_window);
+    quit_and_wait(m_color_window);
+    quit_and_wait(ToolEditor());
+    // The editor may have been closing by itself just then.
+    if (m_tool_editor_thread >= 0) {
+        status_t ignored;
+        wait_for_thread(m_tool_editor_thread, &ignored);
     }
+}
+
+void TovoEditorWindow::quit_and_wait(const BMessenger& window)
+{
+    if (!window.LockTarget())
+        return;
+    BLooper* looper = nullptr;
+    window.Target(&looper);
+    // From another thread Quit waits for the window's thread, then deletes
+    // the window.
+    looper->Quit();
 }
 
 BMessenger TovoEditorWindow::ProcessMessenger() const

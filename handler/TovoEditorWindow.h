@@ -4,6 +4,7 @@
 
 #include <List.h>
 #include <Messenger.h>
+#include <OS.h>
 #include <QxDocumentWindow.h>
 
 class BBitmap;
@@ -137,6 +138,8 @@ private:
     void select_editor(BMessage* message);
     void open_tool_editor(int32 index, BPoint clickPoint);
     void close_tool_editor();
+    // Quits the window and returns once it is gone (nothing when it is).
+    static void quit_and_wait(const BMessenger& window);
     void tool_editor_closed();
     void tool_about(BMessage* message);
     void get_panel_folder(entry_ref* folder);
@@ -156,6 +159,7 @@ private:
     ProcessLooper* m_process_looper = nullptr;
     std::mutex m_tool_editor_lock;
     BMessenger m_tool_editor;
+    thread_id m_tool_editor_thread = -1;
     int32 m_selected_tool = -1;
     BMessenger m_new_image_window;
     BMessenger m_color_window;

@@ -370,9 +370,18 @@ void TovoEditorWindow::select_editor(BMessage* message)
 void TovoEditorWindow::open_tool_editor(int32 index, BPoint clickPoint)
 {
     close_tool_editor();
-    BMessenger editor = TovoAddOnEditorWindow::Open(sorted_tool(index), this, clickPoint);
-    std::lock_guard<std::mutex> guard(m_tool_editor_lock);
-    m_tool_editor = editor;
+    thread_id thread = -1;
+    BMessenger editor = TovoAddOnEditorWindow::Open(sorted_tool(index), this, clickPoint, &thread);
+    {
+        std::lock_guard<std::mutex> guard(m_tool_editor_lock);
+        m_tool_editor = editor;
+        if (editor.IsValid())
+            m_tool_editor_thread = thread;
+    }
+    // The looper that watches the editor sees it open at once, so that even
+    // an editor closed again before its next look is noticed.
+    if (editor.IsValid())
+        ProcessMessenger().SendMessage(TOVO_PULSE);
 }
 
 void TovoEditorWindow::close_tool_editor()

@@ -123,11 +123,20 @@ void EditorApplicationTest::WriteImage(const std::string& path, BBitmap* bitmap)
     ASSERT_EQ(ConvertBBitmapToFile(bitmap, &folder, file.filename().c_str(), B_PNG_FORMAT), 0);
 }
 
+// The process's threads, less the idle threads of Qt's global pool, which
+// linger for half a minute after their last job and touch nothing of ours.
 static size_t count_threads()
 {
+    size_t count = 0;
     std::error_code ignored;
-    return size_t(std::distance(fs::directory_iterator("/proc/self/task", ignored),
-                                fs::directory_iterator()));
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ignored)) {
+        std::string name;
+        std::ifstream comm(task.path() / "comm");
+        std::getline(comm, name);
+        if (name.rfind("Thread (pooled)", 0) != 0)
+            count++;
+    }
+    return count;
 }
 
 bool EditorApplicationTest::RunApplication(const std::function<void(QxApplication*)>& body)
@@ -140,14 +149,16 @@ bool EditorApplicationTest::RunApplication(const std::function<void(QxApplicatio
     entry_ref program;
     EXPECT_EQ(get_ref_for_path(At("app/tovo").c_str(), &program), B_OK);
     QxApplication* application = new QxApplication("application/x-vnd.PLEK-Tovo", &program);
-    bool quit = false;
     bool quitByItself = false;
-    std::mutex quitLock;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = false;
+    }
     std::thread thread([&] {
         body(application);
         {
-            std::lock_guard<std::mutex> guard(quitLock);
-            quitByItself = quit;
+            std::lock_guard<std::mutex> guard(m_lock);
+            quitByItself = m_quit;
         }
         if (!quitByItself)
             be_app_messenger.SendMessage(B_QUIT_REQUESTED);
@@ -155,9 +166,10 @@ bool EditorApplicationTest::RunApplication(const std::function<void(QxApplicatio
     if (application->Error() == 0)
         application->Run();
     {
-        std::lock_guard<std::mutex> guard(quitLock);
-        quit = true;
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = true;
     }
+    m_changed.notify_all();
     thread.join();
     delete application;
     // Threads that have quit may still be unwinding their thread-local data.
@@ -177,6 +189,12 @@ bool EditorApplicationTest::WaitUntil(const std::function<bool()>& condition)
         snooze(2000);
     }
     return true;
+}
+
+bool EditorApplicationTest::WaitForQuit()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, std::chrono::seconds(30), [this] { return m_quit; });
 }
 
 void EditorApplicationTest::Sync(const BMessenger& looper)

@@ -47,6 +47,7 @@ public:
 
     // A data symbol of the loaded add-on (its globals), or null.
     static void* AddOnSymbol(const char* name);
+    static BWindow* FindWindow(const char* title);
 
 protected:
     void SetUp() override;
@@ -63,11 +64,12 @@ protected:
     // first. Returns whether it quit by itself.
     bool RunApplication(const std::function<void(QxApplication*)>& body);
     static bool WaitUntil(const std::function<bool()>& condition);
+    // Waits (30 s at most) until the running application has quit.
+    bool WaitForQuit();
     // Waits until the looper has handled everything sent to it before.
     static void Sync(const BMessenger& looper);
     // The first shown editor window with that title (30 s at most), or null.
     static TovoEditorWindow* WaitForEditorWindow(const char* title);
-    static BWindow* FindWindow(const char* title);
     static int32 CountWindows(const char* title);
     // The handler the application loaded, or null.
     static TovoDocumentHandler* Handler(QxApplication* application);
@@ -94,6 +96,7 @@ protected:
     std::vector<std::string> m_menu_answers;
     std::vector<PanelSeen> m_panels;
     std::vector<std::vector<std::string>> m_panel_answers;
+    bool m_quit = false;
     std::string m_old_config;
     bool m_had_config = false;
 };
