@@ -38,12 +38,8 @@ static BBitmap* mini_icon_of(QxAddOnInfo* info)
 
 void QxAddOnsListItem::DrawItem(BView* owner, BRect frame, bool)
 {
-    rgb_color background = owner->LowColor();
-    if (IsSelected()) {
-        background.red = (uint8)std::max(0, background.red - 50);
-        background.green = (uint8)std::max(0, background.green - 50);
-        background.blue = (uint8)std::max(0, background.blue - 50);
-    }
+    rgb_color background = qx_add_ons_row_background(owner, IsSelected());
+    rgb_color low = owner->LowColor();
     owner->SetHighColor(background);
     owner->FillRect(frame);
     if (BBitmap* icon = mini_icon_of(m_info)) {
@@ -59,4 +55,18 @@ void QxAddOnsListItem::DrawItem(BView* owner, BRect frame, bool)
     owner->SetLowColor(background);
     float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
     owner->DrawString(m_info->Name() ? m_info->Name() : "", BPoint(frame.left + 22, baseline));
+    owner->SetLowColor(low);
+}
+
+rgb_color qx_add_ons_row_background(BView* owner, bool selected)
+{
+    rgb_color background = owner->ViewColor();
+    if (background.alpha == 0)
+        background = rgb_color{255, 255, 255, 255};
+    if (selected) {
+        background.red = (uint8)std::max(0, background.red - 50);
+        background.green = (uint8)std::max(0, background.green - 50);
+        background.blue = (uint8)std::max(0, background.blue - 50);
+    }
+    return background;
 }

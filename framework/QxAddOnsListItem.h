@@ -1,5 +1,6 @@
 #pragma once
 
+#include <GraphicsDefs.h>
 #include <ListItem.h>
 
 class QxAddOnInfo;
@@ -23,3 +24,7 @@ public:
 private:
     QxAddOnInfo* m_info;
 };
+
+// The ground of a row of the add-ons outline: the list's colour, darkened by
+// (50, 50, 50) when the row is selected.
+rgb_color qx_add_ons_row_background(BView* owner, bool selected);

@@ -301,3 +301,33 @@ TEST_F(AddOnsWindowTest, AboutDragAndDrop)
         Close(window);
     });
 }
+
+// A selected row is darkened by (50, 50, 50); the rows drawn after it keep
+// the list's own colour.
+TEST_F(AddOnsWindowTest, SelectedRowIsDarkened)
+{
+    run_in_application([&] {
+        QxAddOnHandler handler(&m_folder, nullptr, 0, nullptr);
+        QxAddOnsWindow* window = OpenOn(&handler, kOutline.size());
+        window->Lock();
+        QxAddOnsListView* list = window->ListView();
+        list->Select(3);
+        auto row_point = [&](int32 index) {
+            BRect frame = list->ItemFrame(index);
+            return window->ConvertFromScreen(
+                list->ConvertToScreen(BPoint(frame.right - 20, (frame.top + frame.bottom) / 2)));
+        };
+        BPoint selected = row_point(3), after = row_point(5), folder = row_point(4);
+        window->Unlock();
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        for (const auto& [where, grey] :
+             {std::pair{selected, 205}, std::pair{after, 255}, std::pair{folder, 255}}) {
+            rgb_color colour;
+            ASSERT_EQ(BTestInput::NativeColorAt(window, where, &colour), B_OK);
+            EXPECT_EQ(colour.red, grey) << where.y;
+            EXPECT_EQ(colour.green, grey);
+            EXPECT_EQ(colour.blue, grey);
+        }
+        Close(window);
+    });
+}

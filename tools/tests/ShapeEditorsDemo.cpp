@@ -1,6 +1,6 @@
 // The tool add-ons' editors in add-on editor windows and the add-ons window
 // over the application folder's AddOns, for looking at them (under Xvfb for
-// screenshots). Arguments: none.
+// screenshots). Argument: another add-ons folder to list (optional).
 
 #include <Application.h>
 #include <Entry.h>
@@ -10,7 +10,7 @@
 
 #include "ToolTestSupport.h"
 
-int main()
+int main(int argc, char** argv)
 {
     BApplication application("application/x-vnd.tovo-shape-editors-demo");
     LoadedTool ellipsoidFile("Ellipsoid");
@@ -25,7 +25,7 @@ int main()
     new QxAddOnEditorWindow(scalene.get(), false);
 
     entry_ref folder;
-    get_ref_for_path(TOVO_ADDONS_DIR, &folder);
+    get_ref_for_path(argc > 1 ? argv[1] : TOVO_ADDONS_DIR, &folder);
     QxAddOnHandler handler(&folder, nullptr, 0, nullptr);
     new QxAddOnsWindow(&handler, BRect(600, 40, 839, 339), nullptr, "Add-Ons", nullptr);
     application.Run();
