@@ -9,9 +9,21 @@
 #include "QxAddOnInfo.h"
 
 QxAddOnsListItem::QxAddOnsListItem(QxAddOnInfo* info, uint32 level, bool expanded)
-    : BListItem(level, expanded), m_info(info)
+    : BListItem(level, expanded), m_info(info), m_name(info->Filename() ? info->Filename() : ""),
+      m_icon(info->FileMiniIcon())
 {
     SetPreferredHeight();
+}
+
+// The icon the add-on shows: its exported mini icon, else the one from its
+// file's resources.
+void QxAddOnsListItem::Refresh()
+{
+    m_name = m_info->Name() ? m_info->Name() : "";
+    if (m_info->MiniIcon() != nullptr && *m_info->MiniIcon() != nullptr)
+        m_icon = *m_info->MiniIcon();
+    else
+        m_icon = m_info->FileMiniIcon();
 }
 
 void QxAddOnsListItem::SetPreferredHeight()
@@ -27,22 +39,13 @@ void QxAddOnsListItem::Update(BView* owner, const BFont* font)
     SetPreferredHeight();
 }
 
-// The icon the add-on shows: its exported mini icon, else the one from its
-// file's resources.
-static BBitmap* mini_icon_of(QxAddOnInfo* info)
-{
-    if (info->MiniIcon() != nullptr && *info->MiniIcon() != nullptr)
-        return *info->MiniIcon();
-    return info->FileMiniIcon();
-}
-
 void QxAddOnsListItem::DrawItem(BView* owner, BRect frame, bool)
 {
     rgb_color background = qx_add_ons_row_background(owner, IsSelected());
     rgb_color low = owner->LowColor();
     owner->SetHighColor(background);
     owner->FillRect(frame);
-    if (BBitmap* icon = mini_icon_of(m_info)) {
+    if (BBitmap* icon = m_icon) {
         float top = frame.top + std::max(0.0f, (frame.Height() - 15) / 2);
         owner->SetDrawingMode(B_OP_ALPHA);
         owner->DrawBitmap(icon, BPoint(frame.left + 2, top));
@@ -54,7 +57,7 @@ void QxAddOnsListItem::DrawItem(BView* owner, BRect frame, bool)
     owner->SetHighColor(0, 0, 0);
     owner->SetLowColor(background);
     float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
-    owner->DrawString(m_info->Name() ? m_info->Name() : "", BPoint(frame.left + 22, baseline));
+    owner->DrawString(m_name.c_str(), BPoint(frame.left + 22, baseline));
     owner->SetLowColor(low);
 }
 

@@ -53,7 +53,7 @@ std::string describe(BListItem* item)
     if (auto* folder = dynamic_cast<QxAddOnsListParentItem*>(item))
         return text + "[" + folder->Title() + "]";
     if (auto* addOn = dynamic_cast<QxAddOnsListItem*>(item))
-        return text + addOn->Info()->Name();
+        return text + addOn->Name();
     return text + "?";
 }
 
@@ -261,7 +261,7 @@ TEST_F(AddOnsWindowTest, AboutDragAndDrop)
         // Alpha, a row of the Rubber folder, index 3.
         auto* alpha = dynamic_cast<QxAddOnsListItem*>(list->ItemAt(3));
         ASSERT_NE(alpha, nullptr);
-        EXPECT_STREQ(alpha->Info()->Name(), "Alpha");
+        EXPECT_STREQ(alpha->Name(), "Alpha");
         EXPECT_GE(alpha->Height(), 17);
 
         BMessage drag = list->MakeDragMessage(3);
