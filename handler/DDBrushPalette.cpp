@@ -65,8 +65,10 @@ const char* DDBrushPalette::HelpText()
 
 void DDBrushPalette::SetDecayFunction(DecayFunction* function)
 {
+    // Only the palette's lock: the window calls this with its lock held,
+    // where the document lock may not be waited for.
     {
-        EditLock lock(this);
+        BAutolock lock(m_lock);
         m_function = function;
         m_changed = true;
     }

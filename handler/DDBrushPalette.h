@@ -34,7 +34,9 @@ class QxPreferenceOwner;
 // function lock (the document's lock, when given) and then the palette's own
 // lock; DirectDraw (window thread, window locked) paints holding the
 // palette's lock. Neither lock is held while waiting for the window or the
-// user. The handler's preferences are changed under their own lock.
+// user. SetDecayFunction takes only the palette's lock, so the window may
+// call it with its own lock held. The handler's preferences are changed
+// under their own lock.
 //
 // Ownership: the profile, the handler, the function lock and the icons are
 // borrowed and must outlive the palette; the palette owns its picture.
