@@ -51,8 +51,10 @@ QxAddOnEditorWindow::QxAddOnEditorWindow(QxAddOn* addOn, bool quitAfterApply)
     if (editor == nullptr || editor == kNoEditorQuietly) {
         if (editor == nullptr)
             beep();
-        PostMessage(B_QUIT_REQUESTED);
+        // Started first: the quit may delete the window at once, and Run()
+        // still reads it.
         Run();
+        PostMessage(B_QUIT_REQUESTED);
         return;
     }
     addOn->Archive(&m_backup, true);

@@ -18,7 +18,8 @@ class QxAddOnEditorView;
 // The window opens where the add-on's last editor window was closed (its
 // "windowframe"), kept on the screen. An add-on without an editor closes
 // the window at once, with a beep (none when GetEditor answered the value
-// -1).
+// -1): the window may then be gone before the constructor's caller sees
+// the pointer, so a caller keeps no pointer to the window it made.
 //
 // The add-on is borrowed and outlives the window; while the window is open
 // the add-on's editor messenger points at the editor.

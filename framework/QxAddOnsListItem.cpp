@@ -9,9 +9,21 @@
 #include "QxAddOnInfo.h"
 
 QxAddOnsListItem::QxAddOnsListItem(QxAddOnInfo* info, uint32 level, bool expanded)
-    : BListItem(level, expanded), m_info(info)
+    : BListItem(level, expanded), m_info(info), m_name(info->Filename() ? info->Filename() : ""),
+      m_icon(info->FileMiniIcon())
 {
     SetPreferredHeight();
+}
+
+// The icon the add-on shows: its exported mini icon, else the one from its
+// file's resources.
+void QxAddOnsListItem::Refresh()
+{
+    m_name = m_info->Name() ? m_info->Name() : "";
+    if (m_info->MiniIcon() != nullptr && *m_info->MiniIcon() != nullptr)
+        m_icon = *m_info->MiniIcon();
+    else
+        m_icon = m_info->FileMiniIcon();
 }
 
 void QxAddOnsListItem::SetPreferredHeight()
@@ -27,26 +39,13 @@ void QxAddOnsListItem::Update(BView* owner, const BFont* font)
     SetPreferredHeight();
 }
 
-// The icon the add-on shows: its exported mini icon, else the one from its
-// file's resources.
-static BBitmap* mini_icon_of(QxAddOnInfo* info)
-{
-    if (info->MiniIcon() != nullptr && *info->MiniIcon() != nullptr)
-        return *info->MiniIcon();
-    return info->FileMiniIcon();
-}
-
 void QxAddOnsListItem::DrawItem(BView* owner, BRect frame, bool)
 {
-    rgb_color background = owner->LowColor();
-    if (IsSelected()) {
-        background.red = (uint8)std::max(0, background.red - 50);
-        background.green = (uint8)std::max(0, background.green - 50);
-        background.blue = (uint8)std::max(0, background.blue - 50);
-    }
+    rgb_color background = qx_add_ons_row_background(owner, IsSelected());
+    rgb_color low = owner->LowColor();
     owner->SetHighColor(background);
     owner->FillRect(frame);
-    if (BBitmap* icon = mini_icon_of(m_info)) {
+    if (BBitmap* icon = m_icon) {
         float top = frame.top + std::max(0.0f, (frame.Height() - 15) / 2);
         owner->SetDrawingMode(B_OP_ALPHA);
         owner->DrawBitmap(icon, BPoint(frame.left + 2, top));
@@ -58,5 +57,19 @@ void QxAddOnsListItem::DrawItem(BView* owner, BRect frame, bool)
     owner->SetHighColor(0, 0, 0);
     owner->SetLowColor(background);
     float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
-    owner->DrawString(m_info->Name() ? m_info->Name() : "", BPoint(frame.left + 22, baseline));
+    owner->DrawString(m_name.c_str(), BPoint(frame.left + 22, baseline));
+    owner->SetLowColor(low);
+}
+
+rgb_color qx_add_ons_row_background(BView* owner, bool selected)
+{
+    rgb_color background = owner->ViewColor();
+    if (background.alpha == 0)
+        background = rgb_color{255, 255, 255, 255};
+    if (selected) {
+        background.red = (uint8)std::max(0, background.red - 50);
+        background.green = (uint8)std::max(0, background.green - 50);
+        background.blue = (uint8)std::max(0, background.blue - 50);
+    }
+    return background;
 }

@@ -1,10 +1,13 @@
 #include "QxAddOnsListParentItem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include <Font.h>
 #include <View.h>
+
+#include "QxAddOnsListItem.h"
 
 QxAddOnsListParentItem::QxAddOnsListParentItem(const char* title, const char* hierarchy,
                                                uint32 level, bool expanded)
@@ -35,11 +38,12 @@ void QxAddOnsListParentItem::Update(BView* owner, const BFont* font)
 
 void QxAddOnsListParentItem::DrawItem(BView* owner, BRect frame, bool)
 {
-    rgb_color background = owner->LowColor();
-    if (!IsSelected()) {
-        owner->SetHighColor(background);
-        owner->FillRect(frame);
-    }
+    // Selected like the add-on rows.
+    rgb_color background = qx_add_ons_row_background(owner, IsSelected());
+    rgb_color low = owner->LowColor();
+    owner->SetHighColor(background);
+    owner->FillRect(frame);
+    owner->SetLowColor(background);
     font_height height;
     be_bold_font->GetHeight(&height);
     owner->SetFont(be_bold_font);
@@ -47,4 +51,5 @@ void QxAddOnsListParentItem::DrawItem(BView* owner, BRect frame, bool)
     float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
     owner->DrawString(m_title, BPoint(frame.left + 2, baseline));
     owner->SetFont(be_plain_font);
+    owner->SetLowColor(low);
 }

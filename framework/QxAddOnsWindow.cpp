@@ -58,7 +58,7 @@ std::string sort_key(const BListItem* item)
     auto* addOn = dynamic_cast<const QxAddOnsListItem*>(item);
     if (addOn == nullptr)
         return std::string();
-    const char* name = addOn->Info()->Name() ? addOn->Info()->Name() : "";
+    const char* name = addOn->Name();
     if (item->OutlineLevel() > 0)
         return std::string(addOn->Info()->FullPath()) + "/" + name;
     return std::string("ZZZRoot/") + name;
@@ -200,6 +200,14 @@ void QxAddOnsWindow::remove_add_on(QxAddOnInfo* record)
     }
 }
 
+void QxAddOnsWindow::refresh_rows()
+{
+    for (int32 i = 0; i < m_list->FullListCountItems(); i++) {
+        if (auto* item = dynamic_cast<QxAddOnsListItem*>(m_list->FullListItemAt(i)))
+            item->Refresh();
+    }
+}
+
 void QxAddOnsWindow::SortAddOns()
 {
     m_list->FullListSortItems(compare_rows);
@@ -296,6 +304,7 @@ void QxAddOnsWindow::MessageReceived(BMessage* message)
             remove_add_on(record);
         break;
     case QX_ADD_ONS_FOUND:
+        refresh_rows();
         SortAddOns();
         break;
     case QX_PLACE_ALL_ADD_ONS:
@@ -303,6 +312,10 @@ void QxAddOnsWindow::MessageReceived(BMessage* message)
         if (m_handler != nullptr) {
             for (int32 i = 0; QxAddOnInfo* each = m_handler->AddOnAt(i); i++)
                 PlaceAddOn(each);
+            // A scan still running updates its records; its end ('IAaf')
+            // brings their names.
+            if (m_handler->IsInitialized())
+                refresh_rows();
         }
         SortAddOns();
         break;

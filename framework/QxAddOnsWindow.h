@@ -60,6 +60,8 @@ private:
     const std::string& add_ons_path();
     void remove_add_on(QxAddOnInfo* record);
     void set_all_expanded(bool expanded);
+    // The rows take their records' names and icons.
+    void refresh_rows();
 
     QxAddOnHandler* m_handler;
     QxDocumentHandler* m_document_handler;

@@ -238,8 +238,16 @@ TEST(AddOnEditorWindowTest, AnAddOnWithoutAnEditorClosesTheWindow)
         for (float answer : {-2.0f, -1.0f}) {
             NumberAddOn addOn;
             addOn.editorWidth = answer;
-            BMessenger messenger(new QxAddOnEditorWindow(&addOn, false));
-            EXPECT_TRUE(wait_gone(messenger)) << answer;
+            int32 before = be_app->CountWindows();
+            // Gone at once: the pointer is not kept.
+            new QxAddOnEditorWindow(&addOn, false);
+            bool gone = false;
+            for (int32 i = 0; i < 30000 && !gone; i++) {
+                gone = be_app->CountWindows() == before;
+                if (!gone)
+                    snooze(1000);
+            }
+            EXPECT_TRUE(gone) << answer;
             EXPECT_EQ(addOn.WindowFrame().IsValid(), false);
         }
     });

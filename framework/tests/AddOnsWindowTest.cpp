@@ -53,7 +53,7 @@ std::string describe(BListItem* item)
     if (auto* folder = dynamic_cast<QxAddOnsListParentItem*>(item))
         return text + "[" + folder->Title() + "]";
     if (auto* addOn = dynamic_cast<QxAddOnsListItem*>(item))
-        return text + addOn->Info()->Name();
+        return text + addOn->Name();
     return text + "?";
 }
 
@@ -261,7 +261,7 @@ TEST_F(AddOnsWindowTest, AboutDragAndDrop)
         // Alpha, a row of the Rubber folder, index 3.
         auto* alpha = dynamic_cast<QxAddOnsListItem*>(list->ItemAt(3));
         ASSERT_NE(alpha, nullptr);
-        EXPECT_STREQ(alpha->Info()->Name(), "Alpha");
+        EXPECT_STREQ(alpha->Name(), "Alpha");
         EXPECT_GE(alpha->Height(), 17);
 
         BMessage drag = list->MakeDragMessage(3);
@@ -298,6 +298,36 @@ TEST_F(AddOnsWindowTest, AboutDragAndDrop)
         ASSERT_EQ(BTestInput::DropMessage(window, drop, resources), B_OK);
         EXPECT_TRUE(wait_until(window, [&] { return list->CurrentSelection() == 3; }));
         BMessenger(alpha->Info()->AboutWindow()->Target(nullptr)).SendMessage(B_QUIT_REQUESTED);
+        Close(window);
+    });
+}
+
+// A selected row is darkened by (50, 50, 50); the rows drawn after it keep
+// the list's own colour.
+TEST_F(AddOnsWindowTest, SelectedRowIsDarkened)
+{
+    run_in_application([&] {
+        QxAddOnHandler handler(&m_folder, nullptr, 0, nullptr);
+        QxAddOnsWindow* window = OpenOn(&handler, kOutline.size());
+        window->Lock();
+        QxAddOnsListView* list = window->ListView();
+        list->Select(3);
+        auto row_point = [&](int32 index) {
+            BRect frame = list->ItemFrame(index);
+            return window->ConvertFromScreen(
+                list->ConvertToScreen(BPoint(frame.right - 20, (frame.top + frame.bottom) / 2)));
+        };
+        BPoint selected = row_point(3), after = row_point(5), folder = row_point(4);
+        window->Unlock();
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        for (const auto& [where, grey] :
+             {std::pair{selected, 205}, std::pair{after, 255}, std::pair{folder, 255}}) {
+            rgb_color colour;
+            ASSERT_EQ(BTestInput::NativeColorAt(window, where, &colour), B_OK);
+            EXPECT_EQ(colour.red, grey) << where.y;
+            EXPECT_EQ(colour.green, grey);
+            EXPECT_EQ(colour.blue, grey);
+        }
         Close(window);
     });
 }

@@ -1,5 +1,8 @@
 #include "ShapeEditorView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <Font.h>
 #include <Message.h>
 #include <Window.h>
@@ -36,15 +39,17 @@ ShapeEditorView::ShapeEditorView(BRect frame, const char* name, QxAddOn* tool, c
     m_view = new QxBitmapView(bounds, "qxbitmapview", ResizingMode(), B_WILL_DRAW);
 
     m_view->AddDirectDrawer(new QxDDBackground(bounds, "bg", QxColor{206, 188, 170, 255}, true));
-    QxDDBackground* plate =
-        new QxDDBackground(BRect(0, 0, 93, 25), "strbg", QxColor{126, 135, 135, 255}, false);
-    plate->SetShadow(2, 0.3f, 0);
-    m_view->AddDirectDrawer(plate);
-
     BFont font = title_font(20);
     QxDDString* titleString = new QxDDString(BPoint(6, 0), "str", title, nullptr, &font,
                                              QxColor{226, 208, 190, 255}, B_ALIGN_LEFT);
     titleString->SetShadow(2, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_TRANSPARENT);
+    // The plate fits Swis721 BT; a wider fallback font widens it so that the
+    // title stays on it.
+    float plateRight = std::max(93.0f, std::ceil(titleString->Frame().right) + 2);
+    QxDDBackground* plate = new QxDDBackground(BRect(0, 0, plateRight, 25), "strbg",
+                                               QxColor{126, 135, 135, 255}, false);
+    plate->SetShadow(2, 0.3f, 0);
+    m_view->AddDirectDrawer(plate);
     m_view->AddDirectDrawer(titleString);
 
     m_form->SetColor(kPreviewColour);

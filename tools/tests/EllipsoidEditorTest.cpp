@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <FastMath.h>
+#include <QxAddOnEditorWindow.h>
 #include <QxDDString.h>
+#include <QxPreferenceOwner.h>
 
 #include "ShapeEditorTestSupport.h"
 
@@ -140,7 +143,7 @@ TEST_F(EllipsoidEditorTest, LayoutOfThePanel)
         };
         const Expected drawers[] = {
             {"bg", BRect(0, 0, 244, 172), nullptr},
-            {"strbg", BRect(0, 0, 93, 25), nullptr},
+            {"strbg", BRect(), nullptr},
             {"str", BRect(), nullptr},
             {"Ellipsoid Form", BRect(6, 32, 134, 160), "Ellipsoid Form"},
             {"Writing Mode", BRect(154, 32, 218, 80), "Writing Mode"},
@@ -160,6 +163,13 @@ TEST_F(EllipsoidEditorTest, LayoutOfThePanel)
         }
         auto* title = static_cast<QxDDString*>(shown.view->FindDirectDrawer("str"));
         EXPECT_STREQ(title->Text(), "Ellipsoid");
+        // The title's plate: 93 pixels wide, or as wide as the title's font
+        // needs.
+        BRect plate = shown.view->FindDirectDrawer("strbg")->Frame();
+        EXPECT_EQ(plate.LeftTop(), BPoint(0, 0));
+        EXPECT_EQ(plate.bottom, 25);
+        EXPECT_GE(plate.right, 93);
+        EXPECT_GE(plate.right, title->Frame().right);
         EXPECT_EQ(title->Position(), BPoint(6, 0));
         auto* reporter = static_cast<QxDDString*>(shown.view->FindDirectDrawer("reporter"));
         EXPECT_EQ(reporter->Position(), BPoint(152, 150));
@@ -398,5 +408,98 @@ TEST_F(EllipsoidEditorTest, InitializeShowsTheToolsNewParameters)
         shown.editor->ApplyChanges();
         EXPECT_EQ(ellipsoid->GetDepth(), -9);
         shown.window->Unlock();
+    });
+}
+
+// The settings triangle opens the tool's parameter-set menu; a stored set
+// chosen there becomes the tool's parameters and the editor shows them.
+TEST_F(EllipsoidEditorTest, SettingsMenuAppliesAStoredSet)
+{
+    run_in_application([&] {
+        entry_ref ref;
+        QxPreferenceOwner owner(&ref);
+        BMessage wide('Para');
+        wide.AddFloat("l1", 60);
+        wide.AddFloat("l2", 25);
+        wide.AddFloat("l3", 10);
+        wide.AddFloat("depth", -5);
+        wide.AddFloat("cosinus", 0);
+        wide.AddFloat("sinus", 1);
+        wide.AddInt32("writing_mode", 1);
+        BMessage sets;
+        sets.AddMessage("Wide", &wide);
+        owner.SetPreference(&sets, true);
+        BMessage archive;
+        archive.AddPointer(QX_PREFERENCE_OWNER_KEY, &owner);
+        std::unique_ptr<Transformer> tool = file.Make(&archive);
+        Ellipsoid* ellipsoid = static_cast<Ellipsoid*>(tool.get());
+        EditorWindow shown(tool.get());
+        ASSERT_NE(shown.editor, nullptr);
+        shown.window->Lock();
+        *tool->EditorViewMessenger() = BMessenger(shown.editor);
+        shown.window->Unlock();
+
+        std::vector<std::string> offered;
+        BTestInput::AnswerMenus([&](const std::vector<std::string>& items) {
+            offered = items;
+            auto found = std::find(items.begin(), items.end(), "Wide");
+            return found == items.end() ? (int32)-1 : (int32)(found - items.begin());
+        });
+        shown.Click(BPoint(226, 15));
+        auto* form = static_cast<EllipsoidDirectShader*>(shown.Shader("Ellipsoid Form"));
+        ASSERT_TRUE(wait_until(shown.window, [&] { return form->Shape().l1 == 60; }));
+        BTestInput::AnswerMenus(nullptr);
+        EXPECT_EQ(offered.back(), "Wide");
+        shown.window->Lock();
+        EXPECT_EQ(ellipsoid->GetDepth(), -5);
+        EXPECT_TRUE(form->Shape().pressed_in);
+        EXPECT_EQ(form->Shape().sinus, 1);
+        EXPECT_LE(max_difference(shown.Shader("Writing Mode"), writing_mode_reference(1, 65, 49)),
+                  1);
+        *tool->EditorViewMessenger() = BMessenger();
+        shown.window->Unlock();
+    });
+}
+
+// In the framework's add-on editor window: a drag changes the tool, Revert
+// gives it back the parameters it had when the window opened.
+TEST_F(EllipsoidEditorTest, RevertInTheEditorWindowUndoesDrags)
+{
+    run_in_application([&] {
+        std::unique_ptr<Transformer> tool = file.Make();
+        Ellipsoid* ellipsoid = static_cast<Ellipsoid*>(tool.get());
+        auto* window = new QxAddOnEditorWindow(tool.get(), false);
+        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        window->Lock();
+        EXPECT_STREQ(window->Title(), "Ellipsoid");
+        EXPECT_EQ(window->Bounds(), BRect(0, 0, 244, 212));
+        EXPECT_EQ(tool->EditorView(), window->EditorView());
+        auto* view = static_cast<QxBitmapView*>(window->EditorView()->FindView("qxbitmapview"));
+        auto* form = static_cast<EllipsoidDirectShader*>(view->FindDirectDrawer("Ellipsoid Form"));
+        window->Unlock();
+        // From the centre: the height, first through to a dent of 7, then
+        // 60·0.7071 deeper.
+        const float heights[2] = {7, 7 + 60 * 0.70710677f};
+        const BPoint ends[2] = {BPoint(120, 96), BPoint(130, 96)};
+        for (int32 k = 0; k < 2; k++) {
+            ASSERT_EQ(BTestInput::MouseDown(window, BPoint(70, 96)), B_OK);
+            ASSERT_EQ(BTestInput::MouseMoved(window, ends[k], B_PRIMARY_MOUSE_BUTTON), B_OK);
+            ASSERT_EQ(BTestInput::MouseUp(window, ends[k]), B_OK);
+            ASSERT_TRUE(wait_until(window, [&] {
+                return std::fabs(ellipsoid->GetL3() - heights[k]) < 1e-3f;
+            })) << k;
+            window->PostMessage(QX_EDITOR_APPLY);
+            window->Lock();
+            ellipsoid->SetWritingMode(1);
+            window->Unlock();
+        }
+        window->PostMessage(QX_EDITOR_REVERT);
+        ASSERT_TRUE(wait_until(window, [&] {
+            return ellipsoid->GetL3() == 15 && ellipsoid->GetDepth() == 7.5f &&
+                   ellipsoid->GetWritingMode() == 0 && form->Shape().l3 == 15;
+        }));
+        window->Lock();
+        window->Quit();
     });
 }
