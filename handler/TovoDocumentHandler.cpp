@@ -1,8 +1,11 @@
 #include "TovoDocumentHandler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include <Bitmap.h>
 #include <DecayFunction.h>
@@ -143,7 +146,10 @@ TovoDocumentHandler::TovoDocumentHandler(entry_ref* handlerFile, entry_ref* appl
                    "Tovo Document Handler cannot find its add-ons. \n\nMake sure the add-ons "
                    "are in the AddOns directory.",
                    "OK", B_INFO_ALERT);
-        exit(0);
+        // Threads of the framework run already; ending the process through
+        // the static destructors under them would crash it.
+        fflush(nullptr);
+        _exit(0);
     }
     add_preset_brushes();
 }
