@@ -371,3 +371,28 @@ TEST_F(DocumentHandlerTest, SavedDocumentsReopenWithTheirDeformation)
         EXPECT_LT(worst, 0.05f);
     });
 }
+
+TEST_F(DocumentHandlerTest, FilesToOpenThatAreImagesStartNewDocuments)
+{
+    RunApplication([&](QxApplication*) {
+        ASSERT_NE(WaitForEditorWindow("Untitled-1"), nullptr);
+        BMessage open(QX_OPEN_DOCUMENTS);
+        entry_ref ref;
+        ASSERT_EQ(get_ref_for_path((std::string(TEST_IMAGES) + "/picture.png").c_str(), &ref),
+                  B_OK);
+        open.AddRef("refs", &ref);
+        be_app_messenger.SendMessage(&open);
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-2");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->GetTovoDocument()->IsRefValid());
+
+        // Neither a document nor a picture: no handler opens it.
+        BMessage text(QX_OPEN_DOCUMENTS);
+        ASSERT_EQ(get_ref_for_path((std::string(TEST_IMAGES) + "/notes.txt").c_str(), &ref), B_OK);
+        text.AddRef("refs", &ref);
+        be_app_messenger.SendMessage(&text);
+        EXPECT_TRUE(WaitForAlert(
+            "Cannot open notes.txt. None of the document handlers are able to open it.\n"));
+        EXPECT_EQ(CountWindows("Untitled-3"), 0);
+    });
+}
