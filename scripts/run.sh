@@ -8,11 +8,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 app=build/app/tovo
 if [ ! -x "$app" ]; then
-    # Until the application exists, the platform layer's demo stands in.
-    app=build/bin/platform-demo
-fi
-if [ ! -x "$app" ]; then
-    echo "Nothing to launch yet: the build holds neither the application nor the platform demo."
+    echo "The build did not make the application ($app)."
     exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -94,6 +94,11 @@ public:
 
     void Draw(BRect update) override;
     void MouseDown(BPoint where) override;
+    // A wheel message (B_MOUSE_WHEEL_CHANGED) goes to the topmost drawer under
+    // the pointer that takes presses, through its MessageArrived, with
+    // "where" in view coordinates; on the window thread, window locked. With
+    // no such drawer it goes up as a view's would.
+    void MessageReceived(BMessage* message) override;
     void FrameResized(float width, float height) override;
     void AttachedToWindow() override;
     void DetachedFromWindow() override;

@@ -72,6 +72,29 @@ void QxBitmapView::MouseDown(BPoint where)
     resume_thread(thread);
 }
 
+void QxBitmapView::MessageReceived(BMessage* message)
+{
+    if (message->what != B_MOUSE_WHEEL_CHANGED || Window() == nullptr) {
+        BView::MessageReceived(message);
+        return;
+    }
+    // "where" is in the window's coordinates.
+    BPoint where;
+    message->FindPoint("where", &where);
+    where = BView::ConvertFromScreen(Window()->ConvertToScreen(where));
+    for (auto it = m_drawers.rbegin(); it != m_drawers.rend(); ++it) {
+        QxDirectDrawer* drawer = *it;
+        if ((drawer->Flags() & QX_WANTS_MOUSE_DOWN) && !drawer->IsHidden() &&
+            drawer->IsPointOver(where)) {
+            BMessage copy(*message);
+            copy.ReplacePoint("where", where);
+            drawer->MessageArrived(&copy);
+            return;
+        }
+    }
+    BView::MessageReceived(message);
+}
+
 status_t QxBitmapView::mouse_down_entry(void* data)
 {
     // Also when the thread is killed: its stack unwinds through here.

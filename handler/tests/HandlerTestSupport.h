@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -12,6 +14,31 @@
 // loop on the test's main thread, so that alerts can be shown (and answered
 // by the test); the application quits when body returns.
 void run_in_application(const std::function<void()>& body);
+
+// A count one thread raises and another waits for, with a generous bound so
+// that a fault fails the test instead of hanging it.
+class Signal
+{
+public:
+    void Raise()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_count++;
+        m_changed.notify_all();
+    }
+    // False when the count has not reached count within 30 s.
+    bool WaitFor(int count)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, std::chrono::seconds(30),
+                                  [&] { return m_count >= count; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
 
 // Records every alert shown while it lives, answering each with its first
 // button. Needs a running application (run_in_application).

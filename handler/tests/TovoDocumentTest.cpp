@@ -15,6 +15,7 @@
 #include <Message.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
+#include <QxDocumentWindow.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
@@ -417,4 +418,43 @@ TEST_F(TovoDocumentTest, SavedDocumentOpensAgainWithItsDeformation)
     get_ref_for_path((m_folder + "/missing.tovo").c_str(), &missing);
     EXPECT_EQ(document->Save(&missing), -1);
     EXPECT_FALSE(document->IsRefValid());
+}
+
+namespace {
+
+// A document window that counts the document's change notices.
+class NoticeCountingWindow : public QxDocumentWindow
+{
+public:
+    explicit NoticeCountingWindow(QxDocument* document)
+        : QxDocumentWindow(BRect(20, 50, 200, 200), B_TITLED_WINDOW, 0, document)
+    {
+    }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'Dch!')
+            notices.Raise();
+        else
+            QxDocumentWindow::MessageReceived(message);
+    }
+    Signal notices;
+};
+
+} // namespace
+
+TEST_F(TovoDocumentTest, SetBitmapTellsTheDocumentWindow)
+{
+    run_in_application([this] {
+        TovoDocument* document = new TovoDocument(m_handler, nullptr);
+        NoticeCountingWindow* window = new NoticeCountingWindow(document);
+        window->Run();
+        EXPECT_EQ(document->DocumentWindow(), window);
+        BBitmap* picture = make_picture(40, 30);
+        document->SetBitmap(picture, new BBitmap(picture));
+        EXPECT_TRUE(window->notices.WaitFor(1));
+        document->SetBitmap(nullptr, make_picture(20, 15));
+        EXPECT_TRUE(window->notices.WaitFor(2));
+        if (window->Lock())
+            window->Quit();
+    });
 }

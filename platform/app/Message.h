@@ -148,8 +148,7 @@ public:
     status_t FindMessage(const char* name, BMessage* message) const;
     status_t FindMessage(const char* name, int32 index, BMessage* message) const;
     // data points into the message and stays valid until the field changes.
-    status_t FindData(const char* name, type_code type, const void** data,
-                      ssize_t* numBytes) const;
+    status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
     status_t FindData(const char* name, type_code type, int32 index, const void** data,
                       ssize_t* numBytes) const;
 
@@ -236,7 +235,8 @@ private:
 };
 
 // Common command codes.
-enum : uint32 {
+enum : uint32
+{
     B_NO_REPLY = '_NRP',
     B_REPLY = 'RPLY',
     B_MESSAGE_NOT_UNDERSTOOD = '_MNU',

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QString>
 
 #include <memory>
@@ -84,6 +85,12 @@ QString runs_to_html(BTextView* view)
     for (const std::string& line : lines) {
         QString row = QString::fromStdString(line);
         QStringList cells = row.split(QChar('\x01'), Qt::SkipEmptyParts);
+        // Several tabs in a row (text laid out for fixed tab stops) make one
+        // column break: cells with no text but their run's markup go.
+        cells.removeIf([](const QString& cell) {
+            static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+            return QString(cell).remove(markup).isEmpty();
+        });
         html += QStringLiteral("<tr>");
         if (cells.isEmpty())
             html += QStringLiteral("<td>&nbsp;</td>");

@@ -47,6 +47,6 @@ bool validate_instantiation(BMessage* archive, const char* className);
 
 // Registers a class's static Instantiate at load time:
 // B_REGISTER_ARCHIVABLE(BBitmap) in one source file of the class.
-#define B_REGISTER_ARCHIVABLE(ClassName)                                                      \
-    [[maybe_unused]] static const bool s_registered_##ClassName =                             \
+#define B_REGISTER_ARCHIVABLE(ClassName)                                                           \
+    [[maybe_unused]] static const bool s_registered_##ClassName =                                  \
         register_instantiation_func(#ClassName, &ClassName::Instantiate)

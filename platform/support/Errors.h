@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-enum : int32_t {
+enum : int32_t
+{
     B_OK = 0,
     B_NO_ERROR = 0,
     B_ERROR = -1,

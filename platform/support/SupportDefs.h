@@ -30,5 +30,11 @@ typedef uint32 perform_code;
 #define B_PRId64 PRId64
 #endif
 
-template <typename T> inline T min_c(T a, T b) { return a < b ? a : b; }
-template <typename T> inline T max_c(T a, T b) { return a > b ? a : b; }
+template <typename T> inline T min_c(T a, T b)
+{
+    return a < b ? a : b;
+}
+template <typename T> inline T max_c(T a, T b)
+{
+    return a > b ? a : b;
+}

@@ -7,6 +7,7 @@
 
 #include "ClayPress.h"
 #include "ClayPrimitives.h"
+#include "EllipsoidEditor.h"
 #include "EllipsoidInfo.h"
 
 Ellipsoid::Ellipsoid(BMessage* archive)
@@ -81,7 +82,7 @@ int32 Ellipsoid::UnArchive(BMessage* archive)
 
 QxAddOnEditorView* Ellipsoid::GetEditor()
 {
-    return nullptr;
+    return new EllipsoidEditor(BRect(0, 0, 244, 172), "", this);
 }
 
 void Ellipsoid::SetMatter(Matter* matter)

@@ -33,7 +33,8 @@ public:
     // changes nothing. QxAddOn's own keys are not read. Returns 0.
     int32 UnArchive(BMessage* archive) override;
     void SetDefaultParameters() override;
-    // FIXME: the parameter editor is not built yet; no editor is offered.
+    // A new EllipsoidEditor (0, 0, 244, 172) on this tool, which the caller
+    // owns and deletes before the tool.
     QxAddOnEditorView* GetEditor() override;
 
     // Stamps the cap at (x, y) and re-renders the clay there; returns the

@@ -7,6 +7,7 @@
 
 #include "ClayPress.h"
 #include "ClayPrimitives.h"
+#include "ScaleneEditor.h"
 #include "ScaleneInfo.h"
 
 namespace {
@@ -121,7 +122,7 @@ int32 Scalene::UnArchive(BMessage* archive)
 
 QxAddOnEditorView* Scalene::GetEditor()
 {
-    return nullptr;
+    return new ScaleneEditor(BRect(0, 0, 244, 172), "", this);
 }
 
 void Scalene::SetMatter(Matter* matter)

@@ -44,7 +44,8 @@ public:
     // otherwise the derived arrays are recomputed and the result is 0.
     int32 UnArchive(BMessage* archive) override;
     void SetDefaultParameters() override;
-    // FIXME: the parameter editor is not built yet; no editor is offered.
+    // A new ScaleneEditor (0, 0, 244, 172) on this tool, which the caller
+    // owns and deletes before the tool.
     QxAddOnEditorView* GetEditor() override;
 
     // Stamps the pyramid at (x, y) and re-renders the clay there; returns the

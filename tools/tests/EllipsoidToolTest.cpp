@@ -85,7 +85,6 @@ TEST_F(EllipsoidTool, InfoAndDefaults)
     EXPECT_EQ(ellipsoid->GetInfo()->GetInt32("Flags", 0), 2);
     expect_archived(ellipsoid, {40, 30, 15, 7.5f, 1, 0, 0});
     EXPECT_EQ(ellipsoid->GetCentreY(), 7.5f);
-    EXPECT_EQ(ellipsoid->GetEditor(), nullptr);
 }
 
 // SetParameters, reached through archives (UnArchive passes every value to

@@ -1,0 +1,27 @@
+#include "AuxiliaryWindowParts.h"
+
+#include <Font.h>
+#include <Message.h>
+#include <QxDDButton.h>
+
+extern "C" {
+QxColor global_color_selection = {230, 216, 152, 255};
+}
+
+int32 tovo_color_word(QxColor color)
+{
+    return int32(uint32(color.red) << 24 | uint32(color.green) << 16 | uint32(color.blue) << 8 |
+                 0xFFu);
+}
+
+QxDDButton* tovo_push_button(BRect frame, const char* name, const char* label, uint32 what)
+{
+    QxDDButton* button = new QxDDButton(frame, name);
+    BMessage message(what);
+    button->AddState(label, QXCOLOR_BLACK, be_plain_font, BPoint(0, 0), &message, QXCOLOR_LIGHTGREY,
+                     2, 1.15f, 0.7f, nullptr, BPoint(0, 0), false);
+    button->AddState(label, QXCOLOR_WHITE, be_bold_font, BPoint(0, 0), &message,
+                     QxColor{150, 150, 150, 255}, 2, 0.7f, 1.15f, nullptr, BPoint(0, 0), false);
+    button->SetBehaviour(QX_BUTTON_ACT_ON_PRESS);
+    return button;
+}

@@ -1,0 +1,265 @@
+#include "DDTovoBitmapView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <Bitmap.h>
+#include <QxBitmapView.h>
+#include <Window.h>
+
+#include "DDThinSlider.h"
+
+namespace {
+
+// Drawer flags: draws, takes presses, and bit 0, which the host leaves to
+// the drawer.
+const int32 kCanvasFlags = 0x49;
+// The largest image the scale gesture makes, in pixels.
+const double kMostScaledPixels = 640000;
+
+// Every pixel at row i, column j is grey ((i + j) / 4) XOR 0xFF, its fourth
+// byte 0.
+BBitmap* make_placeholder()
+{
+    BBitmap* bitmap = new BBitmap(BRect(0, 0, 199, 299), B_RGB32);
+    const int32 width = 200;
+    const int32 height = 300;
+    const int32 stride = bitmap->BytesPerRow() / 4;
+    uint32* row = (uint32*)bitmap->Bits();
+    for (int32 i = 0; i < height; i++, row += stride) {
+        for (int32 j = 0; j < width; j++) {
+            uint32 grey = (uint32)(((i + j) / 4) ^ 0xFF) & 0xFF;
+            row[j] = grey << 16 | grey << 8 | grey;
+        }
+    }
+    return bitmap;
+}
+
+} // namespace
+
+DDTovoBitmapView::DDTovoBitmapView(BRect frame, const char* name, BBitmap* bitmap,
+                                   TovoDocument* document)
+    : QxDirectDrawer(frame, name, kCanvasFlags), m_bitmap(bitmap), m_document(document)
+{
+    if (m_bitmap == nullptr)
+        m_bitmap = make_placeholder();
+    m_visible = m_bitmap->Bounds().OffsetToCopy(0, 0);
+}
+
+DDTovoBitmapView::~DDTovoBitmapView()
+{
+    if (may_delete(m_bitmap))
+        delete m_bitmap;
+}
+
+bool DDTovoBitmapView::may_delete(BBitmap* bitmap) const
+{
+    return m_owns_bitmap && bitmap != nullptr && bitmap != m_handed_over;
+}
+
+void DDTovoBitmapView::DirectDraw(BRect update, BBitmap* target)
+{
+    if (m_bitmap == nullptr)
+        return;
+    BRect frame = Frame();
+    QxBitmapView::OverlayBitmap(target, update & frame, m_bitmap, frame.LeftTop(),
+                                m_visible.LeftTop(), B_OP_COPY);
+}
+
+void DDTovoBitmapView::SetBitmap(BBitmap* bitmap)
+{
+    if (m_bitmap != bitmap && may_delete(m_bitmap))
+        delete m_bitmap;
+    replace_bitmap(bitmap);
+    if (m_adjust_bars) {
+        QxBitmapView* host = Parent();
+        if (host == nullptr || host->Lock()) {
+            AdjustBars();
+            if (host != nullptr)
+                host->Unlock();
+        }
+    }
+}
+
+void DDTovoBitmapView::replace_bitmap(BBitmap* bitmap, bool keepScroll)
+{
+    BPoint leftTop = m_visible.LeftTop();
+    m_bitmap = bitmap;
+    m_visible = bitmap != nullptr ? bitmap->Bounds().OffsetToCopy(0, 0) : BRect();
+    if (keepScroll)
+        m_visible.OffsetTo(clamp_scroll(leftTop));
+    Invalidate();
+}
+
+void DDTovoBitmapView::SetAdjustBars(bool adjust)
+{
+    m_adjust_bars = adjust;
+    if (adjust)
+        AdjustBars();
+}
+
+void DDTovoBitmapView::SetMargins(BRect margins)
+{
+    m_margins = margins;
+    if (m_adjust_bars)
+        AdjustBars();
+}
+
+void DDTovoBitmapView::ScrollTo(BPoint where)
+{
+    m_visible.OffsetTo(where);
+    Invalidate();
+}
+
+void DDTovoBitmapView::SetThinSliders(DDThinSlider* horizontal, DDThinSlider* vertical)
+{
+    m_horizontal_slider = horizontal;
+    m_vertical_slider = vertical;
+    BRect frame = Frame();
+    if (horizontal != nullptr) {
+        horizontal->SetProportion(m_visible.Width(), frame.Width());
+        horizontal->SetValue(m_visible.left);
+    }
+    if (vertical != nullptr) {
+        vertical->SetProportion(m_visible.Height(), frame.Height());
+        vertical->SetValue(m_visible.top);
+    }
+}
+
+void DDTovoBitmapView::AdjustBars()
+{
+    if (m_bitmap == nullptr)
+        return;
+    BRect bounds = m_bitmap->Bounds();
+    BRect frame = Frame();
+    if (m_horizontal_slider != nullptr)
+        m_horizontal_slider->SetProportion(bounds.Width(), frame.Width());
+    if (m_vertical_slider != nullptr)
+        m_vertical_slider->SetProportion(bounds.Height(), frame.Height());
+}
+
+BPoint DDTovoBitmapView::clamp_scroll(BPoint where) const
+{
+    if (m_bitmap == nullptr)
+        return BPoint(0, 0);
+    BRect bounds = m_bitmap->Bounds();
+    BRect frame = Frame();
+    float x = std::max(0.0f, std::min(where.x, bounds.Width() - frame.Width()));
+    float y = std::max(0.0f, std::min(where.y, bounds.Height() - frame.Height()));
+    return BPoint(x, y);
+}
+
+void DDTovoBitmapView::clamp_and_update_sliders()
+{
+    ScrollTo(clamp_scroll(m_visible.LeftTop()));
+    if (m_horizontal_slider != nullptr)
+        m_horizontal_slider->SetValue(m_visible.left);
+    if (m_vertical_slider != nullptr)
+        m_vertical_slider->SetValue(m_visible.top);
+    AdjustBars();
+}
+
+void DDTovoBitmapView::WindowResized(float, float)
+{
+    QxBitmapView* host = Parent();
+    if (!m_adjust_bars || host == nullptr || !host->Lock())
+        return;
+    BRect hostFrame = host->Frame();
+    BRect frame = Frame();
+    float width = hostFrame.Width() - 182 - frame.left;
+    float height = hostFrame.Height() - 9 - frame.top;
+    if (m_bitmap != nullptr) {
+        width = std::min(width, m_bitmap->Bounds().Width());
+        height = std::min(height, m_bitmap->Bounds().Height());
+    }
+    if (width < 0)
+        width = 1;
+    if (height < 0)
+        height = 1;
+    ResizeTo(width, height, true);
+    if (m_horizontal_slider != nullptr) {
+        m_horizontal_slider->MoveTo(BPoint(frame.left, frame.top + height + 4), true);
+        m_horizontal_slider->ResizeTo(width, 1, true);
+    }
+    if (m_vertical_slider != nullptr) {
+        m_vertical_slider->MoveTo(BPoint(frame.left + width + 4, frame.top), true);
+        m_vertical_slider->ResizeTo(1, height, true);
+    }
+    clamp_and_update_sliders();
+    host->Unlock();
+}
+
+BPoint DDTovoBitmapView::ImagePoint(BPoint hostPoint) const
+{
+    BRect frame = Frame();
+    return BPoint(hostPoint.x - frame.left + m_visible.left,
+                  hostPoint.y - frame.top + m_visible.top);
+}
+
+float DDTovoBitmapView::LimitScale(float percent, BBitmap* source)
+{
+    if (source == nullptr)
+        return percent;
+    const double area = (double)source->Bounds().Width() * source->Bounds().Height();
+    if (area > 0 && percent * (area * percent) / 10000 > kMostScaledPixels)
+        return (float)std::sqrt(kMostScaledPixels * 10000 / area);
+    return percent;
+}
+
+BRect DDTovoBitmapView::CanvasBounds() const
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr || !host->Lock())
+        return m_visible;
+    BRect bounds = m_visible;
+    host->Unlock();
+    return bounds;
+}
+
+BRect DDTovoBitmapView::CanvasFrame() const
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr || !host->Lock())
+        return Frame();
+    BRect frame = Frame();
+    host->Unlock();
+    return frame;
+}
+
+void DDTovoBitmapView::InvalidateCanvas(BRect r, bool updateNow)
+{
+    r = r & CanvasFrame();
+    if (r.IsValid())
+        Invalidate(r, updateNow);
+}
+
+void DDTovoBitmapView::GetHostMouse(BPoint* where, uint32* buttons)
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr) {
+        *buttons = 0;
+        return;
+    }
+    host->GetMouse(where, buttons);
+}
+
+bool DDTovoBitmapView::LockDrawing()
+{
+    QxBitmapView* host = Parent();
+    return host != nullptr && host->Lock();
+}
+
+void DDTovoBitmapView::UnlockDrawing()
+{
+    if (QxBitmapView* host = Parent())
+        host->Unlock();
+}
+
+void DDTovoBitmapView::DrawMatter(BRect rect)
+{
+    BRect frame = Frame();
+    rect.OffsetBy(frame.left - m_visible.left, frame.top - m_visible.top);
+    rect = rect & frame;
+    if (rect.IsValid())
+        Invalidate(rect, true);
+}

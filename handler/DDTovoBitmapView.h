@@ -1,0 +1,140 @@
+#pragma once
+
+#include <MatterDrawer.h>
+#include <QxDirectDrawer.h>
+#include <TransformerCanvas.h>
+
+class BBitmap;
+class DDThinSlider;
+class TovoDocument;
+
+// The message codes the canvas posts to its window after scaling: 'SetB' with
+// "bitmap" (a pointer to the new image, which the document is to take as its
+// shown image), then 'OpWi' (fit the window to it).
+enum : uint32
+{
+    TOVO_SET_BITMAP = 'SetB',
+    TOVO_OPTIMAL_WINDOW_SIZE = 'OpWi',
+};
+
+// The image canvas of the editor window: a drawer that shows the visible
+// part of a bitmap (the document's shown image) inside its frame, and turns
+// presses on it into work. A plain press runs the document's active tool;
+// Control + drag scrolls, Option + drag scales the image (from the
+// document's source image), Shift + drag moves the light of the clay shading
+// while the clay is on. The wheel scrolls (Shift: sideways) and Ctrl + wheel
+// scales. Two thin sliders along the right and bottom edges show the visible
+// part.
+//
+// It is the canvas its document's tools draw on (TransformerCanvas) and the
+// view a matter's asynchronous renders draw through (MatterDrawer).
+//
+// Ownership: with ownership on (the default) SetBitmap and the destructor
+// delete the bitmap shown before; the editor window turns it off, as the
+// document owns the images it shows. The sliders belong to the host view,
+// the document to the window.
+//
+// Threads and locks: MouseDown runs on the host view's press thread and holds
+// the document's lock for the whole gesture, taking the window's lock inside
+// it only around changes of the bitmap, the scroll position and the sliders.
+// The tool runs on the same thread under the same lock. Everything else is
+// called with the window locked (DirectDraw, WindowResized, the wheel, the
+// setters); the wheel acts only when the document's lock is free at once, so
+// the window thread never waits for a gesture. The TransformerCanvas calls
+// lock the window themselves.
+class DDTovoBitmapView : public QxDirectDrawer, public TransformerCanvas, public MatterDrawer
+{
+public:
+    // With a null bitmap the canvas shows (and owns) a 200 x 300 placeholder.
+    DDTovoBitmapView(BRect frame, const char* name, BBitmap* bitmap, TovoDocument* document);
+    ~DDTovoBitmapView() override;
+
+    void DirectDraw(BRect update, BBitmap* target) override;
+    void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
+    // Fits the canvas to the host (182 pixels kept free at the right, 9 at
+    // the bottom, never larger than the bitmap) and its sliders 4 pixels
+    // outside its right and bottom edges; only with adjust bars on.
+    void WindowResized(float dw, float dh) override;
+    // B_MOUSE_WHEEL_CHANGED from the host view.
+    void MessageArrived(BMessage* message) override;
+
+    // Shows bitmap from its left-top corner (deleting the previous one when
+    // the canvas owns it) and invalidates; with adjust bars on, adjusts the
+    // sliders under the window's lock.
+    void SetBitmap(BBitmap* bitmap);
+    BBitmap* Bitmap() const { return m_bitmap; }
+    bool GetOwnership() const { return m_owns_bitmap; }
+    void SetOwnership(bool owns) { m_owns_bitmap = owns; }
+    bool GetAdjustBars() const { return m_adjust_bars; }
+    // Turning it on adjusts the sliders.
+    void SetAdjustBars(bool adjust);
+    BRect GetMargins() const { return m_margins; }
+    void SetMargins(BRect margins);
+    // The visible rectangle: the part of the bitmap drawn, in its
+    // coordinates, as large as the bitmap and moved by scrolling.
+    BRect Bounds() const { return m_visible; }
+    DDThinSlider* HorizontalSlider() const { return m_horizontal_slider; }
+    DDThinSlider* VerticalSlider() const { return m_vertical_slider; }
+    TovoDocument* Document() const { return m_document; }
+
+    // Moves the visible rectangle's left-top to where (no clamping) and
+    // invalidates.
+    void ScrollTo(BPoint where);
+    void SetThinSliders(DDThinSlider* horizontal, DDThinSlider* vertical);
+    // Proportions of the sliders: the bitmap's size against the frame's.
+    void AdjustBars();
+    // A host view point in image coordinates.
+    BPoint ImagePoint(BPoint hostPoint) const;
+
+    // TransformerCanvas.
+    BRect CanvasBounds() const override;
+    BRect CanvasFrame() const override;
+    void InvalidateCanvas(BRect r, bool updateNow) override;
+    // Every gesture reads the pointer here (host view coordinates).
+    void GetHostMouse(BPoint* where, uint32* buttons) override;
+
+    // MatterDrawer: the window's lock (false once the window is gone), and
+    // the rendered rectangle drawn at once.
+    bool LockDrawing() override;
+    void UnlockDrawing() override;
+    void DrawMatter(BRect rect) override;
+
+    // The scale at which the canvas shows a source image: at most 640 000
+    // pixels (sqrt(6.4e9 / (w x h)) for larger ones), w x h being the
+    // source's bounds' width x height.
+    static float LimitScale(float percent, BBitmap* source);
+
+private:
+    void scroll_gesture(BPoint where);
+    void scale_gesture(BPoint where);
+    void light_gesture(BPoint where);
+    void tool_press(BPoint where);
+    void wheel_scroll(float dx, float dy, int32 modifiers);
+    void wheel_scale(float dy);
+    // The scroll position nearest to where that keeps the frame inside the
+    // bitmap (0 when the bitmap is the smaller).
+    BPoint clamp_scroll(BPoint where) const;
+    // Scroll, slider values and proportions after the bitmap or the frame
+    // changed; window locked.
+    void clamp_and_update_sliders();
+    // Shows bitmap without deleting the one shown before, from its left-top
+    // corner or, with keepScroll, from the scroll position as far as the
+    // bitmap allows.
+    void replace_bitmap(BBitmap* bitmap, bool keepScroll = false);
+    void post_scaled_bitmap(BBitmap* bitmap);
+    // Whether the canvas may delete bitmap when it stops showing it: when it
+    // owns its bitmaps, and bitmap is not the last one it handed to the
+    // document.
+    bool may_delete(BBitmap* bitmap) const;
+
+    BBitmap* m_bitmap = nullptr;
+    BRect m_visible;
+    BRect m_margins;
+    bool m_adjust_bars = true;
+    bool m_owns_bitmap = true;
+    DDThinSlider* m_horizontal_slider = nullptr;
+    DDThinSlider* m_vertical_slider = nullptr;
+    TovoDocument* m_document;
+    // The last scaled image posted to the window; the document takes it.
+    BBitmap* m_handed_over = nullptr;
+};

@@ -1,0 +1,289 @@
+// The canvas's presses and wheel: scrolling, scaling, moving the light and
+// running the active tool.
+
+#include <cmath>
+
+#include <Bitmap.h>
+#include <Illumination.h>
+#include <InterfaceDefs.h>
+#include <Locker.h>
+#include <Matter.h>
+#include <OS.h>
+#include <QxBitmapView.h>
+#include <Transformer.h>
+#include <Window.h>
+
+#include "CanvasCursors.h"
+#include "DDThinSlider.h"
+#include "DDTovoBitmapView.h"
+#include "ScaleBitmap.h"
+#include "TovoDocument.h"
+
+namespace {
+
+// Polling loops look at the mouse every 20 ms.
+const bigtime_t kPollInterval = 20000;
+// Pixels scrolled per wheel step, and the scale factor of one step.
+const float kWheelScrollStep = 40;
+const double kWheelScaleStep = 1.1;
+
+// Restores the hand cursor however a gesture ends (a press thread killed
+// with its view unwinds through here too).
+struct HandCursorOnExit
+{
+    ~HandCursorOnExit() { show_hand_cursor(); }
+};
+
+bool moved(BPoint a, BPoint b)
+{
+    return a != b;
+}
+
+} // namespace
+
+void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr)
+        return;
+    // The whole gesture holds the document's lock: no tool, image change or
+    // save runs meanwhile.
+    BAutolock documentLock(m_document != nullptr ? m_document->DocumentLock() : nullptr);
+    if (modifiers & B_CONTROL_KEY) {
+        scroll_gesture(where);
+        return;
+    }
+    if (m_document == nullptr)
+        return;
+    Matter* matter = m_document->GetMatter();
+    if (modifiers & B_OPTION_KEY) {
+        scale_gesture(where);
+    } else if ((modifiers & B_SHIFT_KEY) && matter != nullptr && matter->InitStatus() == 0 &&
+               matter->IsClayEnabled()) {
+        light_gesture(where);
+    } else {
+        tool_press(where);
+    }
+}
+
+void DDTovoBitmapView::scroll_gesture(BPoint where)
+{
+    QxBitmapView* host = Parent();
+    HandCursorOnExit restore;
+    show_canvas_cursor(canvas_grab_cursor());
+    BPoint previous = host->ConvertToScreen(where);
+    for (;;) {
+        BPoint point = where;
+        uint32 buttons = 0;
+        GetHostMouse(&point, &buttons);
+        if (buttons == 0)
+            break;
+        BPoint screen = host->ConvertToScreen(point);
+        if (!moved(screen, previous)) {
+            snooze(kPollInterval);
+            continue;
+        }
+        if (!host->Lock())
+            break;
+        ScrollTo(clamp_scroll(m_visible.LeftTop() - (screen - previous)));
+        if (m_horizontal_slider != nullptr)
+            m_horizontal_slider->SetValue(m_visible.left);
+        if (m_vertical_slider != nullptr)
+            m_vertical_slider->SetValue(m_visible.top);
+        AdjustBars();
+        host->Unlock();
+        host->UpdateIfNeeded();
+        previous = screen;
+    }
+}
+
+void DDTovoBitmapView::scale_gesture(BPoint where)
+{
+    QxBitmapView* host = Parent();
+    BBitmap* source = m_document->GetOriginalBitmap();
+    if (source == nullptr)
+        return;
+    HandCursorOnExit restore;
+    show_canvas_cursor(canvas_scale_cursor());
+    const float startScale = m_document->ScalePercent();
+    const BPoint press = host->ConvertToScreen(where);
+    if (!host->Lock())
+        return;
+    BBitmap* original = m_bitmap;
+    const BRect originalVisible = m_visible;
+    host->Unlock();
+    BBitmap* preview = nullptr;
+    float scale = startScale;
+    BPoint previous = press;
+    for (;;) {
+        BPoint point = where;
+        uint32 buttons = 0;
+        GetHostMouse(&point, &buttons);
+        if (buttons == 0)
+            break;
+        BPoint screen = host->ConvertToScreen(point);
+        if (!moved(screen, previous)) {
+            snooze(kPollInterval);
+            continue;
+        }
+        previous = screen;
+        float d = (screen.x + screen.y) - (press.x + press.y);
+        scale = d > 0 ? startScale + d : std::max(1.0f, startScale + d / 2);
+        scale = LimitScale(scale, source);
+        // Made outside the window's lock, so the window keeps drawing.
+        BBitmap* next = ScaleBitmap(source, scale, 0);
+        if (next == nullptr || !host->Lock()) {
+            delete next;
+            break;
+        }
+        replace_bitmap(next, true);
+        delete preview;
+        preview = next;
+        WindowResized(0, 0);
+        host->Unlock();
+    }
+    if (preview == nullptr)
+        return;
+
+    scale = LimitScale(scale, source);
+    BBitmap* scaled = ScaleBitmap(source, scale, 1);
+    // Back at the size it started from: the image shown before stays, and
+    // nothing is posted.
+    const bool unchanged =
+        scaled == nullptr || (original != nullptr && scaled->Bounds() == original->Bounds());
+    if (!host->Lock()) {
+        delete scaled;
+        return;
+    }
+    if (unchanged) {
+        delete scaled;
+        replace_bitmap(original);
+        m_visible = originalVisible;
+        delete preview;
+        WindowResized(0, 0);
+        host->Unlock();
+        return;
+    }
+    replace_bitmap(scaled, true);
+    delete preview;
+    // The image shown before goes with the canvas's ownership, except the
+    // document's own, which the document replaces.
+    if (may_delete(original) && original != m_document->GetWorkingBitmap())
+        delete original;
+    WindowResized(0, 0);
+    host->Unlock();
+    post_scaled_bitmap(scaled);
+}
+
+void DDTovoBitmapView::post_scaled_bitmap(BBitmap* bitmap)
+{
+    BWindow* window = Parent() != nullptr ? Parent()->Window() : nullptr;
+    if (window == nullptr)
+        return;
+    // From now on the bitmap is the document's to take.
+    m_handed_over = bitmap;
+    BMessage message(TOVO_SET_BITMAP);
+    message.AddPointer("bitmap", bitmap);
+    window->PostMessage(&message);
+    window->PostMessage(TOVO_OPTIMAL_WINDOW_SIZE);
+}
+
+void DDTovoBitmapView::light_gesture(BPoint where)
+{
+    Matter* matter = m_document->GetMatter();
+    HandCursorOnExit restore;
+    show_canvas_cursor(canvas_light_cursor());
+    matter->SetSpeedFlag(true);
+    for (;;) {
+        snooze(kPollInterval);
+        BPoint point = where;
+        uint32 buttons = 0;
+        GetHostMouse(&point, &buttons);
+        if (buttons == 0)
+            break;
+        // Measured from the press point, in host view pixels.
+        const float dx = (where.x - point.x) * 0.4f;
+        const float dy = (where.y - point.y) * 0.4f;
+        if (std::sqrt(dx * dx + dy * dy) < 1)
+            continue;
+        const float n = std::sqrt(dx * dx + dy * dy + 100);
+        illumination_t illumination = {dx / n, dy / n, -10 / n, -1, -1, -1, -1, -1, -1, -1, -1};
+        matter->SetIllumination(&illumination, nullptr, true);
+        Invalidate();
+    }
+    matter->SetSpeedFlag(false);
+    matter->RenderClay(matter->ImageBounds());
+    Invalidate();
+}
+
+void DDTovoBitmapView::tool_press(BPoint where)
+{
+    Transformer* tool = m_document->ActiveTransformer();
+    if (tool == nullptr)
+        return;
+    BRect frame = CanvasFrame();
+    BRect bounds = CanvasBounds();
+    tool->MouseDown(where.x - frame.left + bounds.left, where.y - frame.top + bounds.top);
+    m_document->MakeDirty(true);
+}
+
+void DDTovoBitmapView::MessageArrived(BMessage* message)
+{
+    if (message == nullptr || message->what != B_MOUSE_WHEEL_CHANGED)
+        return;
+    // The window thread never waits for a gesture: while one runs (or the
+    // document changes its image) the wheel does nothing.
+    BLocker* lock = m_document != nullptr ? m_document->DocumentLock() : nullptr;
+    if (lock != nullptr && lock->LockWithTimeout(0) != B_OK)
+        return;
+    const float dx = message->GetFloat("be:wheel_delta_x", 0);
+    const float dy = message->GetFloat("be:wheel_delta_y", 0);
+    const int32 keys = message->GetInt32("modifiers", 0);
+    if ((keys & B_CONTROL_KEY) && m_document != nullptr)
+        wheel_scale(dy);
+    else
+        wheel_scroll(dx, dy, keys);
+    if (lock != nullptr)
+        lock->Unlock();
+}
+
+void DDTovoBitmapView::wheel_scroll(float dx, float dy, int32 keys)
+{
+    // Shift turns the wheel sideways, as most programs do.
+    if ((keys & B_SHIFT_KEY) && dx == 0)
+        std::swap(dx, dy);
+    BPoint target = m_visible.LeftTop() + BPoint(dx * kWheelScrollStep, dy * kWheelScrollStep);
+    ScrollTo(clamp_scroll(target));
+    if (m_horizontal_slider != nullptr)
+        m_horizontal_slider->SetValue(m_visible.left);
+    if (m_vertical_slider != nullptr)
+        m_vertical_slider->SetValue(m_visible.top);
+    AdjustBars();
+}
+
+void DDTovoBitmapView::wheel_scale(float dy)
+{
+    BBitmap* source = m_document->GetOriginalBitmap();
+    if (source == nullptr || dy == 0 || !(source->Bounds().Width() > 0))
+        return;
+    // From the image shown, which may be a scale not yet taken by the
+    // document.
+    const float current = m_bitmap != nullptr
+                              ? 100 * m_bitmap->Bounds().Width() / source->Bounds().Width()
+                              : m_document->ScalePercent();
+    float scale = (float)(current * std::pow(kWheelScaleStep, -dy));
+    scale = LimitScale(std::max(1.0f, scale), source);
+    BBitmap* scaled = ScaleBitmap(source, scale, 1);
+    if (scaled == nullptr)
+        return;
+    if (m_bitmap != nullptr && scaled->Bounds() == m_bitmap->Bounds()) {
+        delete scaled;
+        return;
+    }
+    BBitmap* original = m_bitmap;
+    replace_bitmap(scaled, true);
+    if (may_delete(original) && original != m_document->GetWorkingBitmap())
+        delete original;
+    WindowResized(0, 0);
+    post_scaled_bitmap(scaled);
+}

@@ -1,0 +1,250 @@
+#include "ProcessLooper.h"
+
+#include <algorithm>
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <Cursor.h>
+#include <Entry.h>
+#include <Locker.h>
+#include <Matter.h>
+#include <Path.h>
+
+#include "HandlerAlerts.h"
+#include "ImageConversion.h"
+#include "TovoDocument.h"
+#include "TovoDocumentHandler.h"
+#include "TovoEditorWindow.h"
+
+namespace {
+
+const bigtime_t kPulseInterval = 500000;
+// How long one attempt at a lock waits before the looper looks whether it
+// is being stopped.
+const bigtime_t kLockStep = 10000;
+
+void fill_pixels(uint32* pixels, size_t count, uint32 pixel)
+{
+    if (pixels != nullptr)
+        std::fill(pixels, pixels + count, pixel);
+}
+
+void fill_bitmap(BBitmap* bitmap, uint32 pixel)
+{
+    if (bitmap != nullptr)
+        fill_pixels(static_cast<uint32*>(bitmap->Bits()), size_t(bitmap->BitsLength() / 4), pixel);
+}
+
+} // namespace
+
+ProcessLooper::ProcessLooper(TovoEditorWindow* window)
+    : BLooper("processlooper", B_NORMAL_PRIORITY, 100), m_window_messenger(window), m_window(window)
+{
+    Run();
+    m_pulse_sem = create_sem(0, "processlooper pulse");
+    m_pulse_thread = spawn_thread(pulse_entry, "processlooper pulse", B_LOW_PRIORITY, this);
+    if (m_pulse_thread >= 0)
+        resume_thread(m_pulse_thread);
+    PostMessage(TOVO_PULSE);
+}
+
+ProcessLooper::~ProcessLooper()
+{
+    stop_pulse();
+}
+
+void ProcessLooper::Stop()
+{
+    m_stopping = true;
+    stop_pulse();
+    // Waits for the message being handled, which gives up its waits now.
+    if (Lock())
+        Quit();
+}
+
+void ProcessLooper::stop_pulse()
+{
+    if (m_pulse_sem >= 0) {
+        delete_sem(m_pulse_sem);
+        m_pulse_sem = -1;
+    }
+    if (m_pulse_thread >= 0) {
+        status_t ignored;
+        wait_for_thread(m_pulse_thread, &ignored);
+        m_pulse_thread = -1;
+    }
+}
+
+status_t ProcessLooper::pulse_entry(void* data)
+{
+    ProcessLooper* looper = static_cast<ProcessLooper*>(data);
+    sem_id sem = looper->m_pulse_sem;
+    BMessenger target(looper);
+    // Deleting the semaphore ends the wait with B_BAD_SEM_ID.
+    while (acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, kPulseInterval) == B_TIMED_OUT)
+        target.SendMessage(TOVO_PULSE);
+    return B_OK;
+}
+
+bool ProcessLooper::lock(BLocker* locker)
+{
+    while (!m_stopping) {
+        if (locker->LockWithTimeout(kLockStep) == B_OK)
+            return true;
+    }
+    return false;
+}
+
+bool ProcessLooper::lock_window()
+{
+    while (!m_stopping) {
+        status_t status = m_window->LockWithTimeout(kLockStep);
+        if (status == B_OK)
+            return true;
+        if (status != B_TIMED_OUT)
+            return false;
+    }
+    return false;
+}
+
+void ProcessLooper::MessageReceived(BMessage* message)
+{
+    if (m_stopping || !m_window_messenger.IsValid()) {
+        BLooper::MessageReceived(message);
+        return;
+    }
+    switch (message->what) {
+    case TOVO_IMPORT_FILE:
+        import_file(message);
+        break;
+    case 'NewF':
+        if (QxDocumentHandler* handler = m_window->GetTovoDocument()->DocumentHandler())
+            handler->PostMessage(message);
+        break;
+    case 'SetB':
+        set_shown_bitmap(message);
+        break;
+    case TOVO_SET_COLOR:
+        fill_with_color(message);
+        break;
+    case TOVO_PULSE:
+        watch_editor();
+        break;
+    default:
+        BLooper::MessageReceived(message);
+        break;
+    }
+}
+
+void ProcessLooper::import_file(BMessage* message)
+{
+    entry_ref ref;
+    if (message->FindRef("refs", &ref) != B_OK)
+        return;
+    BBitmap* image = nullptr;
+    if (ConvertFileToBBitmap(&ref, &image) != 0 || image == nullptr) {
+        tovo_alert("", "Cannot convert the file to bitmap!", "OK", B_INFO_ALERT);
+        return;
+    }
+    BBitmap* copy = new BBitmap(image);
+    TovoDocument* document = m_window->GetTovoDocument();
+    BLocker* documentLock = document->DocumentLock();
+    // The document's lock first: no stroke may draw into the old image while
+    // the canvas already shows the new one.
+    if (!lock(documentLock)) {
+        delete image;
+        delete copy;
+        return;
+    }
+    if (!lock_window()) {
+        documentLock->Unlock();
+        delete image;
+        delete copy;
+        return;
+    }
+    m_window->SetCanvasBitmap(image);
+    m_window->InvalidateCanvas();
+    m_window->SetOptimalWindowSize();
+    m_window->Unlock();
+    document->SetBitmap(copy, image);
+    documentLock->Unlock();
+    render_again();
+    BPath path(&ref);
+    if (path.InitCheck() == B_OK)
+        document->SetImagePath(path.Path());
+    document->MakeDirty(true);
+}
+
+void ProcessLooper::set_shown_bitmap(BMessage* message)
+{
+    BBitmap* bitmap = nullptr;
+    if (message->FindPointer("bitmap", reinterpret_cast<void**>(&bitmap)) != B_OK ||
+        bitmap == nullptr)
+        return;
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock())) {
+        // The canvas still shows it; the window's end deletes it with the
+        // canvas's other images.
+        return;
+    }
+    document->SetBitmap(nullptr, bitmap);
+    document->DocumentLock()->Unlock();
+    render_again();
+}
+
+void ProcessLooper::fill_with_color(BMessage* message)
+{
+    int32 color = 0;
+    if (message->FindInt32("color", &color) != B_OK)
+        return;
+    uint32 pixel = tovo_pixel_from_color_word(color);
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return;
+    fill_bitmap(document->GetOriginalBitmap(), pixel);
+    fill_bitmap(document->GetWorkingBitmap(), pixel);
+    // The matter renders from its own copy of the image.
+    if (Matter* matter = document->GetMatter()) {
+        fill_pixels(matter->GetInputImage(),
+                    size_t(matter->ImageIntegerWidth()) * size_t(matter->ImageIntegerHeight()),
+                    pixel);
+    }
+    document->DocumentLock()->Unlock();
+    render_again();
+}
+
+bool ProcessLooper::render_again()
+{
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return false;
+    if (!lock_window()) {
+        document->DocumentLock()->Unlock();
+        return false;
+    }
+    Matter* matter = document->GetMatter();
+    if (matter != nullptr && matter->InitStatus() == 0) {
+        BCursor busy(B_CURSOR_ID_PROGRESS);
+        be_app->SetCursor(&busy);
+        if (matter->LayerState() & MATTER_LAYER_RUBBER)
+            matter->RenderRubber(matter->ImageBounds());
+        else
+            matter->RenderClay(matter->ImageBounds());
+        be_app->SetCursor(B_HAND_CURSOR);
+    }
+    m_window->InvalidateCanvas();
+    m_window->Unlock();
+    document->DocumentLock()->Unlock();
+    return true;
+}
+
+void ProcessLooper::watch_editor()
+{
+    bool open = m_window->IsToolEditorOpen();
+    if (!m_editor_seen_open) {
+        m_editor_seen_open = open;
+    } else if (!open) {
+        m_editor_seen_open = false;
+        m_window_messenger.SendMessage(TOVO_EDITOR_CLOSED);
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QxDocumentHandler.h>
+
+#include "TovoHandlerServices.h"
+
+class BBitmap;
+class QxAddOnHandler;
+
+// Commands the handler serves besides the framework's.
+enum
+{
+    // "width", "height", "color" (int32 each): a new document on an image of
+    // one plain colour.
+    TOVO_NEW_PLAIN_COLOR = 'NePC',
+    // "refs": a new document on the image read from the first file.
+    TOVO_NEW_FROM_FILE = 'NewF',
+};
+
+// The document handler of deformation documents, made by the add-on's
+// exported Instantiate. Its constructor describes the handler in Info(),
+// reads the add-on's resources into the globals of TovoHandlerGlobals.h,
+// builds the shared distance table, loads the tool add-ons of the
+// application's "AddOns" folder (every one instantiated once) and writes the
+// three preset brushes into its preferences when it has none; it then makes
+// documents and their editor windows on request.
+//
+// Colour words ("color" of 'NePC', NewPlainColor): red in bits 24-31, green
+// 16-23, blue 8-15; bits 0-7 are ignored. Pixels made from one are the bytes
+// blue, green, red, 255.
+//
+// Threads: a looper; its commands run on its own thread, New() and Open()
+// also on the application's (see QxDocumentHandler). Messages may be posted
+// to it once Instantiate has returned. The tool add-on handler and the
+// distance table are made by the constructor and live as long as the
+// handler; any thread may read them.
+class TovoDocumentHandler : public QxDocumentHandler, public TovoHandlerServices
+{
+public:
+    TovoDocumentHandler(entry_ref* handlerFile, entry_ref* applicationFolder);
+    ~TovoDocumentHandler() override;
+
+    void MessageReceived(BMessage* message) override;
+    // An untitled document; its window loads the default image.
+    int32 New() override;
+    // A document read from the saved file. A file that is not a deformation
+    // document but an image opens as a new document on that image; -1 when
+    // it is neither.
+    int32 Open(entry_ref* ref) override;
+    // An untitled document on a width x height image of one colour (limited
+    // to 1..4096 each).
+    virtual int32 NewPlainColor(int32 width, int32 height, int32 color);
+    // An untitled document on bitmap, which the new window and document own.
+    virtual int32 OpenBitmap(BBitmap* bitmap);
+
+    QxAddOnHandler* GetTransformerHandler() override { return m_transformer_handler; }
+    IMP_Distances* GetDistanceTable() override;
+
+    // Whether the resources an editor window needs were all found.
+    bool HasResources() const { return m_has_resources; }
+
+private:
+    int32 make_document_window(entry_ref* ref, BBitmap* bitmap);
+    void open_image_file(BMessage* message);
+    void add_preset_brushes();
+
+    QxAddOnHandler* m_transformer_handler = nullptr;
+    bool m_has_resources = false;
+};
+
+// The pixel (bytes blue, green, red, 255) of a colour word.
+uint32 tovo_pixel_from_color_word(int32 color);
+// A new width x height B_RGB32 bitmap filled with the colour word's pixel.
+BBitmap* tovo_new_plain_bitmap(int32 width, int32 height, int32 color);
+
+extern "C" {
+// The entry point of the document handler add-on contract.
+QxDocumentHandler* Instantiate(entry_ref* handlerFile, entry_ref* applicationFolder);
+}

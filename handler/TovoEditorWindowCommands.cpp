@@ -1,0 +1,417 @@
+// The commands of the editor window: its buttons, the File menu, the file
+// panels, the auxiliary windows and the tools.
+#include "TovoEditorWindow.h"
+
+#include <cstring>
+
+#include <Alert.h>
+#include <Application.h>
+#include <Directory.h>
+#include <Entry.h>
+#include <FilePanel.h>
+#include <FindDirectory.h>
+#include <Font.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Node.h>
+#include <NodeInfo.h>
+#include <Path.h>
+#include <PopUpMenu.h>
+#include <QxAddOnHandler.h>
+#include <QxAddOnInfo.h>
+#include <QxBitmapView.h>
+#include <QxDDButton.h>
+#include <TextView.h>
+#include <Transformer.h>
+
+#include "ColorBackgroundWindow.h"
+#include "DDRenderedButtonList.h"
+#include "ExportNames.h"
+#include "HandlerAlerts.h"
+#include "ImageConversion.h"
+#include "NewImageBackgroundWindow.h"
+#include "ProcessLooper.h"
+#include "TovoAddOnEditorWindow.h"
+#include "TovoDocument.h"
+#include "TovoDocumentHandler.h"
+#include "TovoHandlerGlobals.h"
+#include "TovoHelpText.h"
+
+namespace {
+
+BMenuItem* item(const char* label, uint32 what, char shortcut = 0)
+{
+    return new BMenuItem(label, new BMessage(what), shortcut, shortcut ? uint32(B_COMMAND_KEY) : 0);
+}
+
+// Whether the activated window behind messenger was brought to the front.
+bool activate(const BMessenger& messenger)
+{
+    if (!messenger.LockTarget())
+        return false;
+    BLooper* looper = nullptr;
+    messenger.Target(&looper);
+    if (BWindow* window = dynamic_cast<BWindow*>(looper))
+        window->Activate();
+    looper->Unlock();
+    return true;
+}
+
+bool is_document_file(BMessage* message, const char* documentType)
+{
+    entry_ref ref;
+    if (message->FindRef("refs", &ref) != B_OK)
+        return false;
+    BNode node(&ref);
+    BNodeInfo info(&node);
+    char type[B_MIME_TYPE_LENGTH];
+    return node.InitCheck() == B_OK && info.GetType(type) == B_OK &&
+           strcmp(type, documentType) == 0;
+}
+
+} // namespace
+
+void TovoEditorWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case TOVO_FILE_MENU:
+        pop_up_file_menu();
+        m_file_button->SetState(0);
+        break;
+    case TOVO_HELP:
+        show_help();
+        m_help_button->SetState(0);
+        break;
+    case TOVO_OPEN_COLOR_WINDOW:
+        open_color_window();
+        break;
+    case TOVO_PLAIN_COLOR:
+        open_new_image_window();
+        break;
+    case TOVO_DEFAULT_IMAGE:
+        if (QxDocumentHandler* handler = DocumentHandler())
+            handler->PostMessage(QX_HANDLER_NEW);
+        break;
+    case TOVO_NEW_IMAGE:
+        open_panel(&m_new_image_panel, "New: Select Image File", TOVO_NEW_FROM_FILE, "Open",
+                   ProcessMessenger())
+            ->Show();
+        break;
+    case TOVO_IMPORT:
+        open_panel(&m_import_panel, "Import Image", TOVO_IMPORT_FILE, "Import", ProcessMessenger())
+            ->Show();
+        break;
+    case TOVO_EXPORT:
+        show_export_panel();
+        break;
+    case TOVO_EXPORT_TO:
+        export_image(message);
+        break;
+    case B_SIMPLE_DATA:
+    case B_REFS_RECEIVED:
+        // A dropped deformation document opens in a window of its own; any
+        // other file is taken as the picture for this document.
+        if (is_document_file(message, TOVO_SIGNATURE)) {
+            QxDocumentWindow::MessageReceived(message);
+        } else if (message->HasRef("refs")) {
+            BMessage import(*message);
+            import.what = TOVO_IMPORT_FILE;
+            ProcessMessenger().SendMessage(&import);
+        }
+        break;
+    case 'SetB':
+    case TOVO_SET_COLOR:
+        ProcessMessenger().SendMessage(message);
+        break;
+    case 'OpWi':
+        SetOptimalWindowSize();
+        break;
+    case TOVO_NEW_PLAIN_COLOR:
+        if (QxDocumentHandler* handler = DocumentHandler())
+            handler->PostMessage(message);
+        break;
+    case TOVO_DOCUMENT_CHANGED:
+        refresh_probe();
+        break;
+    case TOVO_SELECT_TOOL:
+        select_tool(message);
+        break;
+    case TOVO_SELECT_EDITOR:
+        select_editor(message);
+        break;
+    case TOVO_TOOL_ABOUT:
+        tool_about(message);
+        break;
+    case TOVO_EDITOR_CLOSED:
+        tool_editor_closed();
+        break;
+    default:
+        QxDocumentWindow::MessageReceived(message);
+        break;
+    }
+}
+
+void TovoEditorWindow::pop_up_file_menu()
+{
+    BPopUpMenu* menu = new BPopUpMenu("file", false, false);
+    BMenu* newMenu = new BMenu("New");
+    newMenu->AddItem(item("Default Image", TOVO_DEFAULT_IMAGE));
+    newMenu->AddItem(item("Plain Color…", TOVO_PLAIN_COLOR));
+    newMenu->AddItem(item("Image…", TOVO_NEW_IMAGE));
+    newMenu->SetTargetForItems(this);
+    menu->AddItem(newMenu);
+    menu->AddItem(item("Open…", QX_DOCUMENT_OPEN, 'O'));
+    menu->AddSeparatorItem();
+    // The document saves itself through the framework, so both are offered.
+    menu->AddItem(item("Save", QX_DOCUMENT_SAVE, 'S'));
+    menu->AddItem(item("Save As…", QX_DOCUMENT_SAVE_AS));
+    menu->AddSeparatorItem();
+    menu->AddItem(item("Import Image…", TOVO_IMPORT));
+    menu->AddItem(item("Export Image…", TOVO_EXPORT));
+    menu->AddSeparatorItem();
+    menu->AddItem(item("About", B_ABOUT_REQUESTED));
+    menu->AddSeparatorItem();
+    menu->AddItem(item("Quit", QX_DOCUMENT_QUIT));
+    menu->SetTargetForItems(this);
+    BPoint where = m_host->ConvertToScreen(m_file_button->Frame().LeftBottom());
+    menu->Go(where, true, true);
+    delete menu;
+}
+
+void TovoEditorWindow::show_help()
+{
+    BAlert* alert = new BAlert("help", "", "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+    BTextView* text = alert->TextView();
+    text->SetStylable(true);
+    text->SetText("");
+    for (const tovo_help_run& run : tovo_help_runs()) {
+        text_run_array runs;
+        runs.count = 1;
+        runs.runs[0].offset = 0;
+        runs.runs[0].font = run.font;
+        runs.runs[0].color = run.color;
+        text->Insert(run.text, &runs);
+    }
+    alert->Go(nullptr);
+}
+
+void TovoEditorWindow::open_color_window()
+{
+    if (activate(m_color_window))
+        return;
+    BMessenger self(this);
+    ColorBackgroundWindow* window = new ColorBackgroundWindow(nullptr, &self);
+    window->MoveTo(Frame().LeftTop() + BPoint(44, 44));
+    m_color_window = BMessenger(window);
+    window->Show();
+}
+
+void TovoEditorWindow::open_new_image_window()
+{
+    if (activate(m_new_image_window))
+        return;
+    BMessenger self(this);
+    NewImageBackgroundWindow* window = new NewImageBackgroundWindow(nullptr, &self);
+    window->MoveTo(Frame().LeftTop() + BPoint(44, 44));
+    m_new_image_window = BMessenger(window);
+    window->Show();
+}
+
+void TovoEditorWindow::get_panel_folder(entry_ref* folder)
+{
+    QxDocumentHandler* handler = DocumentHandler();
+    const char* documentFolder = nullptr;
+    if (handler && handler->Info()->FindString("DocumentFolder", &documentFolder) == B_OK) {
+        BDirectory application(handler->ApplicationFolder());
+        BEntry entry;
+        if (application.FindEntry(documentFolder, &entry, true) == B_OK &&
+            entry.GetRef(folder) == B_OK)
+            return;
+        *folder = *handler->ApplicationFolder();
+        return;
+    }
+    BPath home;
+    if (find_directory(B_USER_DIRECTORY, &home) != B_OK)
+        home.SetTo("/boot/home");
+    get_ref_for_path(home.Path(), folder);
+}
+
+BFilePanel* TovoEditorWindow::open_panel(BFilePanel** panel, const char* title, uint32 what,
+                                         const char* button, const BMessenger& target)
+{
+    if (*panel == nullptr) {
+        entry_ref folder;
+        get_panel_folder(&folder);
+        BMessenger panelTarget(target);
+        BMessage message(what);
+        *panel = new BFilePanel(B_OPEN_PANEL, &panelTarget, &folder, B_FILE_NODE, true, &message,
+                                nullptr, false, true);
+        (*panel)->SetButtonLabel(B_DEFAULT_BUTTON, button);
+        if ((*panel)->Window()->Lock()) {
+            (*panel)->Window()->SetTitle(title);
+            (*panel)->Window()->Unlock();
+        }
+    }
+    return *panel;
+}
+
+void TovoEditorWindow::show_export_panel()
+{
+    if (m_export_panel == nullptr) {
+        entry_ref folder;
+        get_panel_folder(&folder);
+        BMessenger self(this);
+        m_export_panel = new BFilePanel(B_SAVE_PANEL, &self, &folder, B_FILE_NODE, false, nullptr,
+                                        nullptr, false, true);
+        BWindow* panelWindow = m_export_panel->Window();
+        if (panelWindow->Lock()) {
+            BMenuField* formats = GetOutputImageFormatsMenu(m_export_format);
+            formats->SetName("FormatsMenu");
+            formats->MoveTo(BPoint(160, 18));
+            if (BView* first = panelWindow->ChildAt(0)) {
+                first->AddChild(formats);
+                if (BView* directories = panelWindow->FindView("DirMenuField"))
+                    directories->ResizeTo(155 - directories->Frame().left,
+                                          directories->Frame().Height());
+            } else {
+                delete formats;
+            }
+            panelWindow->Unlock();
+        }
+    }
+    if (m_export_panel->Window()->Lock()) {
+        m_export_panel->Window()->SetTitle("Export Image");
+        m_export_panel->Window()->Unlock();
+    }
+    m_export_panel->SetSaveText(m_tovo_document->Name());
+    BMessage message(TOVO_EXPORT_TO);
+    m_export_panel->SetMessage(&message);
+    m_export_panel->SetButtonLabel(B_DEFAULT_BUTTON, "Export");
+    m_export_panel->Show();
+}
+
+void TovoEditorWindow::export_image(BMessage* message)
+{
+    entry_ref directory;
+    const char* name = nullptr;
+    if (message->FindRef("directory", &directory) != B_OK ||
+        message->FindString("name", &name) != B_OK)
+        return;
+    BMenuItem* marked = nullptr;
+    if (m_export_panel != nullptr && m_export_panel->Window()->Lock()) {
+        if (BMenuField* formats =
+                dynamic_cast<BMenuField*>(m_export_panel->Window()->FindView("FormatsMenu")))
+            marked = formats->Menu()->FindMarked();
+        int32 type = 0;
+        if (marked != nullptr && marked->Message() != nullptr)
+            type = marked->Message()->GetInt32("type", 0);
+        m_export_panel->Window()->Unlock();
+        if (marked != nullptr)
+            m_export_format = uint32(type);
+    }
+    if (marked == nullptr) {
+        tovo_alert("", "Select an image format before save!", "OK", B_INFO_ALERT);
+        return;
+    }
+    std::string fileName = tovo_export_file_name(name, m_export_format);
+    if (ConvertBBitmapToFile(CanvasBitmap(), &directory, fileName.c_str(), m_export_format) != 0)
+        tovo_alert("", "Error during translating the bitmap to image file!", "OK", B_INFO_ALERT);
+}
+
+void TovoEditorWindow::select_tool(BMessage* message)
+{
+    int32 index = message->GetInt32("index", -1);
+    m_selected_tool = index;
+    UpdateIfNeeded();
+    Transformer* tool = sorted_tool(index);
+    if (index >= 0 && tool != nullptr) {
+        if (tool->GetInfo()->GetInt32("Flags", 0) & TRANSFORMER_CLAY_TOOL) {
+            if ((probe_layer_state() & 6) == 0)
+                change_probe_layer_state(6);
+            refresh_probe();
+            if (light_editor_hidden()) {
+                show_light_editor(true);
+                UpdateIfNeeded();
+            }
+        } else if (!(light_editor_hidden() && !IsHidden())) {
+            show_light_editor(false);
+        }
+        m_tovo_document->SetActiveTransformer(tool);
+    }
+    bool state = false;
+    if (message->FindBool("state", &state) == B_OK) {
+        if (index >= 0 && state)
+            select_editor(message);
+        else if (!state)
+            close_tool_editor();
+    } else if (IsToolEditorOpen()) {
+        close_tool_editor();
+    }
+    if (index < 0)
+        m_tovo_document->SetActiveTransformer(nullptr);
+}
+
+void TovoEditorWindow::select_editor(BMessage* message)
+{
+    int32 index = message->GetInt32("index", -1);
+    m_selected_tool = index;
+    if (index < 0)
+        return;
+    bool state = message->GetBool("state", false);
+    if (state) {
+        BPoint clickPoint = Frame().LeftTop();
+        message->FindPoint("clickpoint", &clickPoint);
+        open_tool_editor(index, clickPoint);
+    } else {
+        close_tool_editor();
+    }
+}
+
+void TovoEditorWindow::open_tool_editor(int32 index, BPoint clickPoint)
+{
+    close_tool_editor();
+    thread_id thread = -1;
+    BMessenger editor = TovoAddOnEditorWindow::Open(sorted_tool(index), this, clickPoint, &thread);
+    {
+        std::lock_guard<std::mutex> guard(m_tool_editor_lock);
+        m_tool_editor = editor;
+        if (editor.IsValid())
+            m_tool_editor_thread = thread;
+    }
+    // The looper that watches the editor sees it open at once, so that even
+    // an editor closed again before its next look is noticed.
+    if (editor.IsValid())
+        ProcessMessenger().SendMessage(TOVO_PULSE);
+}
+
+void TovoEditorWindow::close_tool_editor()
+{
+    BMessenger editor = ToolEditor();
+    if (editor.IsValid())
+        editor.SendMessage(B_QUIT_REQUESTED);
+}
+
+void TovoEditorWindow::tool_editor_closed()
+{
+    if (m_selected_tool < 0 || IsToolEditorOpen())
+        return;
+    int32 knob = tool_button_knob_state(m_selected_tool);
+    if (knob < 0 || !(knob & 0x80))
+        return;
+    if ((knob & 0x7F) == 1)
+        enable_tool_button(m_selected_tool, false);
+    else
+        disable_tool_button(m_selected_tool);
+}
+
+void TovoEditorWindow::tool_about(BMessage* message)
+{
+    int32 index = message->GetInt32("index", -1);
+    Transformer* tool = sorted_tool(index);
+    TovoHandlerServices* services = dynamic_cast<TovoHandlerServices*>(DocumentHandler());
+    if (tool == nullptr || services == nullptr || services->GetTransformerHandler() == nullptr)
+        return;
+    QxAddOnHandler* tools = services->GetTransformerHandler();
+    if (QxAddOnInfo* record = tools->FindAddOn(tool->GetInfo()->GetString("Name", "")))
+        tools->AboutRequested(record);
+}

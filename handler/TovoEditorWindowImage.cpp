@@ -1,0 +1,126 @@
+// The first image of an editor window: the one it was given, the image file
+// of a reopened document, the default image or a plain one.
+#include "TovoEditorWindow.h"
+
+#include <algorithm>
+
+#include <Bitmap.h>
+#include <Directory.h>
+#include <Entry.h>
+#include <InterfaceDefs.h>
+#include <Path.h>
+
+#include "HandlerAlerts.h"
+#include "ImageConversion.h"
+#if __has_include("ScaleBitmap.h")
+#include "ScaleBitmap.h"
+#define TOVO_HAVE_SCALER 1
+#endif
+#include "TovoDocument.h"
+#include "TovoDocumentHandler.h"
+
+namespace {
+
+const char* const kDefaultImage = "Transformations/Default Image";
+
+BBitmap* copy_of(BBitmap* bitmap)
+{
+    return new BBitmap(bitmap);
+}
+
+// Images from translators or the scaler may carry alpha; the document works
+// on B_RGB32.
+BBitmap* as_rgb32(BBitmap* bitmap)
+{
+    if (bitmap == nullptr || bitmap->ColorSpace() == B_RGB32)
+        return bitmap;
+    BBitmap* converted = new BBitmap(bitmap->Bounds(), B_RGB32);
+    converted->ImportBits(bitmap);
+    delete bitmap;
+    return converted;
+}
+
+} // namespace
+
+void TovoEditorWindow::show_image(BBitmap* source, BBitmap* shown)
+{
+    SetCanvasBitmap(shown);
+    m_tovo_document->SetBitmap(source, shown);
+    SetOptimalWindowSize();
+}
+
+void TovoEditorWindow::load_first_image(BBitmap* bitmap)
+{
+    if (modifiers() & B_OPTION_KEY) {
+        delete bitmap;
+        show_plain_image();
+        return;
+    }
+    if (bitmap != nullptr) {
+        bitmap = as_rgb32(bitmap);
+        m_tovo_document->DropStoredRubber();
+        show_image(bitmap, copy_of(bitmap));
+        return;
+    }
+    const BPath& imagePath = m_tovo_document->ImagePath();
+    if (imagePath.InitCheck() == B_OK && imagePath.Path()[0] != '\0') {
+        BEntry entry(imagePath.Path(), true);
+        entry_ref ref;
+        BBitmap* image = nullptr;
+        if (!entry.Exists() || entry.GetRef(&ref) != B_OK) {
+            tovo_alert("", "The image file is not found!", "OK", B_INFO_ALERT);
+        } else if (ConvertFileToBBitmap(&ref, &image) != 0 || image == nullptr) {
+            tovo_alert("", "The image file is not valid!", "OK", B_INFO_ALERT);
+        } else {
+            image = as_rgb32(image);
+            BBitmap* shown = nullptr;
+#ifdef TOVO_HAVE_SCALER
+            if (m_tovo_document->HasStoredRubber()) {
+                // The rubber was stored for the image at the size it was
+                // shown then.
+                shown = as_rgb32(ScaleBitmap(image, float(m_tovo_document->StoredImageWidth() - 1),
+                                             float(m_tovo_document->StoredImageHeight() - 1), 1));
+            }
+#endif
+            if (shown == nullptr)
+                shown = copy_of(image);
+            show_image(image, shown);
+            return;
+        }
+    }
+    if (!load_default_image())
+        show_plain_image();
+}
+
+bool TovoEditorWindow::load_default_image()
+{
+    QxDocumentHandler* handler = m_tovo_document->DocumentHandler();
+    if (handler == nullptr)
+        return false;
+    BDirectory folder(handler->ApplicationFolder());
+    BEntry entry;
+    entry_ref ref;
+    if (folder.InitCheck() != B_OK || folder.FindEntry(kDefaultImage, &entry, true) != B_OK ||
+        !entry.Exists() || entry.GetRef(&ref) != B_OK)
+        return false;
+    BBitmap* image = nullptr;
+    if (ConvertFileToBBitmap(&ref, &image) != 0 || image == nullptr) {
+        tovo_alert("", "Default Image is not a valid image file!", "OK", B_INFO_ALERT);
+        return false;
+    }
+    image = as_rgb32(image);
+    show_image(image, copy_of(image));
+    BPath path(&entry);
+    if (path.InitCheck() == B_OK)
+        m_tovo_document->SetImagePath(path.Path());
+    return true;
+}
+
+void TovoEditorWindow::show_plain_image()
+{
+    BBitmap* plain = new BBitmap(BRect(0, 0, 255, 255), B_RGB32);
+    uint32* bits = static_cast<uint32*>(plain->Bits());
+    std::fill(bits, bits + plain->BitsLength() / 4, 0xFFDBD898u);
+    m_tovo_document->DropStoredRubber();
+    show_image(plain, copy_of(plain));
+}

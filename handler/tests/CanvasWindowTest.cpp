@@ -1,0 +1,405 @@
+// The canvas in a window over a document, driven through the platform's
+// input: scrolling, scaling and light gestures, tool presses at the right
+// image point, the wheel, resizing, and drawing a matter's asynchronous
+// renders.
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Bitmap.h>
+#include <Illumination.h>
+#include <InterfaceDefs.h>
+#include <Locker.h>
+#include <Matter.h>
+#include <QxBitmapView.h>
+#include <TestInput.h>
+#include <Transformer.h>
+
+#include "CanvasTestSupport.h"
+#include "DDThinSlider.h"
+#include "Deformations.h"
+#include "HandlerTestSupport.h"
+#include "TovoDocument.h"
+
+namespace {
+
+using Step = ScriptedCanvas::Step;
+
+const uint32 kHeld = B_PRIMARY_MOUSE_BUTTON;
+
+std::vector<uint32> pixels_of(BBitmap* bitmap)
+{
+    const uint32* bits = (const uint32*)bitmap->Bits();
+    return std::vector<uint32>(bits, bits + bitmap->BitsLength() / 4);
+}
+
+// A drag from where through the offsets (all held), released at the last.
+std::vector<Step> drag(BPoint where, std::vector<BPoint> offsets)
+{
+    std::vector<Step> steps = {{where, kHeld}};
+    for (BPoint offset : offsets)
+        steps.push_back({where + offset, kHeld});
+    steps.push_back({steps.back().where, 0});
+    return steps;
+}
+
+void scroll_to(CanvasFixture& f, BPoint where)
+{
+    f.window->Lock();
+    f.canvas->ScrollTo(where);
+    f.window->Unlock();
+}
+
+std::vector<uint32> whats(const std::vector<BMessage>& messages)
+{
+    std::vector<uint32> result;
+    for (const BMessage& message : messages)
+        result.push_back(message.what);
+    return result;
+}
+
+BBitmap* bitmap_of(const BMessage& message)
+{
+    void* pointer = nullptr;
+    message.FindPointer("bitmap", &pointer);
+    return (BBitmap*)pointer;
+}
+
+} // namespace
+
+// Control + drag moves the image with the pointer, kept inside the bitmap;
+// the sliders and the window follow.
+TEST(CanvasWindow, ControlDragScrollsWithinTheBitmap)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        struct Case
+        {
+            std::vector<BPoint> offsets;
+            BPoint expected;
+        } cases[] = {
+            {{BPoint(-10, -5), BPoint(-20, -10)}, BPoint(20, 10)},
+            {{BPoint(-500, -500)}, BPoint(150, 100)}, // 299 - 149, 199 - 99
+            {{BPoint(30, 30)}, BPoint(0, 0)},
+            {{}, BPoint(0, 0)},
+        };
+        for (const Case& c : cases) {
+            scroll_to(f, BPoint(0, 0));
+            f.Press(BPoint(60, 60), kHeld, B_CONTROL_KEY, drag(BPoint(60, 60), c.offsets));
+            EXPECT_EQ(f.CanvasBounds().LeftTop(), c.expected);
+            f.window->Lock();
+            EXPECT_EQ(f.horizontal->Value(), c.expected.x);
+            EXPECT_EQ(f.vertical->Value(), c.expected.y);
+            EXPECT_EQ(f.horizontal->Total(), 299);
+            EXPECT_EQ(f.horizontal->Visible(), 149);
+            f.window->Unlock();
+        }
+        // The window shows the scrolled image.
+        scroll_to(f, BPoint(0, 0));
+        f.Press(BPoint(60, 60), kHeld, B_CONTROL_KEY, drag(BPoint(60, 60), {BPoint(-20, -10)}));
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        rgb_color shown = {};
+        ASSERT_EQ(BTestInput::NativeColorAt(f.window, BPoint(5, 20), &shown), B_OK);
+        uint32 expected = pixel_at(f.document->GetWorkingBitmap(), 20, 10);
+        EXPECT_EQ(shown.red, (expected >> 16) & 0xFF);
+        EXPECT_EQ(shown.green, (expected >> 8) & 0xFF);
+        EXPECT_EQ(shown.blue, expected & 0xFF);
+        EXPECT_FALSE(f.document->IsDirty());
+    });
+}
+
+TEST(CanvasWindow, ScrollingAnImageThatFitsLeavesItAtTheOrigin)
+{
+    run_in_application([] {
+        CanvasFixture f(100, 80, 150, 100);
+        f.Press(BPoint(60, 60), kHeld, B_CONTROL_KEY,
+                drag(BPoint(60, 60), {BPoint(-30, -30), BPoint(20, 20)}));
+        EXPECT_EQ(f.CanvasBounds().LeftTop(), BPoint(0, 0));
+    });
+}
+
+// Option + drag: the scale grows by the drag along x + y (by half of it
+// downwards), previews while dragging and, on release, hands the final
+// image to the window; a drag that ends at the size it started from hands
+// nothing.
+TEST(CanvasWindow, OptionDragScalesTheSourceImage)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        BBitmap* working = f.document->GetWorkingBitmap();
+
+        f.Press(BPoint(60, 60), kHeld, B_OPTION_KEY, drag(BPoint(60, 60), {}));
+        f.Press(BPoint(60, 60), kHeld, B_OPTION_KEY,
+                drag(BPoint(60, 60), {BPoint(20, 20), BPoint(0, 0)}));
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        EXPECT_TRUE(f.window->Received().empty());
+        EXPECT_EQ(f.canvas->Bitmap(), working);
+
+        // d = 20: 120 %.
+        f.Press(BPoint(60, 60), kHeld, B_OPTION_KEY, drag(BPoint(60, 60), {BPoint(10, 10)}));
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        std::vector<BMessage> received = f.window->Received();
+        ASSERT_EQ(whats(received), (std::vector<uint32>{'SetB', 'OpWi'}));
+        BBitmap* scaled = bitmap_of(received[0]);
+        EXPECT_EQ(scaled, f.canvas->Bitmap());
+        EXPECT_EQ(scaled->Bounds(), BRect(0, 0, 358, 238));
+        // The canvas keeps to the window: still 149 x 99.
+        EXPECT_EQ(f.CanvasFrame(), BRect(5, 20, 154, 119));
+        f.TakeScaledBitmap(received[0]);
+        EXPECT_NEAR(f.document->ScalePercent(), 100.0 * 358 / 299, 1e-3);
+        EXPECT_EQ(f.document->GetWorkingBitmap(), scaled);
+
+        // d = -20 from there: half of it down.
+        f.Press(BPoint(60, 60), kHeld, B_OPTION_KEY, drag(BPoint(60, 60), {BPoint(-10, -10)}));
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        received = f.window->Received();
+        ASSERT_EQ(received.size(), 4u);
+        EXPECT_EQ(bitmap_of(received[2])->Bounds(), BRect(0, 0, 328, 218));
+        f.TakeScaledBitmap(received[2]);
+
+        // Never below 1 %; the canvas shrinks to the image and its sliders
+        // follow, 4 pixels outside.
+        f.Press(BPoint(60, 60), kHeld, B_OPTION_KEY, drag(BPoint(60, 60), {BPoint(-500, -500)}));
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        received = f.window->Received();
+        ASSERT_EQ(received.size(), 6u);
+        EXPECT_EQ(bitmap_of(received[4])->Bounds(), BRect(0, 0, 2, 1));
+        EXPECT_EQ(f.CanvasFrame(), BRect(5, 20, 7, 21));
+        f.window->Lock();
+        EXPECT_EQ(f.horizontal->Frame(), BRect(5, 25, 7, 26));
+        EXPECT_EQ(f.vertical->Frame(), BRect(11, 20, 12, 21));
+        f.window->Unlock();
+        f.TakeScaledBitmap(received[4]);
+        EXPECT_FALSE(f.document->IsDirty());
+    });
+}
+
+// Shift + drag with the clay on turns the light towards the drag, measured
+// from the press point; less than 2.5 pixels does nothing.
+TEST(CanvasWindow, ShiftDragMovesTheLight)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        // As the editor window starts: a rubber tool first, whose layer the
+        // clay tool then turns into clay.
+        f.UseTool("UnTovo");
+        f.UseTool("Ellipsoid");
+        Matter* matter = f.document->GetMatter();
+        ASSERT_TRUE(matter->IsClayEnabled());
+        // Some relief for the light to show.
+        f.Press(BPoint(60, 60), kHeld, 0, drag(BPoint(60, 60), {}));
+        std::vector<uint32> before = pixels_of(f.document->GetWorkingBitmap());
+
+        f.Press(BPoint(60, 60), kHeld, B_SHIFT_KEY, drag(BPoint(60, 60), {BPoint(-25, 0)}));
+        illumination_t light = {};
+        matter->Illumination(&light, nullptr);
+        EXPECT_NEAR(light.light_x, 0.70711, 1e-4);
+        EXPECT_NEAR(light.light_y, 0, 1e-6);
+        EXPECT_NEAR(light.light_z, -0.70711, 1e-4);
+        EXPECT_FALSE(matter->SpeedFlag());
+        std::vector<uint32> lit = pixels_of(f.document->GetWorkingBitmap());
+        EXPECT_NE(lit, before);
+
+        f.Press(BPoint(60, 60), kHeld, B_SHIFT_KEY, drag(BPoint(60, 60), {BPoint(2, 1)}));
+        illumination_t same = {};
+        matter->Illumination(&same, nullptr);
+        EXPECT_EQ(std::memcmp(&same, &light, sizeof light), 0);
+        EXPECT_EQ(pixels_of(f.document->GetWorkingBitmap()), lit);
+
+        // Down and to the right of the press: the light falls from there.
+        f.Press(BPoint(60, 60), kHeld, B_SHIFT_KEY, drag(BPoint(60, 60), {BPoint(-10, -20)}));
+        matter->Illumination(&light, nullptr);
+        const double n = std::sqrt(4.0 * 4 + 8.0 * 8 + 100);
+        EXPECT_NEAR(light.light_x, 4 / n, 1e-4);
+        EXPECT_NEAR(light.light_y, 8 / n, 1e-4);
+        EXPECT_NEAR(light.light_z, -10 / n, 1e-4);
+    });
+}
+
+// A plain press hands the image point (host point - frame + scroll) to the
+// clay tool, which stamps there; the document is dirty afterwards.
+TEST(CanvasWindow, PressRunsTheActiveToolAtTheImagePoint)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        f.UseTool("Ellipsoid");
+        scroll_to(f, BPoint(20, 10));
+        Matter* matter = f.document->GetMatter();
+        f.Press(BPoint(60, 50), kHeld, 0, drag(BPoint(60, 50), {}));
+        EXPECT_TRUE(f.document->IsDirty());
+
+        // The highest clay point lies at image point (75, 40): clay point
+        // (i, j) sits at (i - 0.5, j - 0.5).
+        const float* clay = matter->GetClay();
+        const int32 width = matter->ClayIntegerWidth();
+        int32 best = 0;
+        for (int32 i = 0; i < width * matter->ClayIntegerHeight(); i++)
+            if (clay[i] > clay[best])
+                best = i;
+        EXPECT_GT(clay[best], 0);
+        EXPECT_NEAR(best % width - 0.5, 75, 1.01);
+        EXPECT_NEAR(best / width - 0.5, 40, 1.01);
+        EXPECT_EQ(clay[150 * width + 250], 0);
+    });
+}
+
+// The rubber tool follows the drag and partly undoes a twirl under it; the
+// picture changes there and the stroke ends in full quality.
+TEST(CanvasWindow, DragRunsTheRubberToolAlongThePointer)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        f.UseTool("UnTovo");
+        Matter* matter = f.document->GetMatter();
+        twirl_strokes(matter);
+        matter->RenderRubber(matter->ImageBounds());
+        std::vector<uint32> twirled = pixels_of(f.document->GetWorkingBitmap());
+        std::vector<rubber_t> before(matter->GetRubber(),
+                                     matter->GetRubber() + (size_t)matter->RubberIntegerWidth() *
+                                                               matter->RubberIntegerHeight());
+
+        f.Press(BPoint(60, 50), kHeld, 0,
+                drag(BPoint(60, 50), {BPoint(10, 5), BPoint(20, 10), BPoint(30, 15)}));
+        EXPECT_TRUE(f.document->IsDirty());
+        EXPECT_FALSE(matter->SpeedFlag());
+        EXPECT_NE(pixels_of(f.document->GetWorkingBitmap()), twirled);
+        // Nearer the identity at the image point under the press, (55, 30).
+        const int32 border = matter->GetBorderSize();
+        const size_t cell = (size_t)(30 + border) * matter->RubberIntegerWidth() + 55 + border;
+        const rubber_t* after = matter->GetRubber();
+        auto distance = [](rubber_t r, float x, float y) { return std::hypot(r.x - x, r.y - y); };
+        EXPECT_LT(distance(after[cell], 55, 30), distance(before[cell], 55, 30));
+    });
+}
+
+TEST(CanvasWindow, PressWithoutToolDoesNothing)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        std::vector<uint32> before = pixels_of(f.document->GetWorkingBitmap());
+        f.Press(BPoint(60, 50), kHeld, 0, drag(BPoint(60, 50), {BPoint(10, 0)}));
+        // Shift without clay is a plain press too.
+        f.Press(BPoint(60, 50), kHeld, B_SHIFT_KEY, drag(BPoint(60, 50), {BPoint(10, 0)}));
+        EXPECT_FALSE(f.document->IsDirty());
+        EXPECT_EQ(pixels_of(f.document->GetWorkingBitmap()), before);
+    });
+}
+
+// The wheel scrolls by 40 pixels a step (Shift: sideways), Ctrl + wheel
+// scales by 10 % a step from the image shown; while a gesture holds the
+// document the wheel does nothing.
+TEST(CanvasWindow, WheelScrollsAndCtrlWheelScales)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        struct Case
+        {
+            float dx, dy;
+            uint32 modifiers;
+            BPoint expected;
+        } cases[] = {
+            {0, 1, 0, BPoint(0, 40)},
+            {0, 1, B_SHIFT_KEY, BPoint(40, 40)},
+            {0, 10, 0, BPoint(40, 100)},
+            {2, -1, 0, BPoint(120, 60)},
+            {0, -5, B_SHIFT_KEY, BPoint(0, 60)},
+        };
+        for (const Case& c : cases) {
+            ASSERT_EQ(BTestInput::Wheel(f.window, BPoint(60, 60), c.dx, c.dy, c.modifiers), B_OK);
+            ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+            EXPECT_EQ(f.CanvasBounds().LeftTop(), c.expected) << c.dx << " " << c.dy;
+        }
+        f.window->Lock();
+        EXPECT_EQ(f.vertical->Value(), 60);
+        f.window->Unlock();
+
+        f.document->DocumentLock()->Lock();
+        ASSERT_EQ(BTestInput::Wheel(f.window, BPoint(60, 60), 0, 1), B_OK);
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        f.document->DocumentLock()->Unlock();
+        EXPECT_EQ(f.CanvasBounds().LeftTop(), BPoint(0, 60));
+
+        // Up is larger: 110 %, then 110 % of the 109.7 % shown.
+        ASSERT_EQ(BTestInput::Wheel(f.window, BPoint(60, 60), 0, -1, B_CONTROL_KEY), B_OK);
+        ASSERT_EQ(BTestInput::Wheel(f.window, BPoint(60, 60), 0, -1, B_CONTROL_KEY), B_OK);
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        std::vector<BMessage> received = f.window->Received();
+        ASSERT_EQ(whats(received), (std::vector<uint32>{'SetB', 'OpWi', 'SetB', 'OpWi'}));
+        EXPECT_EQ(bitmap_of(received[0])->Bounds(), BRect(0, 0, 328, 218));
+        EXPECT_EQ(bitmap_of(received[2])->Bounds(), BRect(0, 0, 360, 240));
+        EXPECT_EQ(f.canvas->Bitmap(), bitmap_of(received[2]));
+        f.TakeScaledBitmap(received[0]);
+        f.TakeScaledBitmap(received[2]);
+        EXPECT_EQ(f.document->GetWorkingBitmap(), f.canvas->Bitmap());
+    });
+}
+
+// Resizing the window fits the canvas to it, never beyond the image, with
+// the sliders 4 pixels outside; the scroll position stays inside.
+TEST(CanvasWindow, ResizingFitsTheCanvasAndItsSliders)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        scroll_to(f, BPoint(150, 100));
+        struct Case
+        {
+            float width, height;
+            BRect canvas, horizontal, vertical;
+            BPoint scroll;
+        } cases[] = {
+            // 600 - 182 - 5 = 413 > 299: the image's width.
+            {600, 400, BRect(5, 20, 304, 219), BRect(5, 223, 304, 224), BRect(308, 20, 309, 219),
+             BPoint(0, 0)},
+            {250, 120, BRect(5, 20, 68, 111), BRect(5, 115, 68, 116), BRect(72, 20, 73, 111),
+             BPoint(0, 0)},
+        };
+        for (const Case& c : cases) {
+            f.window->Lock();
+            f.window->ResizeTo(c.width, c.height);
+            f.window->Unlock();
+            ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+            EXPECT_EQ(f.CanvasFrame(), c.canvas);
+            f.window->Lock();
+            EXPECT_EQ(f.horizontal->Frame(), c.horizontal);
+            EXPECT_EQ(f.vertical->Frame(), c.vertical);
+            EXPECT_EQ(f.horizontal->Visible(), c.canvas.Width());
+            f.window->Unlock();
+            EXPECT_EQ(f.CanvasBounds().LeftTop(), c.scroll);
+        }
+    });
+}
+
+// A render of the matter's looper reaches the window through the canvas.
+TEST(CanvasWindow, AsynchronousRendersDrawThroughTheCanvas)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        f.UseTool("UnTovo");
+        f.UseTool("Ellipsoid");
+        Matter* matter = f.document->GetMatter();
+        ASSERT_TRUE(matter->IsClayEnabled());
+        float* clay = matter->GetClay();
+        const int32 width = matter->ClayIntegerWidth();
+        for (int32 y = 20; y < 60; y++)
+            for (int32 x = 20; x < 60; x++)
+                clay[y * width + x] = 20 - std::hypot(x - 40.0f, y - 40.0f) / 2;
+        matter->RenderAsync(matter->ImageBounds());
+        matter->WaitForRenderingCompletes();
+        EXPECT_TRUE(matter->PendingDrawRect().IsValid());
+        matter->DrawIfNeeded(f.canvas);
+        EXPECT_FALSE(matter->PendingDrawRect().IsValid());
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        const BPoint probes[] = {BPoint(30, 30), BPoint(45, 38), BPoint(0, 0)};
+        for (BPoint probe : probes) {
+            rgb_color shown = {};
+            ASSERT_EQ(BTestInput::NativeColorAt(f.window, probe + BPoint(5, 20), &shown), B_OK);
+            uint32 expected = pixel_at(f.document->GetWorkingBitmap(), probe.x, probe.y);
+            EXPECT_EQ(shown.red, (expected >> 16) & 0xFF);
+            EXPECT_EQ(shown.green, (expected >> 8) & 0xFF);
+            EXPECT_EQ(shown.blue, expected & 0xFF);
+        }
+    });
+}

@@ -1,0 +1,333 @@
+#include "EditorTestSupport.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <Entry.h>
+#include <OS.h>
+#include <TestInput.h>
+#include <TranslatorFormats.h>
+#include <Window.h>
+
+#include <QxApplication.h>
+#include <RenderWorkers.h>
+
+#include "ImageConversion.h"
+#include "TovoDocumentHandler.h"
+#include "TovoEditorWindow.h"
+
+namespace fs = std::filesystem;
+
+void EditorApplicationTest::SetUp()
+{
+    std::string pattern = (fs::temp_directory_path() / "tovo-editor-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    ASSERT_NE(made, nullptr);
+    m_root = fs::canonical(made).string();
+    fs::create_directories(At("config"));
+    const char* old = getenv("XDG_CONFIG_HOME");
+    m_had_config = old != nullptr;
+    if (old)
+        m_old_config = old;
+    setenv("XDG_CONFIG_HOME", At("config").c_str(), 1);
+
+    WriteBytes(At("app/tovo"), "stands for the program\n");
+    fs::create_directories(At("app/Document Handlers"));
+    fs::copy_file(TOVO_HANDLER_FILE, At("app/Document Handlers/TovoHandler"));
+    fs::create_directories(At("app/AddOns"));
+    for (const char* tool : {"UnTovo", "Scalene", "Ellipsoid"})
+        fs::copy_file(std::string(TOVO_ADDONS_FOLDER) + "/" + tool, At("app/AddOns/") + tool);
+    fs::create_directories(At("app/Transformations"));
+    fs::copy_file(TEST_DEFAULT_IMAGE, At("app/Transformations/Default Image"));
+
+    BTestInput::AnswerAlerts([this](const std::string& title, const std::string& text,
+                                    const std::vector<std::string>& buttons) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_alerts.push_back({title, text, buttons});
+        m_changed.notify_all();
+        if (m_alert_answers.empty())
+            return int32(0);
+        int32 answer = m_alert_answers.front();
+        m_alert_answers.erase(m_alert_answers.begin());
+        return answer;
+    });
+    BTestInput::AnswerMenus([this](const std::vector<std::string>& items) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_menus.push_back(items);
+        m_changed.notify_all();
+        if (m_menu_answers.empty())
+            return int32(-1);
+        std::string wanted = m_menu_answers.front();
+        m_menu_answers.erase(m_menu_answers.begin());
+        for (size_t index = 0; index < items.size(); index++) {
+            if (items[index] == wanted)
+                return int32(index);
+        }
+        return int32(-1);
+    });
+    BTestInput::AnswerFilePanels([this](const BTestInput::FilePanelQuestion& question,
+                                        std::vector<std::string>* paths) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_panels.push_back({question.save, question.title, question.directory, question.saveText});
+        m_changed.notify_all();
+        if (m_panel_answers.empty())
+            return false;
+        *paths = m_panel_answers.front();
+        m_panel_answers.erase(m_panel_answers.begin());
+        return true;
+    });
+}
+
+void EditorApplicationTest::TearDown()
+{
+    BTestInput::AnswerAlerts(nullptr);
+    BTestInput::AnswerMenus(nullptr);
+    BTestInput::AnswerFilePanels(nullptr);
+    if (m_had_config)
+        setenv("XDG_CONFIG_HOME", m_old_config.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
+}
+
+void EditorApplicationTest::WriteBytes(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good());
+}
+
+std::string EditorApplicationTest::ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void EditorApplicationTest::WriteImage(const std::string& path, BBitmap* bitmap)
+{
+    fs::path file(path);
+    fs::create_directories(file.parent_path());
+    entry_ref folder;
+    ASSERT_EQ(get_ref_for_path(file.parent_path().c_str(), &folder), B_OK);
+    ASSERT_EQ(ConvertBBitmapToFile(bitmap, &folder, file.filename().c_str(), B_PNG_FORMAT), 0);
+}
+
+// The process's threads, less the idle threads of Qt's global pool, which
+// linger for half a minute after their last job and touch nothing of ours.
+static size_t count_threads()
+{
+    size_t count = 0;
+    std::error_code ignored;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ignored)) {
+        std::string name;
+        std::ifstream comm(task.path() / "comm");
+        std::getline(comm, name);
+        if (name.rfind("Thread (pooled)", 0) != 0)
+            count++;
+    }
+    return count;
+}
+
+bool EditorApplicationTest::RunApplication(const std::function<void(QxApplication*)>& body)
+{
+    // The render pool's threads start with the first render and stay: start
+    // them before counting.
+    RenderWorkers::Run(
+        1, [](int32, void*) {}, nullptr);
+    size_t threadsBefore = count_threads();
+    entry_ref program;
+    EXPECT_EQ(get_ref_for_path(At("app/tovo").c_str(), &program), B_OK);
+    QxApplication* application = new QxApplication("application/x-vnd.PLEK-Tovo", &program);
+    bool quitByItself = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = false;
+    }
+    std::thread thread([&] {
+        body(application);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            quitByItself = m_quit;
+        }
+        if (!quitByItself)
+            be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+    });
+    if (application->Error() == 0)
+        application->Run();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    thread.join();
+    delete application;
+    // Threads that have quit may still be unwinding their thread-local data.
+    if (!WaitUntil([&] { return count_threads() <= threadsBefore; })) {
+        for (const auto& task : fs::directory_iterator("/proc/self/task"))
+            fprintf(stderr, "left: %s\n", ReadBytes(task.path().string() + "/comm").c_str());
+    }
+    return quitByItself;
+}
+
+bool EditorApplicationTest::WaitUntil(const std::function<bool()>& condition)
+{
+    bigtime_t end = system_time() + 30000000;
+    while (!condition()) {
+        if (system_time() > end)
+            return false;
+        snooze(2000);
+    }
+    return true;
+}
+
+bool EditorApplicationTest::WaitForQuit()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, std::chrono::seconds(30), [this] { return m_quit; });
+}
+
+void EditorApplicationTest::Sync(const BMessenger& looper)
+{
+    BMessage reply;
+    looper.SendMessage('sync', &reply);
+}
+
+void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)
+{
+    Sync(window->ProcessMessenger());
+    Sync(BMessenger(window));
+    BTestInput::WaitForWindow(window);
+}
+
+BWindow* EditorApplicationTest::FindWindow(const char* title)
+{
+    for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
+        if (strcmp(window->Title(), title) == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+int32 EditorApplicationTest::CountWindows(const char* title)
+{
+    int32 count = 0;
+    for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
+        if (strcmp(window->Title(), title) == 0)
+            count++;
+    }
+    return count;
+}
+
+TovoEditorWindow* EditorApplicationTest::WaitForEditorWindow(const char* title)
+{
+    TovoEditorWindow* found = nullptr;
+    WaitUntil([&] {
+        found = dynamic_cast<TovoEditorWindow*>(FindWindow(title));
+        return found != nullptr && !found->IsHidden();
+    });
+    if (found != nullptr)
+        SyncProcessing(found);
+    return found;
+}
+
+TovoDocumentHandler* EditorApplicationTest::Handler(QxApplication* application)
+{
+    if (application->CountDocumentHandlers() < 1)
+        return nullptr;
+    return dynamic_cast<TovoDocumentHandler*>(application->DocumentHandlerAt(0));
+}
+
+void* EditorApplicationTest::AddOnSymbol(const char* name)
+{
+    // The handler is loaded already: its file is among the process's
+    // mappings, and dlopen only finds it.
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        size_t at = line.find("/Document Handlers/TovoHandler");
+        if (at == std::string::npos)
+            continue;
+        size_t start = line.find('/');
+        void* handle = dlopen(line.substr(start).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle == nullptr)
+            continue;
+        void* symbol = dlsym(handle, name);
+        dlclose(handle);
+        return symbol;
+    }
+    return nullptr;
+}
+
+std::vector<EditorApplicationTest::AlertSeen> EditorApplicationTest::Alerts()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_alerts;
+}
+
+std::vector<std::string> EditorApplicationTest::AlertTexts()
+{
+    std::vector<std::string> texts;
+    for (const AlertSeen& alert : Alerts())
+        texts.push_back(alert.text);
+    return texts;
+}
+
+bool EditorApplicationTest::WaitForAlert(const std::string& text)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, std::chrono::seconds(30), [&] {
+        for (const AlertSeen& alert : m_alerts) {
+            if (alert.text == text)
+                return true;
+        }
+        return false;
+    });
+}
+
+void EditorApplicationTest::AnswerNextAlert(int32 answer)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_alert_answers.push_back(answer);
+}
+
+std::vector<std::vector<std::string>> EditorApplicationTest::Menus()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_menus;
+}
+
+void EditorApplicationTest::AnswerNextMenu(const std::string& label)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_menu_answers.push_back(label);
+}
+
+std::vector<EditorApplicationTest::PanelSeen> EditorApplicationTest::Panels()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_panels;
+}
+
+bool EditorApplicationTest::WaitForPanels(size_t count)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, std::chrono::seconds(30),
+                              [&] { return m_panels.size() >= count; });
+}
+
+void EditorApplicationTest::AnswerNextPanel(const std::vector<std::string>& paths)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_panel_answers.push_back(paths);
+}

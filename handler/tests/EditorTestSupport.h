@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <EntryRef.h>
+#include <Messenger.h>
+
+class BBitmap;
+class BWindow;
+class QxApplication;
+class TovoDocumentHandler;
+class TovoEditorWindow;
+
+// A temporary application folder laid out as the built one (a stand-in for
+// the executable, "Document Handlers" with the built TovoHandler, "AddOns"
+// with the built tools, "Transformations/Default Image"), run by a
+// QxApplication on the test's main thread while the test's body runs on a
+// thread of its own. The user's settings folder is a fresh one too.
+//
+// Alerts, pop-up menus and file panels are answered through the platform's
+// test hooks: alerts with the queued answers (the first button when none
+// is queued), menus with the queued labels (closed without a choice when
+// none is queued), file panels with the queued paths (cancelled when none is
+// queued). Everything asked is recorded.
+class EditorApplicationTest : public ::testing::Test
+{
+public:
+    struct AlertSeen
+    {
+        std::string title;
+        std::string text;
+        std::vector<std::string> buttons;
+    };
+    struct PanelSeen
+    {
+        bool save;
+        std::string title;
+        std::string directory;
+        std::string saveText;
+    };
+
+    // A data symbol of the loaded add-on (its globals), or null.
+    static void* AddOnSymbol(const char* name);
+    static BWindow* FindWindow(const char* title);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string At(const std::string& relative) const { return m_root + "/" + relative; }
+    static void WriteBytes(const std::string& path, const std::string& bytes);
+    static std::string ReadBytes(const std::string& path);
+    // Writes a 32-bit picture as a PNG file (through the platform's
+    // translators).
+    static void WriteImage(const std::string& path, BBitmap* bitmap);
+
+    // Runs the application until it quits; asks it to quit when body returns
+    // first. Returns whether it quit by itself.
+    bool RunApplication(const std::function<void(QxApplication*)>& body);
+    static bool WaitUntil(const std::function<bool()>& condition);
+    // Waits (30 s at most) until the running application has quit.
+    bool WaitForQuit();
+    // Waits until the looper has handled everything sent to it before.
+    static void Sync(const BMessenger& looper);
+    // The first shown editor window with that title (30 s at most), or null.
+    static TovoEditorWindow* WaitForEditorWindow(const char* title);
+    static int32 CountWindows(const char* title);
+    // The handler the application loaded, or null.
+    static TovoDocumentHandler* Handler(QxApplication* application);
+    // Waits until the window's processing looper has done what was sent to
+    // it before, and the window what that posted.
+    static void SyncProcessing(TovoEditorWindow* window);
+
+    std::vector<AlertSeen> Alerts();
+    std::vector<std::string> AlertTexts();
+    bool WaitForAlert(const std::string& text);
+    void AnswerNextAlert(int32 answer);
+    std::vector<std::vector<std::string>> Menus();
+    void AnswerNextMenu(const std::string& label);
+    std::vector<PanelSeen> Panels();
+    bool WaitForPanels(size_t count);
+    void AnswerNextPanel(const std::vector<std::string>& paths);
+
+    std::string m_root;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<AlertSeen> m_alerts;
+    std::vector<int32> m_alert_answers;
+    std::vector<std::vector<std::string>> m_menus;
+    std::vector<std::string> m_menu_answers;
+    std::vector<PanelSeen> m_panels;
+    std::vector<std::vector<std::string>> m_panel_answers;
+    bool m_quit = false;
+    std::string m_old_config;
+    bool m_had_config = false;
+};

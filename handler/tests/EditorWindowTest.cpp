@@ -1,0 +1,456 @@
+// The editor window's commands, driven by messages, the platform's input
+// hook and the answers to its menus, panels and alerts.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <Entry.h>
+#include <InterfaceDefs.h>
+#include <Locker.h>
+#include <Matter.h>
+#include <Menu.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <QxApplication.h>
+#include <QxBitmapView.h>
+#include <QxDirectDrawer.h>
+#include <QxDocumentWindow.h>
+#include <Screen.h>
+#include <TestInput.h>
+#include <Transformer.h>
+#include <TranslatorFormats.h>
+
+#include "ColorBackgroundWindow.h"
+#include "DDRenderedButton.h"
+#include "EditorTestSupport.h"
+#include "ImageConversion.h"
+#include "NewImageBackgroundWindow.h"
+#include "TovoDocument.h"
+#include "TovoDocumentHandler.h"
+#include "TovoEditorWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using EditorWindowTest = EditorApplicationTest;
+
+BBitmap* read_image(const std::string& path)
+{
+    entry_ref ref;
+    BBitmap* bitmap = nullptr;
+    if (get_ref_for_path(path.c_str(), &ref) != B_OK || ConvertFileToBBitmap(&ref, &bitmap) != 0)
+        return nullptr;
+    return bitmap;
+}
+
+uint32 pixel_at(BBitmap* bitmap, int32 x, int32 y)
+{
+    const uint8* row = static_cast<const uint8*>(bitmap->Bits()) + y * bitmap->BytesPerRow();
+    return reinterpret_cast<const uint32*>(row)[x];
+}
+
+BMessage refs_message(uint32 what, const std::vector<std::string>& paths)
+{
+    BMessage message(what);
+    for (const std::string& path : paths) {
+        entry_ref ref;
+        get_ref_for_path(path.c_str(), &ref);
+        message.AddRef("refs", &ref);
+    }
+    return message;
+}
+
+// The formats menu of the window's export panel, once it exists.
+BMenu* export_formats_menu()
+{
+    BWindow* panel = EditorApplicationTest::FindWindow("Export Image");
+    if (panel == nullptr)
+        return nullptr;
+    auto* field = dynamic_cast<BMenuField*>(panel->FindView("FormatsMenu"));
+    return field ? field->Menu() : nullptr;
+}
+
+const std::string kPicture = std::string(TEST_IMAGES) + "/picture.png";
+const std::string kNotAPicture = std::string(TEST_IMAGES) + "/picture.txt";
+
+} // namespace
+
+TEST_F(EditorWindowTest, FileMenuOffersTheDocumentCommands)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        // Pressing "File" pops the menu up; "About" asks the handler.
+        AnswerNextMenu("Export Image…");
+        ASSERT_EQ(BTestInput::MouseDown(window, BPoint(20, 8)), B_OK);
+        BTestInput::MouseUp(window, BPoint(20, 8));
+        ASSERT_TRUE(WaitForPanels(1));
+        std::vector<std::vector<std::string>> menus = Menus();
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(menus[0],
+                  (std::vector<std::string>{"New/Default Image", "New/Plain Color…", "New/Image…",
+                                            "Open…", "Save", "Save As…", "Import Image…",
+                                            "Export Image…", "About", "Quit"}));
+        PanelSeen panel = Panels()[0];
+        EXPECT_TRUE(panel.save);
+        EXPECT_EQ(panel.title, "Export Image");
+        EXPECT_EQ(panel.saveText, "Untitled-1");
+        EXPECT_EQ(panel.directory, At("app/Transformations"));
+
+        AnswerNextMenu("New/Default Image");
+        BTestInput::MouseDown(window, BPoint(20, 8));
+        BTestInput::MouseUp(window, BPoint(20, 8));
+        EXPECT_NE(WaitForEditorWindow("Untitled-2"), nullptr);
+    });
+}
+
+TEST_F(EditorWindowTest, ExportWritesTheShownImageInTheChosenFormat)
+{
+    fs::create_directories(At("out"));
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        // The first export makes the panel; the user cancels it.
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitForPanels(1));
+        BMenu* formats = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (formats = export_formats_menu()) != nullptr; }));
+        BMenuItem* bmp = nullptr;
+        for (int32 index = 0; BMenuItem* item = formats->ItemAt(index); index++) {
+            if (item->Message()->GetInt32("type", 0) == int32(B_BMP_FORMAT))
+                bmp = item;
+        }
+        ASSERT_NE(bmp, nullptr);
+        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        bmp->SetMarked(true);
+        FindWindow("Export Image")->Unlock();
+
+        AnswerNextPanel({At("out/picture")});
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/picture.bmp")); }));
+        Sync(BMessenger(window));
+        EXPECT_EQ(window->ExportFormat(), uint32(B_BMP_FORMAT));
+        BBitmap* written = read_image(At("out/picture.bmp"));
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->Bounds(), window->CanvasBitmap()->Bounds());
+        EXPECT_EQ(pixel_at(written, 10, 10), pixel_at(window->CanvasBitmap(), 10, 10));
+        delete written;
+
+        // A name with an extension is kept as it is; the file is replaced.
+        BMessage place(TOVO_EXPORT_TO);
+        entry_ref folder;
+        ASSERT_EQ(get_ref_for_path(At("out").c_str(), &folder), B_OK);
+        place.AddRef("directory", &folder);
+        place.AddString("name", "again.image");
+        window->PostMessage(&place);
+        Sync(BMessenger(window));
+        EXPECT_TRUE(fs::exists(At("out/again.image")));
+    });
+    EXPECT_TRUE(AlertTexts().empty());
+}
+
+TEST_F(EditorWindowTest, ExportFailuresAreReported)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitForPanels(1));
+        BMenu* formats = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (formats = export_formats_menu()) != nullptr; }));
+
+        // No format marked.
+        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        if (BMenuItem* marked = formats->FindMarked())
+            marked->SetMarked(false);
+        FindWindow("Export Image")->Unlock();
+        BMessage place(TOVO_EXPORT_TO);
+        entry_ref folder;
+        ASSERT_EQ(get_ref_for_path(At("app").c_str(), &folder), B_OK);
+        place.AddRef("directory", &folder);
+        place.AddString("name", "picture.png");
+        window->PostMessage(&place);
+        EXPECT_TRUE(WaitForAlert("Select an image format before save!"));
+
+        // A folder that cannot take the file.
+        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        formats->ItemAt(0)->SetMarked(true);
+        FindWindow("Export Image")->Unlock();
+        fs::create_directories(At("app/taken.png"));
+        BMessage taken(TOVO_EXPORT_TO);
+        taken.AddRef("directory", &folder);
+        taken.AddString("name", "taken.png");
+        window->PostMessage(&taken);
+        EXPECT_TRUE(WaitForAlert("Error during translating the bitmap to image file!"));
+        // Without a place nothing happens.
+        window->PostMessage(TOVO_EXPORT_TO);
+        Sync(BMessenger(window));
+    });
+    std::vector<std::string> texts = AlertTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Select an image format before save!");
+    EXPECT_EQ(texts[1], "Image file creation error.");
+    EXPECT_EQ(texts[2], "Error during translating the bitmap to image file!");
+}
+
+TEST_F(EditorWindowTest, ImportAndDropReplaceThePicture)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        BBitmap* picture = read_image(kPicture);
+        ASSERT_NE(picture, nullptr);
+
+        AnswerNextPanel({kPicture});
+        window->PostMessage(TOVO_IMPORT);
+        ASSERT_TRUE(WaitForPanels(1));
+        EXPECT_EQ(Panels()[0].title, "Import Image");
+        EXPECT_FALSE(Panels()[0].save);
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncProcessing(window);
+            return document->ImagePath().Path() != nullptr &&
+                   kPicture == document->ImagePath().Path();
+        }));
+        EXPECT_TRUE(document->IsDirty());
+        EXPECT_EQ(document->GetOriginalBitmap()->Bounds(), picture->Bounds());
+        EXPECT_EQ(window->CanvasBitmap(), document->GetWorkingBitmap());
+        EXPECT_EQ(window->CanvasBitmap()->Bounds(), picture->Bounds());
+        ASSERT_NE(document->GetMatter(), nullptr);
+        EXPECT_EQ(document->GetMatter()->ImageIntegerWidth(), int32(picture->Bounds().Width()) + 1);
+
+        // Something that is no picture leaves the picture as it is.
+        BBitmap* before = document->GetWorkingBitmap();
+        BMessage drop = refs_message(B_SIMPLE_DATA, {kNotAPicture});
+        window->PostMessage(&drop);
+        EXPECT_TRUE(WaitForAlert("Cannot convert the file to bitmap!"));
+        SyncProcessing(window);
+        EXPECT_EQ(document->GetWorkingBitmap(), before);
+
+        // A dropped picture is imported like one chosen in the panel.
+        BMessage refs = refs_message(B_REFS_RECEIVED, {At("app/Transformations/Default Image")});
+        window->PostMessage(&refs);
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncProcessing(window);
+            return At("app/Transformations/Default Image") == document->ImagePath().Path();
+        }));
+        EXPECT_NE(document->GetOriginalBitmap()->Bounds(), picture->Bounds());
+        delete picture;
+    });
+}
+
+TEST_F(EditorWindowTest, DroppedDocumentsOpenInTheirOwnWindow)
+{
+    std::string saved = At("documents/kept.tovo");
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        fs::create_directories(At("documents"));
+        AnswerNextPanel({At("documents/kept")});
+        window->PostMessage(QX_DOCUMENT_SAVE_AS);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved); }));
+        SyncProcessing(window);
+        BMessage drop = refs_message(B_SIMPLE_DATA, {saved});
+        window->PostMessage(&drop);
+        EXPECT_NE(WaitForEditorWindow("kept.tovo"), nullptr);
+    });
+}
+
+TEST_F(EditorWindowTest, ClosingAChangedDocumentAsksFirst)
+{
+    bool quitByItself = RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        window->GetTovoDocument()->MakeDirty(true);
+        // "Cancel" keeps the window.
+        AnswerNextAlert(1);
+        BTestInput::CloseWindow(window);
+        ASSERT_TRUE(WaitUntil([&] { return !Alerts().empty(); }));
+        Sync(BMessenger(window));
+        EXPECT_NE(FindWindow("Untitled-1"), nullptr);
+        // "Discard" closes it, and with it the application.
+        AnswerNextAlert(0);
+        BTestInput::CloseWindow(window);
+        WaitForQuit();
+    });
+    EXPECT_TRUE(quitByItself);
+    std::vector<AlertSeen> alerts = Alerts();
+    ASSERT_GE(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].title, "Really Quit?");
+    EXPECT_EQ(alerts[0].text, "Tovo Transformation has changed. Save changes to \"Untitled-1\"?\n");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Discard", "Cancel", "Save"}));
+}
+
+TEST_F(EditorWindowTest, HelpShowsTheStyledHelpText)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        window->PostMessage(TOVO_HELP);
+        ASSERT_TRUE(WaitUntil([&] { return !Alerts().empty(); }));
+    });
+    std::vector<AlertSeen> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "help");
+    EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(alerts[0].text,
+              "Tovo Help\n\nScroll Image \t\t\tControl + left drag\nScale Image\t\t\tOption + "
+              "left drag\nSelect Rubber/Clay Tool\tclick on tool button\nOpen Tool "
+              "Editor\t\t\tclick on editor button\nMove Light Source\t\tShift + drag on "
+              "image\n\nYou can import and export more image file types by installing "
+              "additional Translation Kit add-ons.\n");
+}
+
+TEST_F(EditorWindowTest, PlainColourWindowMakesANewDocument)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        window->PostMessage(TOVO_PLAIN_COLOR);
+        ASSERT_TRUE(WaitUntil([&] { return FindWindow("New Image") != nullptr; }));
+        // A second request brings the same window forward.
+        window->PostMessage(TOVO_PLAIN_COLOR);
+        Sync(BMessenger(window));
+        EXPECT_EQ(CountWindows("New Image"), 1);
+        BWindow* newImage = FindWindow("New Image");
+        newImage->PostMessage(TOVO_AUXILIARY_OK);
+        TovoEditorWindow* plain = WaitForEditorWindow("Untitled-2");
+        ASSERT_NE(plain, nullptr);
+        BBitmap* source = plain->GetTovoDocument()->GetOriginalBitmap();
+        EXPECT_EQ(source->Bounds(), BRect(0, 0, 199, 199));
+        EXPECT_EQ(pixel_at(source, 0, 0), 0xFFE6D898u);
+        EXPECT_EQ(CountWindows("New Image"), 0);
+    });
+}
+
+TEST(NewImageBackgroundWindow, SidesAreNumbersWithinLimits)
+{
+    const struct
+    {
+        const char* text;
+        int32 side;
+    } cases[] = {{"200", 200}, {"5000", 4096},          {"abc", 1},   {"0", 1},
+                 {"-7", 1},    {"4096", 4096},          {"12px", 12}, {"", 1},
+                 {nullptr, 1}, {"99999999999999", 4096}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        EXPECT_EQ(NewImageBackgroundWindow::ImageSide(c.text), c.side);
+    }
+}
+
+TEST_F(EditorWindowTest, BackgroundColourFillsThePictureAndStaysOpen)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        window->PostMessage(TOVO_OPEN_COLOR_WINDOW);
+        ASSERT_TRUE(WaitUntil([&] { return FindWindow("Set Background Color") != nullptr; }));
+        window->PostMessage(TOVO_OPEN_COLOR_WINDOW);
+        Sync(BMessenger(window));
+        EXPECT_EQ(CountWindows("Set Background Color"), 1);
+        BWindow* colour = FindWindow("Set Background Color");
+        colour->PostMessage(TOVO_AUXILIARY_OK);
+        TovoDocument* document = window->GetTovoDocument();
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncProcessing(window);
+            return pixel_at(document->GetOriginalBitmap(), 3, 3) == 0xFFE6D898u;
+        }));
+        // The fill may have begun just as the last look was taken.
+        SyncProcessing(window);
+        // The rubber layer is on: the shown picture is the filled one.
+        EXPECT_EQ(pixel_at(window->CanvasBitmap(), 5, 7), 0xFFE6D898u);
+        EXPECT_NE(FindWindow("Set Background Color"), nullptr);
+    });
+}
+
+TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        Matter* matter = document->GetMatter();
+        ASSERT_NE(matter, nullptr);
+        EXPECT_TRUE(matter->IsRubberEnabled());
+        EXPECT_TRUE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
+
+        // Ellipsoid: a clay tool with an editor, selected and its editor
+        // opened in one step.
+        BMessage select(TOVO_SELECT_TOOL);
+        select.AddInt32("index", 1);
+        select.AddBool("state", true);
+        select.AddPoint("clickpoint", BPoint(300, 300));
+        window->PostMessage(&select);
+        ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
+        Sync(BMessenger(window));
+        EXPECT_EQ(window->SelectedTool(), 1);
+        EXPECT_FALSE(matter->IsRubberEnabled());
+        EXPECT_TRUE(matter->IsClayEnabled());
+        EXPECT_FALSE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
+        BWindow* editor = FindWindow("Ellipsoid");
+        ASSERT_NE(editor, nullptr);
+        // Right of the editor window, but kept on the screen.
+        BRect screen = BScreen().Frame();
+        BRect frame = editor->Frame();
+        EXPECT_TRUE(frame.left >= window->Frame().right + 9 - 0.5f ||
+                    frame.right >= screen.right - 0.5f);
+        EXPECT_LE(frame.right, screen.right + 0.5f);
+        EXPECT_GE(frame.top, screen.top - 0.5f);
+
+        // Back to the rubber tool: the editor closes, the light editor hides.
+        BMessage rubber(TOVO_SELECT_TOOL);
+        rubber.AddInt32("index", 0);
+        window->PostMessage(&rubber);
+        ASSERT_TRUE(WaitUntil([&] { return !window->IsToolEditorOpen(); }));
+        Sync(BMessenger(window));
+        EXPECT_TRUE(matter->IsRubberEnabled());
+        EXPECT_TRUE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
+        EXPECT_EQ(document->ActiveTransformer(), window->SortedTools()->ItemAt(0));
+    });
+}
+
+TEST_F(EditorWindowTest, ClosedToolEditorTurnsItsKnobBack)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        // The user presses the editor knob of "Scalene", the third button.
+        std::vector<DDRenderedButton*> buttons;
+        ASSERT_TRUE(window->Lock());
+        for (int32 index = 0; QxDirectDrawer* drawer = window->HostView()->DirectDrawerAt(index);
+             index++) {
+            if (auto* button = dynamic_cast<DDRenderedButton*>(drawer))
+                buttons.push_back(button);
+        }
+        window->Unlock();
+        ASSERT_EQ(buttons.size(), 3u);
+        BRect third = buttons[2]->Frame();
+        BPoint knob(third.right - third.Height() / 2, third.top + third.Height() / 2);
+        BTestInput::MouseDown(window, knob);
+        BTestInput::MouseUp(window, knob);
+        ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
+        Sync(BMessenger(window));
+        EXPECT_EQ(window->SelectedTool(), 2);
+        EXPECT_EQ(buttons[2]->KnobState(), 129);
+        EXPECT_EQ(buttons[0]->KnobState(), 0);
+        BWindow* editor = FindWindow("Scalene");
+        ASSERT_NE(editor, nullptr);
+        SyncProcessing(window);
+        // Closed with its own close box: the window hears of it within about
+        // half a second and the knob shows the editor closed again.
+        BTestInput::CloseWindow(editor);
+        EXPECT_TRUE(WaitUntil([&] {
+            if (!window->Lock())
+                return false;
+            uint8 state = buttons[2]->KnobState();
+            window->Unlock();
+            return state == 1;
+        }));
+        EXPECT_FALSE(window->IsToolEditorOpen());
+    });
+}

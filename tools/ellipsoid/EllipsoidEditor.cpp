@@ -1,0 +1,52 @@
+#include "EllipsoidEditor.h"
+
+#include "Ellipsoid.h"
+#include "EllipsoidDirectShader.h"
+#include "EllipsoidWritingModeDirectShader.h"
+
+namespace {
+
+const rgb_color kPreviewColour = {230, 216, 152, 255};
+
+EllipsoidDirectShader* new_form(Ellipsoid* tool)
+{
+    return new EllipsoidDirectShader(BRect(6, 32, 134, 160), "Ellipsoid Form", kPreviewColour,
+                                     tool);
+}
+
+EllipsoidWritingModeDirectShader* new_writing_mode(Ellipsoid* tool)
+{
+    auto* shader = new EllipsoidWritingModeDirectShader(BRect(154, 32, 218, 80), "Writing Mode",
+                                                        kPreviewColour, tool);
+    shader->SetParameters(kPreviewColour, 0.4949f, -0.4949f, -0.7f, 0.2f);
+    return shader;
+}
+
+} // namespace
+
+EllipsoidEditor::EllipsoidEditor(BRect frame, const char* name, Ellipsoid* tool)
+    : EllipsoidEditor(frame, name, tool, new_form(tool), new_writing_mode(tool))
+{
+}
+
+EllipsoidEditor::EllipsoidEditor(BRect frame, const char* name, Ellipsoid* tool,
+                                 EllipsoidDirectShader* form,
+                                 EllipsoidWritingModeDirectShader* writingMode)
+    : ShapeEditorView(frame, name, tool, "Ellipsoid", form, writingMode), m_tool(tool),
+      m_form(form), m_writing_mode(writingMode)
+{
+    Initialize();
+}
+
+EllipsoidEditor::~EllipsoidEditor() = default;
+
+void EllipsoidEditor::Initialize()
+{
+    ellipsoid_form form = {m_tool->GetL1(),       m_tool->GetL2(),    m_tool->GetL3(),
+                           m_tool->GetCosinus(),  m_tool->GetSinus(), 0.5f,
+                           m_tool->GetDepth() < 0};
+    m_form->SetShape(form);
+    m_form->SetParameters(kPreviewColour, 0.7f, 0, -0.7f, 0.2f);
+    m_writing_mode->ComputeShadeingCoefficients();
+    InvalidateAll();
+}

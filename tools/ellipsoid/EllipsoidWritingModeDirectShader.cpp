@@ -1,0 +1,20 @@
+#include "EllipsoidWritingModeDirectShader.h"
+
+#include "Ellipsoid.h"
+
+EllipsoidWritingModeDirectShader::EllipsoidWritingModeDirectShader(BRect frame, const char* name,
+                                                                   rgb_color colour,
+                                                                   Ellipsoid* tool)
+    : WritingModeDirectShader(frame, name, colour), m_tool(tool)
+{
+}
+
+int32 EllipsoidWritingModeDirectShader::ToolWritingMode() const
+{
+    return m_tool->GetWritingMode();
+}
+
+void EllipsoidWritingModeDirectShader::SetToolWritingMode(int32 mode)
+{
+    m_tool->SetWritingMode(mode);
+}

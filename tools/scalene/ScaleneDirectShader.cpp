@@ -1,0 +1,164 @@
+#include "ScaleneDirectShader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <Bitmap.h>
+#include <FastMath.h>
+#include <QxBitmapView.h>
+
+#include "ShaderHotspot.h"
+
+int32 scalene_sector(const float* directionX, const float* directionY, int32 n, float ux, float uy,
+                     int32 start)
+{
+    int32 k = start;
+    for (int32 tries = 0; tries < 2 * n; tries++) {
+        int32 next = k + 1 == n ? 0 : k + 1;
+        if (directionX[k] * uy - directionY[k] * ux >= 0 &&
+            directionX[next] * uy - directionY[next] * ux < 0)
+            return k;
+        k = next;
+    }
+    return start;
+}
+
+ScaleneDirectShader::ScaleneDirectShader(BRect frame, const char* name, rgb_color colour,
+                                         Scalene* tool)
+    : QxDirectShader(frame, name, colour, nullptr, 0x59), m_tool(tool)
+{
+    TakeToolParameters();
+}
+
+void ScaleneDirectShader::TakeToolParameters()
+{
+    m_shown_ratio = m_tool->GetRatio();
+    m_shown_depth = m_tool->GetDepth();
+    m_tool->GetParameters(&m_count, &m_vertex_x, &m_vertex_y, &m_direction_x, &m_direction_y,
+                          &m_edge_distance, &m_edge_normal_x, &m_edge_normal_y);
+    m_count = std::clamp(m_count, (int32)0, (int32)SCALENE_MAX_VERTICIES);
+    compute_parameters();
+}
+
+float ScaleneDirectShader::half_width() const
+{
+    return Frame().Width() / 2;
+}
+
+void ScaleneDirectShader::compute_direction(int32 i)
+{
+    float x = m_vertex_x[i], y = m_vertex_y[i];
+    // A sum of squares, never negative; a vertex on the centre has no
+    // direction.
+    float squared = x * x + y * y;
+    if (!(squared > 0)) {
+        m_direction_x[i] = m_direction_y[i] = 0;
+        return;
+    }
+    float w = trsqrt(FM_GET_RECIPROCAL_ROOT_TABLE(), squared);
+    m_direction_x[i] = x * w;
+    m_direction_y[i] = y * w;
+}
+
+void ScaleneDirectShader::compute_edge(int32 i)
+{
+    int32 j = i + 1 == m_count ? 0 : i + 1;
+    float xi = m_vertex_x[i], yi = m_vertex_y[i], xj = m_vertex_x[j], yj = m_vertex_y[j];
+    float nx = yj - yi, ny = xi - xj;
+    float length = std::sqrt(nx * nx + ny * ny);
+    if (length < 0.00001)
+        length = 0.00001f;
+    m_edge_normal_x[i] = nx / length;
+    m_edge_normal_y[i] = ny / length;
+    m_edge_distance[i] = m_edge_normal_x[i] * xi + m_edge_normal_y[i] * yi;
+
+    // The face over the edge falls from the apex at the centre to 0 on the
+    // edge: its normal points towards the viewer (negative z).
+    float d = m_shown_depth;
+    float fx = -d * (yi - yj), fy = -d * (xj - xi), fz = xi * yj - yi * xj;
+    float faceLength = std::sqrt(fx * fx + fy * fy + fz * fz);
+    if (faceLength < 0.00001)
+        faceLength = 0.00001f;
+    m_facet_normal_x[i] = fx / -faceLength;
+    m_facet_normal_y[i] = fy / -faceLength;
+    m_facet_normal_z[i] = fz / -faceLength;
+}
+
+void ScaleneDirectShader::compute_parameters()
+{
+    for (int32 i = 0; i < m_count; i++)
+        compute_direction(i);
+    for (int32 i = 0; i < m_count; i++)
+        compute_edge(i);
+}
+
+void ScaleneDirectShader::SetParameters(rgb_color colour, float lightX, float lightY, float lightZ,
+                                        float ambient)
+{
+    SetColor(colour);
+    m_light_x = lightX;
+    m_light_y = lightY;
+    m_light_z = lightZ;
+    m_ambient = ambient;
+    ComputeShadeingCoefficients();
+}
+
+void ScaleneDirectShader::ComputeShadeingCoefficients()
+{
+    uint16* field = ShadeBuffer();
+    const int32 width = ShadeWidth(), height = ShadeHeight();
+    if (field == nullptr || width <= 0 || height <= 0)
+        return;
+    auto coefficient = [&](float shade) {
+        shade = std::clamp(shade, 0.0f, 255.99f);
+        return (uint16)std::min(std::trunc((shade + m_ambient) * 256), 65535.0f);
+    };
+    const uint16 flat = coefficient(-m_light_z);
+    const float* reciprocalRootTable = FM_GET_RECIPROCAL_ROOT_TABLE();
+    const int32 n = m_count;
+    const int32 ci = (width - 1) / 2, cj = (height - 1) / 2;
+    int32 sector = 0;
+    uint16* out = field;
+    for (int32 j = 0; j < height; j++) {
+        const float y = (float)(j - cj);
+        for (int32 i = 0; i < width; i++) {
+            const float x = (float)(i - ci);
+            if (n < 3 || (x == 0 && y == 0)) {
+                *out++ = flat;
+                continue;
+            }
+            float w = trsqrt(reciprocalRootTable, x * x + y * y);
+            sector = scalene_sector(m_direction_x, m_direction_y, n, x * w, y * w, sector);
+            float d = m_edge_normal_x[sector] * x + m_edge_normal_y[sector] * y;
+            float e = m_edge_distance[sector];
+            if (d > e || d <= e * m_shown_ratio) {
+                *out++ = flat;
+                continue;
+            }
+            *out++ = coefficient(m_light_x * m_facet_normal_x[sector] +
+                                 m_light_y * m_facet_normal_y[sector] +
+                                 m_light_z * m_facet_normal_z[sector]);
+        }
+    }
+}
+
+void ScaleneDirectShader::put_hotspot(float x, float y, uint32 colour)
+{
+    QxBitmapView* host = Parent();
+    BBitmap* target = m_target != nullptr ? m_target : host != nullptr ? host->Bitmap() : nullptr;
+    BRect clip = m_target != nullptr ? m_clip & Frame() : Frame();
+    put_hotspot_pixels(target, clip, x, y, colour);
+}
+
+void ScaleneDirectShader::DirectDraw(BRect update, BBitmap* target)
+{
+    QxDirectShader::DirectDraw(update, target);
+    m_target = target;
+    m_clip = update;
+    BRect frame = Frame();
+    const float cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
+    for (int32 i = 0; i < m_count; i++)
+        put_hotspot(cx + m_vertex_x[i], cy + m_vertex_y[i], SHAPE_EDITOR_HOTSPOT_COLOUR);
+    put_hotspot(cx, cy, SHAPE_EDITOR_HOTSPOT_COLOUR);
+    m_target = nullptr;
+}

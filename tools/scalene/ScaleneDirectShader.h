@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QxDirectShader.h>
+
+#include "Scalene.h"
+
+// The Scalene editor's form preview: a lit top view of the tool's pyramid at
+// scale 1 (a vertex offset in the tool is a pixel offset from the frame's
+// centre here), with a hot spot on every vertex and on the centre. The
+// preview works on the tool's own vertex arrays (Scalene::GetParameters), so
+// every vertex edit is at once the tool's geometry; the depth and the plateau
+// ratio are edited on copies and handed to the tool when their drag ends.
+//
+// Gestures (primary button): drag a vertex (it stops 2 pixels before its
+// neighbours' spokes and outside the 8-pixel circles around the centre and
+// the neighbours, and within half the frame's width of the centre), drag the
+// centre for the depth, drag elsewhere to turn the polygon; with Shift, press
+// to add a vertex there, or drag the centre for the ratio; with Command (or
+// Control), press a vertex to delete it.
+//
+// Used with the host window locked; a press runs on the host's press thread
+// and locks the host for each step.
+class ScaleneDirectShader : public QxDirectShader
+{
+public:
+    ScaleneDirectShader(BRect frame, const char* name, rgb_color colour, Scalene* tool);
+
+    void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
+    void DirectDraw(BRect update, BBitmap* target) override;
+    void ComputeShadeingCoefficients() override;
+    // The colour, the light vector and the ambient term; recomputes.
+    void SetParameters(rgb_color colour, float lightX, float lightY, float lightZ, float ambient);
+    // Takes the tool's ratio, depth, count and arrays again and recomputes
+    // the derived arrays.
+    void TakeToolParameters();
+
+    // Recomputes the directions, edges and face normals from the vertices.
+    void compute_parameters();
+    // Inserts (x, y) as vertex i when it lies more than sqrt(65) from the
+    // centre and from both neighbours and more than 3 pixels from their
+    // spoke lines; otherwise nothing. True when it was inserted.
+    bool add_vertex(int32 i, float x, float y);
+    // Removes vertex i when its neighbours' spokes still turn the right way
+    // and more than three vertices remain. True when it was removed.
+    bool delete_vertex(int32 i);
+    // Moves vertex i towards (x, y) as far as the limits allow.
+    void move_vertex(int32 i, float x, float y);
+    // Marks the 3 x 3 square around (x, y) (host view coordinates), inside
+    // the frame and the area being drawn.
+    void put_hotspot(float x, float y, uint32 colour);
+
+    int32 Count() const { return m_count; }
+    float VertexX(int32 i) const { return m_vertex_x[i]; }
+    float VertexY(int32 i) const { return m_vertex_y[i]; }
+    float ShownRatio() const { return m_shown_ratio; }
+    float ShownDepth() const { return m_shown_depth; }
+    float FacetNormalX(int32 i) const { return m_facet_normal_x[i]; }
+    float FacetNormalY(int32 i) const { return m_facet_normal_y[i]; }
+    float FacetNormalZ(int32 i) const { return m_facet_normal_z[i]; }
+
+private:
+    // Edge i and its face normal from vertices i and i + 1.
+    void compute_edge(int32 i);
+    void compute_direction(int32 i);
+    // Half the frame's width: how far vertices may lie from the centre.
+    float half_width() const;
+    // The index of the first vertex within 4 pixels of (dx, dy), or -1.
+    int32 vertex_at(float dx, float dy) const;
+    void drag(int32 kind, int32 vertex, BPoint where);
+
+    float m_add_radius = 4;
+    float m_hit_radius_squared = 16;
+    float m_shown_ratio;
+    float m_shown_depth;
+    int32 m_count = 0;
+    float* m_vertex_x = nullptr;
+    float* m_vertex_y = nullptr;
+    float* m_direction_x = nullptr;
+    float* m_direction_y = nullptr;
+    float* m_edge_distance = nullptr;
+    float* m_edge_normal_x = nullptr;
+    float* m_edge_normal_y = nullptr;
+    float m_facet_normal_x[SCALENE_MAX_VERTICIES] = {};
+    float m_facet_normal_y[SCALENE_MAX_VERTICIES] = {};
+    float m_facet_normal_z[SCALENE_MAX_VERTICIES] = {};
+    float m_light_x = 0.4949f;
+    float m_light_y = -0.4949f;
+    float m_light_z = -0.7f;
+    float m_ambient = 0.2f;
+    Scalene* m_tool;
+    BBitmap* m_target = nullptr;
+    BRect m_clip;
+};
+
+// The sector of the unit direction (ux, uy) among n spokes: the k from which
+// the search starting at start first finds spoke k passed (or met) and spoke
+// k + 1 not yet reached; start when two rounds find none.
+int32 scalene_sector(const float* directionX, const float* directionY, int32 n, float ux, float uy,
+                     int32 start);
