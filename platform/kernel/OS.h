@@ -52,8 +52,9 @@ thread_id spawn_thread(thread_func func, const char* name, int32 priority, void*
 status_t resume_thread(thread_id thread);
 // Waits for the thread to end and gives its return value; a suspended thread
 // is resumed first. It returns once the thread is really gone, its
-// thread-local data destroyed too, so that the process may end right after. The return value of a thread that ended because it was
-// killed is B_INTERRUPTED. The result of an ended thread is kept until one
+// thread-local data destroyed too, so that the process may end right after.
+// The return value of a thread that ended because it was killed is
+// B_INTERRUPTED. The result of an ended thread is kept until one
 // wait collects it (a bounded number of uncollected results is kept);
 // afterwards the id is B_BAD_THREAD_ID. Waiting for the calling thread, or
 // for a thread not made by spawn_thread, is B_NOT_ALLOWED.
