@@ -76,3 +76,28 @@ function(tovo_add_resources target)
         COMMENT "Appending the resources of ${target}"
         VERBATIM)
 endfunction()
+
+# tovo_library_program(<target>)
+# Lets the shared object <target> run as a program too: it then runs its
+# library_program_main (platform/kernel/LibraryProgram.h). The object names
+# the dynamic loader and an entry point, which a loaded library ignores;
+# nothing is added where the processor's loader is not known or not there.
+function(tovo_library_program target)
+    set(loaders
+        x86_64 /lib64/ld-linux-x86-64.so.2
+        aarch64 /lib/ld-linux-aarch64.so.1)
+    list(FIND loaders "${CMAKE_SYSTEM_PROCESSOR}" index)
+    if(index LESS 0)
+        return()
+    endif()
+    math(EXPR index "${index} + 1")
+    list(GET loaders ${index} loader)
+    if(NOT EXISTS "${loader}")
+        return()
+    endif()
+    set(source ${PROJECT_SOURCE_DIR}/platform/kernel/LibraryProgram.cpp)
+    target_sources(${target} PRIVATE ${source})
+    set_source_files_properties(${source} PROPERTIES
+        COMPILE_DEFINITIONS "LIBRARY_PROGRAM_INTERPRETER=\"${loader}\"")
+    target_link_options(${target} PRIVATE -Wl,-e,library_program_entry)
+endfunction()

@@ -10,32 +10,9 @@
 
 #include "QxAddOn.h"
 #include "QxAddOnEditorView.h"
+#include "QxEtchedBackground.h"
 
 namespace {
-
-// The window's grey ground, with the two lines that part the editor from the
-// buttons.
-class EditorBackground : public BView
-{
-public:
-    EditorBackground(BRect frame, float lineTop)
-        : BView(frame, "background", B_FOLLOW_ALL, B_WILL_DRAW), m_line_top(lineTop)
-    {
-        SetViewColor(220, 220, 220);
-    }
-
-    void Draw(BRect) override
-    {
-        float right = Bounds().right - 10;
-        SetHighColor(250, 250, 250);
-        StrokeLine(BPoint(10, m_line_top), BPoint(right, m_line_top));
-        SetHighColor(160, 160, 160);
-        StrokeLine(BPoint(10, m_line_top + 1), BPoint(right, m_line_top + 1));
-    }
-
-private:
-    float m_line_top;
-};
 
 // What GetEditor answers for an add-on that wants no window and no beep.
 QxAddOnEditorView* const kNoEditorQuietly = reinterpret_cast<QxAddOnEditorView*>(-1);
@@ -66,7 +43,7 @@ QxAddOnEditorWindow::QxAddOnEditorWindow(QxAddOn* addOn, bool quitAfterApply)
     editorBounds = editor->Bounds();
     ResizeTo(editorBounds.Width(), editorBounds.Height() + 40);
     BRect bounds = Bounds();
-    EditorBackground* background = new EditorBackground(bounds, editorBounds.bottom + 4);
+    QxEtchedBackground* background = new QxEtchedBackground(bounds, editorBounds.bottom + 4);
     AddChild(background);
     editor->MoveTo(0, 0);
     background->AddChild(editor);

@@ -81,22 +81,30 @@ static std::string panel_title(const char* format, QxDocumentHandler* handler)
     return std::string(format) + " " + name;
 }
 
-void QxDocumentWindow::show_open_panel()
+BFilePanel* QxDocumentWindow::open_panel(BFilePanel** panel, const char* title, uint32 what,
+                                         const char* button, const BMessenger& target)
 {
-    if (!m_open_panel) {
+    if (*panel == nullptr) {
         entry_ref folder;
         get_panel_folder(&folder);
-        BMessenger target(this);
-        BMessage message(QX_DOCUMENT_OPEN_PANEL_REFS);
-        m_open_panel = new BFilePanel(B_OPEN_PANEL, &target, &folder, B_FILE_NODE, true, &message,
-                                      nullptr, false, true);
-        m_open_panel->SetButtonLabel(B_DEFAULT_BUTTON, "Open");
-        if (m_open_panel->Window()->Lock()) {
-            m_open_panel->Window()->SetTitle(panel_title("Load", m_handler).c_str());
-            m_open_panel->Window()->Unlock();
+        BMessenger panelTarget(target);
+        BMessage message(what);
+        *panel = new BFilePanel(B_OPEN_PANEL, &panelTarget, &folder, B_FILE_NODE, true, &message,
+                                nullptr, false, true);
+        (*panel)->SetButtonLabel(B_DEFAULT_BUTTON, button);
+        if ((*panel)->Window()->Lock()) {
+            (*panel)->Window()->SetTitle(title);
+            (*panel)->Window()->Unlock();
         }
     }
-    m_open_panel->Show();
+    return *panel;
+}
+
+void QxDocumentWindow::show_open_panel()
+{
+    open_panel(&m_open_panel, panel_title("Load", m_handler).c_str(), QX_DOCUMENT_OPEN_PANEL_REFS,
+               "Open", BMessenger(this))
+        ->Show();
 }
 
 void QxDocumentWindow::show_save_panel()

@@ -5,6 +5,7 @@
 #include "QxWindow.h"
 
 class BFilePanel;
+class BMessenger;
 class QxDocument;
 class QxDocumentHandler;
 
@@ -56,15 +57,23 @@ public:
     // already there gets the new items). Call it with the window locked.
     void UpdateWindowMenu();
 
+protected:
+    // Where the panels start: the handler's "DocumentFolder" in the
+    // application folder, that folder itself when it is missing, the home
+    // folder without the key.
+    void get_panel_folder(entry_ref* folder);
+    // *panel, made first when it is null: an open panel for files (several
+    // at once) that starts in get_panel_folder, sends what with the refs to
+    // target and has the given title and default button. The window keeps
+    // and deletes the panel.
+    BFilePanel* open_panel(BFilePanel** panel, const char* title, uint32 what, const char* button,
+                           const BMessenger& target);
+
 private:
     void init_document_window();
     void show_open_panel();
     void show_save_panel();
     void save_to_place(BMessage* message);
-    // Where the panels start: the handler's "DocumentFolder" in the
-    // application folder, that folder itself when it is missing, the home
-    // folder without the key.
-    void get_panel_folder(entry_ref* folder);
 
     QxDocument* m_document;
     QxDocumentHandler* m_handler;

@@ -10,6 +10,7 @@
 #include "QxAlert.h"
 #include "QxDocument.h"
 #include "QxDocumentHandler.h"
+#include "QxEtchedBackground.h"
 #include "QxPreferenceMenuItem.h"
 #include "QxPreferenceOwner.h"
 #include "QxPreferenceView.h"
@@ -17,33 +18,6 @@
 static const float kMenuBarHeight = 20;
 static const float kButtonWidth = 64;
 static const float kButtonHeight = 15;
-
-namespace {
-
-// The grey ground of the window, with the etched line above the buttons.
-class PreferencesBackground : public BView
-{
-public:
-    PreferencesBackground(BRect frame, float lineTop)
-        : BView(frame, "background", B_FOLLOW_ALL_SIDES, B_WILL_DRAW), m_line_top(lineTop)
-    {
-        SetViewColor(220, 220, 220);
-    }
-
-    void Draw(BRect) override
-    {
-        float right = Bounds().right - 10;
-        SetHighColor(250, 250, 250);
-        StrokeLine(BPoint(10, m_line_top), BPoint(right, m_line_top));
-        SetHighColor(160, 160, 160);
-        StrokeLine(BPoint(10, m_line_top + 1), BPoint(right, m_line_top + 1));
-    }
-
-private:
-    float m_line_top;
-};
-
-} // namespace
 
 QxPreferenceWindow::QxPreferenceWindow(QxPreferenceOwner* owner, const char* title, bool allPages,
                                        bool quitAfterUseOrSave)
@@ -134,8 +108,7 @@ void QxPreferenceWindow::build()
     ResizeTo(width, height);
     BRect bounds(0, 0, width, height);
 
-    PreferencesBackground* background =
-        new PreferencesBackground(bounds, kMenuBarHeight + tallest + 3);
+    QxEtchedBackground* background = new QxEtchedBackground(bounds, kMenuBarHeight + tallest + 3);
     AddChild(background);
     m_menu_bar = new BMenuBar(BRect(0, 0, width, kMenuBarHeight - 1), "menubar",
                               B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, false);

@@ -2,7 +2,11 @@
 
 #include <Font.h>
 #include <Message.h>
+#include <QxBitmapView.h>
+#include <QxDDBackground.h>
 #include <QxDDButton.h>
+
+#include "NewImageBackgroundWindow.h"
 
 extern "C" {
 QxColor global_color_selection = {230, 216, 152, 255};
@@ -24,4 +28,20 @@ QxDDButton* tovo_push_button(BRect frame, const char* name, const char* label, u
                      QxColor{150, 150, 150, 255}, 2, 0.7f, 1.15f, nullptr, BPoint(0, 0), false);
     button->SetBehaviour(QX_BUTTON_ACT_ON_PRESS);
     return button;
+}
+
+QxBitmapView* tovo_auxiliary_host(BRect bounds)
+{
+    QxBitmapView* host = new QxBitmapView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
+    host->SetHelpMode(QX_HELP_IN_WINDOW, 1000000, nullptr);
+    host->AddDirectDrawer(new QxDDBackground(bounds, "bg", QxColor{220, 220, 220, 255}, true));
+    return host;
+}
+
+QxDDButton* tovo_overwrite_button(float width, float height)
+{
+    QxDDButton* ok = tovo_push_button(BRect(width - 80, height - 30, width - 10, height - 10),
+                                      "OK-button", "OK", TOVO_AUXILIARY_OK);
+    ok->SetHelpText("Pressing OK will overwrite the image!");
+    return ok;
 }

@@ -4,6 +4,7 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
+class QxBitmapView;
 class QxDDButton;
 
 // What the auxiliary windows of the editor window share.
@@ -21,3 +22,11 @@ int32 tovo_color_word(QxColor color);
 // light grey, and while pressed a white bold label on (150, 150, 150); it
 // sends a message of `what` on the press.
 QxDDButton* tovo_push_button(BRect frame, const char* name, const char* label, uint32 what);
+
+// The host view "background" of a window's bounds, with help texts shown in
+// the window and a light grey ground; the caller adds it to the window.
+QxBitmapView* tovo_auxiliary_host(BRect bounds);
+
+// The window's "OK-button" (TOVO_AUXILIARY_OK) in the lower right corner of
+// a host width x height, whose help text warns that OK overwrites the image.
+QxDDButton* tovo_overwrite_button(float width, float height);

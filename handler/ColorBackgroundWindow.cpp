@@ -1,7 +1,6 @@
 #include "ColorBackgroundWindow.h"
 
 #include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <QxDDButton.h>
 #include <QxDDColorControl.h>
 #include <QxDDString.h>
@@ -19,9 +18,7 @@ ColorBackgroundWindow::ColorBackgroundWindow(BMessage* /*archive*/, BMessenger* 
         return;
     BRect bounds = Bounds();
     float width = bounds.Width(), height = bounds.Height();
-    QxBitmapView* host = new QxBitmapView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
-    host->SetHelpMode(QX_HELP_IN_WINDOW, 1000000, nullptr);
-    host->AddDirectDrawer(new QxDDBackground(bounds, "bg", QxColor{220, 220, 220, 255}, true));
+    QxBitmapView* host = tovo_auxiliary_host(bounds);
     m_color = new QxDDColorControl(BRect(20, 20, width - 10, 100), "color",
                                    "Background Color:", QX_COLOR_SPACE_RGB, 7, false,
                                    global_color_selection, 1, 0);
@@ -31,10 +28,7 @@ ColorBackgroundWindow::ColorBackgroundWindow(BMessage* /*archive*/, BMessenger* 
                        nullptr, nullptr, QXCOLOR_BLACK);
     warning->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_BLACK);
     host->AddDirectDrawer(warning);
-    QxDDButton* ok = tovo_push_button(BRect(width - 80, height - 30, width - 10, height - 10),
-                                      "OK-button", "OK", TOVO_AUXILIARY_OK);
-    ok->SetHelpText("Pressing OK will overwrite the image!");
-    host->AddDirectDrawer(ok);
+    host->AddDirectDrawer(tovo_overwrite_button(width, height));
     AddChild(host);
     Unlock();
 }

@@ -6,8 +6,7 @@
 
 #include <Application.h>
 #include <InterfaceDefs.h>
-#include <Message.h>
-#include <OS.h>
+#include <KnobDrags.h>
 #include <QxBitmapView.h>
 #include <QxDDString.h>
 
@@ -151,56 +150,23 @@ void LightAndMagicColorSetter::MouseDown(BPoint where, int32 buttons, int32, int
     bool together = (modifiers & B_OPTION_KEY) != 0;
     HSV hsv = to_hsv(*values[kRed], *values[kGreen], *values[kBlue]);
     float v = together ? hsv.value : *values[channel];
-    BPoint unit = m_units[channel];
 
     std::snprintf(m_text, sizeof m_text, "%.3f", v);
-    show_text(m_text);
-    BPoint last = where;
-    for (;;) {
-        BPoint point = last;
-        uint32 held = 0;
-        view->GetMouse(&point, &held);
-        if (!(held & B_PRIMARY_MOUSE_BUTTON))
-            break;
-        if (point != last) {
-            float change =
-                ((point.x - last.x) * unit.x + (point.y - last.y) * unit.y) * kSensitivity;
-            last = point;
-            v = std::clamp(v + change, kLowerLimit, kUpperLimit);
-            if (together) {
-                hsv.value = v;
-                to_rgb(hsv, values[kRed], values[kGreen], values[kBlue]);
-            } else {
-                *values[channel] = v;
-            }
-            std::snprintf(m_text, sizeof m_text, "%.3f", v);
-            show_text(m_text);
-            tell_probe(0);
+    show_drag_text(this, m_info, m_text);
+    follow_knob_drag(view, where, m_units[channel], kSensitivity, [&](float change) {
+        v = std::clamp(v + change, kLowerLimit, kUpperLimit);
+        if (together) {
+            hsv.value = v;
+            to_rgb(hsv, values[kRed], values[kGreen], values[kBlue]);
+        } else {
+            *values[channel] = v;
         }
-        snooze(20000);
-    }
-    show_text("");
-    tell_probe(1);
+        std::snprintf(m_text, sizeof m_text, "%.3f", v);
+        show_drag_text(this, m_info, m_text);
+        tell_drawer(m_probe, 0);
+    });
+    show_drag_text(this, m_info, "");
+    tell_drawer(m_probe, 1);
     if (be_app != nullptr)
         be_app->SetCursor(B_HAND_CURSOR);
-}
-
-void LightAndMagicColorSetter::show_text(const char* text)
-{
-    if (m_info == nullptr)
-        return;
-    QxBitmapView* view = Parent();
-    if (view != nullptr && !view->Lock())
-        return;
-    m_info->SetText(text, nullptr);
-    if (view != nullptr)
-        view->Unlock();
-}
-
-void LightAndMagicColorSetter::tell_probe(uint32 what)
-{
-    if (m_probe == nullptr)
-        return;
-    BMessage message(what);
-    m_probe->MessageArrived(&message);
 }

@@ -62,9 +62,6 @@ public:
     static constexpr float kUpperLimit = 2.0f;
 
 private:
-    void show_text(const char* text);
-    void tell_probe(uint32 what);
-
     BPoint m_centres[kChannelCount];
     float m_radii[kChannelCount] = {};
     BPoint m_units[kChannelCount];

@@ -6,7 +6,6 @@
 
 #include <Font.h>
 #include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <QxDDButton.h>
 #include <QxDDColorControl.h>
 #include <QxDDTextView.h>
@@ -36,9 +35,7 @@ NewImageBackgroundWindow::NewImageBackgroundWindow(BMessage* /*archive*/, BMesse
         return;
     BRect bounds = Bounds();
     float width = bounds.Width(), height = bounds.Height();
-    QxBitmapView* host = new QxBitmapView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
-    host->SetHelpMode(QX_HELP_IN_WINDOW, 1000000, nullptr);
-    host->AddDirectDrawer(new QxDDBackground(bounds, "bg", QxColor{220, 220, 220, 255}, true));
+    QxBitmapView* host = tovo_auxiliary_host(bounds);
     m_width = side_field(BRect(20, 20, 140, 39), "imagewidth", "Image Width:");
     m_height = side_field(BRect(160, 20, width - 20, 39), "imageheight", "Height:");
     host->AddDirectDrawer(m_width);
@@ -49,10 +46,7 @@ NewImageBackgroundWindow::NewImageBackgroundWindow(BMessage* /*archive*/, BMesse
     host->AddDirectDrawer(m_color);
     host->AddDirectDrawer(tovo_push_button(BRect(width - 160, height - 30, width - 90, height - 10),
                                            "Cancel-button", "Cancel", TOVO_AUXILIARY_CANCEL));
-    QxDDButton* ok = tovo_push_button(BRect(width - 80, height - 30, width - 10, height - 10),
-                                      "OK-button", "OK", TOVO_AUXILIARY_OK);
-    ok->SetHelpText("Pressing OK will overwrite the image!");
-    host->AddDirectDrawer(ok);
+    host->AddDirectDrawer(tovo_overwrite_button(width, height));
     AddChild(host);
     Unlock();
 }

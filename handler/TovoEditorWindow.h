@@ -128,8 +128,6 @@ private:
     void show_help();
     void open_color_window();
     void open_new_image_window();
-    BFilePanel* open_panel(BFilePanel** panel, const char* title, uint32 what, const char* button,
-                           const BMessenger& target);
     void show_export_panel();
     void export_image(BMessage* message);
     void fill_with_color(BMessage* message);
@@ -142,7 +140,6 @@ private:
     static void quit_and_wait(const BMessenger& window);
     void tool_editor_closed();
     void tool_about(BMessage* message);
-    void get_panel_folder(entry_ref* folder);
     Transformer* sorted_tool(int32 index);
 
     TovoDocument* m_tovo_document;

@@ -6,16 +6,13 @@
 
 #include <Alert.h>
 #include <Application.h>
-#include <Directory.h>
 #include <Entry.h>
 #include <FilePanel.h>
-#include <FindDirectory.h>
 #include <Font.h>
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Node.h>
 #include <NodeInfo.h>
-#include <Path.h>
 #include <PopUpMenu.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
@@ -215,44 +212,6 @@ void TovoEditorWindow::open_new_image_window()
     window->MoveTo(Frame().LeftTop() + BPoint(44, 44));
     m_new_image_window = BMessenger(window);
     window->Show();
-}
-
-void TovoEditorWindow::get_panel_folder(entry_ref* folder)
-{
-    QxDocumentHandler* handler = DocumentHandler();
-    const char* documentFolder = nullptr;
-    if (handler && handler->Info()->FindString("DocumentFolder", &documentFolder) == B_OK) {
-        BDirectory application(handler->ApplicationFolder());
-        BEntry entry;
-        if (application.FindEntry(documentFolder, &entry, true) == B_OK &&
-            entry.GetRef(folder) == B_OK)
-            return;
-        *folder = *handler->ApplicationFolder();
-        return;
-    }
-    BPath home;
-    if (find_directory(B_USER_DIRECTORY, &home) != B_OK)
-        home.SetTo("/boot/home");
-    get_ref_for_path(home.Path(), folder);
-}
-
-BFilePanel* TovoEditorWindow::open_panel(BFilePanel** panel, const char* title, uint32 what,
-                                         const char* button, const BMessenger& target)
-{
-    if (*panel == nullptr) {
-        entry_ref folder;
-        get_panel_folder(&folder);
-        BMessenger panelTarget(target);
-        BMessage message(what);
-        *panel = new BFilePanel(B_OPEN_PANEL, &panelTarget, &folder, B_FILE_NODE, true, &message,
-                                nullptr, false, true);
-        (*panel)->SetButtonLabel(B_DEFAULT_BUTTON, button);
-        if ((*panel)->Window()->Lock()) {
-            (*panel)->Window()->SetTitle(title);
-            (*panel)->Window()->Unlock();
-        }
-    }
-    return *panel;
 }
 
 void TovoEditorWindow::show_export_panel()

@@ -9,9 +9,9 @@
 #include <Bitmap.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
-#include <OS.h>
 
 #include "IlluminationMessages.h"
+#include "KnobDrags.h"
 #include "QxBitmapView.h"
 #include "QxDDString.h"
 
@@ -170,34 +170,22 @@ void QxDDClayKnob::MouseDown(BPoint where, int32 buttons, int32, int32)
         // truncation.
         float exact = isFloat ? 0 : (float)*m_int32_value;
         show_value();
-        BPoint last = where;
-        for (;;) {
-            BPoint point = last;
-            uint32 held = 0;
-            view->GetMouse(&point, &held);
-            if (!(held & B_PRIMARY_MOUSE_BUTTON))
-                break;
-            if (point != last) {
-                float change =
-                    ((point.x - last.x) * m_u_x + (point.y - last.y) * m_u_y) * m_sensitivity;
-                last = point;
-                if (isFloat) {
-                    *m_float_value =
-                        std::clamp(*m_float_value + change, m_f_lower_limit, m_f_upper_limit);
-                } else {
-                    // Someone else set the value meanwhile: go on from there.
-                    if (*m_int32_value != (int32)exact)
-                        exact = (float)*m_int32_value;
-                    exact = std::clamp(exact + change, m_i_lower_limit, m_i_upper_limit);
-                    *m_int32_value = (int32)exact;
-                }
-                show_value();
-                tell_target(isFloat ? 0 : 2);
+        follow_knob_drag(view, where, BPoint(m_u_x, m_u_y), m_sensitivity, [&](float change) {
+            if (isFloat) {
+                *m_float_value =
+                    std::clamp(*m_float_value + change, m_f_lower_limit, m_f_upper_limit);
+            } else {
+                // Someone else set the value meanwhile: go on from there.
+                if (*m_int32_value != (int32)exact)
+                    exact = (float)*m_int32_value;
+                exact = std::clamp(exact + change, m_i_lower_limit, m_i_upper_limit);
+                *m_int32_value = (int32)exact;
             }
-            snooze(20000);
-        }
+            show_value();
+            tell_drawer(m_target, isFloat ? 0 : 2);
+        });
         show_text("");
-        tell_target(isFloat ? 1 : 3);
+        tell_drawer(m_target, isFloat ? 1 : 3);
     }
     if (m_mouse_form != nullptr)
         set_cursor(B_HAND_CURSOR);
@@ -224,20 +212,5 @@ void QxDDClayKnob::show_text(const char* text)
 {
     if (m_text_size > 0)
         std::snprintf(m_text, m_text_size, "%s", text);
-    if (m_info_string == nullptr)
-        return;
-    QxBitmapView* view = Parent();
-    if (view != nullptr && !view->Lock())
-        return;
-    m_info_string->SetText(m_text, nullptr);
-    if (view != nullptr)
-        view->Unlock();
-}
-
-void QxDDClayKnob::tell_target(uint32 what)
-{
-    if (m_target == nullptr)
-        return;
-    BMessage message(what);
-    m_target->MessageArrived(&message);
+    show_drag_text(this, m_info_string, m_text);
 }

@@ -68,7 +68,6 @@ public:
 private:
     void show_value();
     void show_text(const char* text);
-    void tell_target(uint32 what);
 
     uint32 m_value_type = QX_KNOB_FLOAT_VALUE;
     int32 m_knob_state = 1;

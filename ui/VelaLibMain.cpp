@@ -1,13 +1,5 @@
 // The library launched as a program: a small window that tells what the
 // library is, over a tiled background; the first click ends it.
-//
-// The shared object carries the dynamic loader's path (.interp) and an entry
-// point, so that the loader can run it like an executable; loaded as a
-// library, both are ignored. The loader runs the initialisers of everything
-// the program needs but not those of the program itself (an executable's own
-// start code does that), so the entry goes through the C library's start,
-// as an executable's does: it runs this object's initialisers (the library's
-// exported colours and presets), then the program, then exit.
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +7,7 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Font.h>
+#include <LibraryProgram.h>
 #include <Message.h>
 #include <MessageFilter.h>
 #include <Window.h>
@@ -22,11 +15,6 @@
 #include "QxBitmapView.h"
 #include "QxDDString.h"
 #include "QxDDTiledBitmap.h"
-
-#ifdef VELA_PROGRAM_INTERPRETER
-extern "C" const char vela_program_interpreter[] __attribute__((used, section(".interp"))) =
-    VELA_PROGRAM_INTERPRETER;
-#endif
 
 namespace {
 
@@ -109,70 +97,10 @@ public:
 
 } // namespace
 
-int vela_library_run()
+int library_program_main()
 {
     BApplication application("application/x-vnd.norvik-Vela");
     (new VelaWindow())->Show();
     application.Run();
     return 0;
 }
-
-extern "C" {
-
-extern int __libc_start_main(int (*main)(int, char**, char**), int argc, char** argv,
-                             void (*init)(), void (*fini)(), void (*rtldFini)(), void* stackEnd);
-
-__attribute__((visibility("hidden"), used)) int vela_program_main(int, char**, char**)
-{
-    return vela_library_run();
-}
-
-} // extern "C"
-
-// The entry the loader jumps to, with the stack as the kernel laid it out
-// (argc, then argv) and the loader's exit routine in the first argument
-// register. It does what an executable's start code does: hands main, argc,
-// argv, that routine and the stack's end to the C library's start, which runs
-// the initialisers (none given here: it finds them in the object), main and
-// exit.
-#if defined(__x86_64__)
-asm(R"(
-    .text
-    .globl vela_library_main
-    .type vela_library_main, @function
-vela_library_main:
-    xor %ebp, %ebp
-    mov %rdx, %r9
-    pop %rsi
-    mov %rsp, %rdx
-    and $-16, %rsp
-    push %rax
-    push %rsp
-    xor %r8d, %r8d
-    xor %ecx, %ecx
-    lea vela_program_main(%rip), %rdi
-    call *__libc_start_main@GOTPCREL(%rip)
-    hlt
-    .size vela_library_main, .-vela_library_main
-)");
-#elif defined(__aarch64__)
-asm(R"(
-    .text
-    .globl vela_library_main
-    .type vela_library_main, %function
-vela_library_main:
-    mov x29, #0
-    mov x30, #0
-    mov x5, x0
-    ldr x1, [sp]
-    add x2, sp, #8
-    mov x6, sp
-    adrp x0, vela_program_main
-    add x0, x0, :lo12:vela_program_main
-    mov x3, #0
-    mov x4, #0
-    bl __libc_start_main
-    brk #0
-    .size vela_library_main, .-vela_library_main
-)");
-#endif

@@ -1,7 +1,10 @@
 #include "MemoryIO.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "private/StreamPositions.h"
+
+using namespace BPrivate;
 
 BMemoryIO::BMemoryIO(void* buffer, size_t length)
     : m_buffer(static_cast<char*>(buffer)), m_length(length), m_capacity(length), m_readOnly(false)
@@ -18,14 +21,7 @@ BMemoryIO::~BMemoryIO() = default;
 
 ssize_t BMemoryIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-    if (position < 0 || (!buffer && size > 0))
-        return B_BAD_VALUE;
-    if (static_cast<uint64>(position) >= m_length)
-        return 0;
-    size_t available = m_length - static_cast<size_t>(position);
-    size_t count = size < available ? size : available;
-    memcpy(buffer, m_buffer + position, count);
-    return static_cast<ssize_t>(count);
+    return read_bytes_at(m_buffer, m_length, position, buffer, size);
 }
 
 ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
@@ -46,23 +42,9 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BMemoryIO::Seek(off_t position, uint32 seekMode)
 {
-    off_t base;
-    switch (seekMode) {
-    case SEEK_SET:
-        base = 0;
-        break;
-    case SEEK_CUR:
-        base = m_position;
-        break;
-    case SEEK_END:
-        base = static_cast<off_t>(m_length);
-        break;
-    default:
-        return B_BAD_VALUE;
-    }
-    off_t target = base + position;
+    off_t target = seek_target(position, seekMode, m_position, static_cast<off_t>(m_length));
     if (target < 0)
-        return B_BAD_VALUE;
+        return target;
     m_position = target;
     return m_position;
 }

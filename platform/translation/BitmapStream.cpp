@@ -6,6 +6,7 @@
 #include <Bitmap.h>
 
 #include "private/BitmapHeader.h"
+#include "private/StreamPositions.h"
 
 namespace {
 constexpr off_t kHeaderSize = B_TRANSLATOR_BITMAP_HEADER_SIZE;
@@ -107,22 +108,9 @@ ssize_t BBitmapStream::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BBitmapStream::Seek(off_t position, uint32 seekMode)
 {
-    off_t target;
-    switch (seekMode) {
-    case SEEK_SET:
-        target = position;
-        break;
-    case SEEK_CUR:
-        target = m_position + position;
-        break;
-    case SEEK_END:
-        target = Size() + position;
-        break;
-    default:
-        return B_BAD_VALUE;
-    }
+    off_t target = BPrivate::seek_target(position, seekMode, m_position, Size());
     if (target < 0)
-        return B_BAD_VALUE;
+        return target;
     m_position = target;
     return m_position;
 }

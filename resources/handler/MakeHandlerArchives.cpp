@@ -26,6 +26,8 @@
 #include <View.h>
 #include <Window.h>
 
+#include "GeneratedFiles.h"
+
 namespace {
 
 BMenuItem* item(const char* label, uint32 what, char shortcut = 0)
@@ -155,11 +157,7 @@ bool write(const std::string& path, const BMessage& message)
     std::vector<char> bytes(message.FlattenedSize());
     if (message.Flatten(bytes.data(), ssize_t(bytes.size())) != B_OK)
         return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return write_generated_file(path, bytes.data(), bytes.size());
 }
 
 } // namespace

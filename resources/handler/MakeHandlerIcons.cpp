@@ -15,19 +15,10 @@
 #include <string>
 #include <vector>
 
-#include <GraphicsDefs.h>
+#include "GeneratedFiles.h"
+#include "IconPainting.h"
 
 namespace {
-
-struct Colour
-{
-    float red, green, blue, alpha;
-};
-
-const Colour kClear = {0, 0, 0, 0};
-
-// u and v run from 0 to 1 across the picture, v downwards.
-typedef std::function<Colour(float u, float v)> Picture;
 
 float distance_to_segment(float u, float v, float u0, float v0, float u1, float v1)
 {
@@ -105,12 +96,6 @@ float lit(float nx, float ny, float nz)
     float length = std::sqrt(nx * nx + ny * ny + nz * nz);
     float diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / length);
     return 0.35f + 0.7f * diffuse + 0.45f * std::pow(diffuse, 20.0f);
-}
-
-Colour shade(float red, float green, float blue, float light)
-{
-    return Colour{std::min(255.0f, red * light), std::min(255.0f, green * light),
-                  std::min(255.0f, blue * light), 1};
 }
 
 // A rounded bar from (u0, v0) to (u1, v1) of the given half width, shaded as
@@ -208,40 +193,6 @@ Colour square(float u, float v)
     return kClear;
 }
 
-// side x side palette indices, each pixel the mean of 5 x 5 samples; pixels
-// less than half covered stay transparent.
-std::vector<uint8> draw(const Picture& picture, int side)
-{
-    const int samples = 5;
-    std::vector<uint8> pixels((size_t)side * side);
-    for (int y = 0; y < side; y++) {
-        for (int x = 0; x < side; x++) {
-            float red = 0, green = 0, blue = 0, alpha = 0;
-            for (int j = 0; j < samples; j++) {
-                for (int i = 0; i < samples; i++) {
-                    float u = (x + (i + 0.5f) / samples) / side;
-                    float v = (y + (j + 0.5f) / samples) / side;
-                    Colour c = picture(u, v);
-                    red += c.red * c.alpha;
-                    green += c.green * c.alpha;
-                    blue += c.blue * c.alpha;
-                    alpha += c.alpha;
-                }
-            }
-            const float n = samples * samples;
-            rgb_color colour = {0, 0, 0, 0};
-            if (alpha / n >= 0.5f) {
-                colour.red = (uint8)std::lround(red / alpha);
-                colour.green = (uint8)std::lround(green / alpha);
-                colour.blue = (uint8)std::lround(blue / alpha);
-                colour.alpha = 255;
-            }
-            pixels[(size_t)y * side + x] = find_system_color_index(colour);
-        }
-    }
-    return pixels;
-}
-
 // A 32 x 32 strip of four 16 x 16 icons: top left, top right, bottom left,
 // bottom right.
 std::vector<uint8> quadrants(const Picture pictures[4])
@@ -258,11 +209,7 @@ std::vector<uint8> quadrants(const Picture pictures[4])
 
 bool write(const std::string& path, const std::vector<uint8>& bytes)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return write_generated_file(path, bytes.data(), bytes.size());
 }
 
 } // namespace

@@ -6,17 +6,6 @@
 #include <FastMath.h>
 #include <QxBitmapView.h>
 
-namespace {
-
-// A shade plus the ambient term as a 16-bit coefficient, 256 for 1.
-uint16 coefficient(float shade, float ambient)
-{
-    float value = std::trunc((shade + ambient) * 256);
-    return (uint16)std::clamp(value, 0.0f, 65535.0f);
-}
-
-} // namespace
-
 void writing_mode_coefficients(int32 mode, float l1, float l2, float l3, float depthRatio,
                                float lightX, float lightY, float lightZ, float ambient,
                                uint16* field, int32 width, int32 height)
@@ -32,7 +21,7 @@ void writing_mode_coefficients(int32 mode, float l1, float l2, float l3, float d
     const float k1 = 1 / (l1 * l1), k2 = 1 / (l2 * l2);
     const int32 centreRow = (height - 1) / 2;
     const int32 rightColumn = width - 1;
-    const uint16 outside = coefficient(std::max(0.0f, -lightZ), ambient);
+    const uint16 outside = shader_coefficient(std::max(0.0f, -lightZ), ambient);
     const bool maximum = mode != 0;
     uint16* out = field;
     for (int32 j = 0; j < height; j++) {
@@ -69,13 +58,13 @@ void writing_mode_coefficients(int32 mode, float l1, float l2, float l3, float d
             }
             float lit = -(gx * lightX + gy * lightY + lightZ);
             float shade = std::max(0.0f, lit) / std::sqrt(gx * gx + gy * gy + 1);
-            *out++ = coefficient(shade, ambient);
+            *out++ = shader_coefficient(shade, ambient);
         }
     }
 }
 
 WritingModeDirectShader::WritingModeDirectShader(BRect frame, const char* name, rgb_color colour)
-    : QxDirectShader(frame, name, colour, nullptr, 0x59)
+    : ShapeEditorShader(frame, name, colour)
 {
 }
 
@@ -86,17 +75,6 @@ void WritingModeDirectShader::ComputeShadeingCoefficients()
     writing_mode_coefficients(ToolWritingMode(), m_shown_l1, m_shown_l2, m_shown_l3, m_depth_ratio,
                               m_light_x, m_light_y, m_light_z, m_ambient, ShadeBuffer(),
                               ShadeWidth(), ShadeHeight());
-}
-
-void WritingModeDirectShader::SetParameters(rgb_color colour, float lightX, float lightY,
-                                            float lightZ, float ambient)
-{
-    SetColor(colour);
-    m_light_x = lightX;
-    m_light_y = lightY;
-    m_light_z = lightZ;
-    m_ambient = ambient;
-    ComputeShadeingCoefficients();
 }
 
 void WritingModeDirectShader::MouseDown(BPoint, int32, int32, int32)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QxDirectShader.h>
+#include "ShapeEditorShader.h"
 
 // The shape editors' writing-mode preview: two axis-aligned ellipsoid caps
 // (semi-axes 48, 24, 15, pressed to half their height), centred on the left
@@ -11,7 +11,7 @@
 // A derived class reaches the tool's mode. Used like every drawer, with the
 // host window locked; the press runs on the host's press thread and locks the
 // host itself.
-class WritingModeDirectShader : public QxDirectShader
+class WritingModeDirectShader : public ShapeEditorShader
 {
 public:
     WritingModeDirectShader(BRect frame, const char* name, rgb_color colour);
@@ -19,8 +19,6 @@ public:
     // Fills the preview; nothing while the shader has no host.
     void ComputeShadeingCoefficients() override;
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
-    // The colour, the light vector and the ambient term; recomputes.
-    void SetParameters(rgb_color colour, float lightX, float lightY, float lightZ, float ambient);
 
     virtual int32 ToolWritingMode() const = 0;
     virtual void SetToolWritingMode(int32 mode) = 0;
@@ -34,10 +32,6 @@ private:
     float m_shown_l2 = 24;
     float m_shown_l3 = 15;
     float m_depth_ratio = 0.5f;
-    float m_light_x = 0.4949f;
-    float m_light_y = -0.4949f;
-    float m_light_z = -0.7f;
-    float m_ambient = 0.2f;
 };
 
 // The preview's coefficients for a writing mode, into a width x height field

@@ -2,19 +2,16 @@
 
 #include <cmath>
 
-#include <Matter.h>
 #include <Message.h>
 
-#include "ClayPress.h"
 #include "ClayPrimitives.h"
 #include "EllipsoidEditor.h"
 #include "EllipsoidInfo.h"
 
 Ellipsoid::Ellipsoid(BMessage* archive)
-    : Transformer(archive), m_parameters(new CDP_EllipsoidParameters())
+    : ClayTool(archive), m_parameters(new CDP_EllipsoidParameters())
 {
     fill_tool_info(GetInfo(), kEllipsoidInfo);
-    m_inputs[0] = &m_clay;
     m_parameters->centre_x = 0;
     m_parameters->centre_y = 0;
     SetDefaultParameters();
@@ -85,29 +82,10 @@ QxAddOnEditorView* Ellipsoid::GetEditor()
     return new EllipsoidEditor(BRect(0, 0, 244, 172), "", this);
 }
 
-void Ellipsoid::SetMatter(Matter* matter)
+BRect Ellipsoid::Stamp(float x, float y, void** inputs)
 {
-    Transformer::SetMatter(matter);
-    if (matter == nullptr || matter->InitStatus() != 0) {
-        m_clay = TBC2DBuffer();
-        return;
-    }
-    m_clay = TBC2DBuffer(4, matter->ClayBounds(), matter->GetClay());
-}
-
-BRect Ellipsoid::Operation(float x, float y, float* /*values*/)
-{
-    Matter* matter = GetMatter();
-    if (matter == nullptr || matter->InitStatus() != 0 || m_clay.data != matter->GetClay())
-        return BRect(0, 0, 0, 0);
     m_parameters->centre_x = x;
     m_parameters->centre_y = y;
     m_parameters->rectangle = m_parameters->UpdateRectangle();
-    BRect touched = CDP_ellipsoid(m_inputs, nullptr, m_parameters);
-    return matter->RenderClay(touched);
-}
-
-void Ellipsoid::MouseDown(float x, float y)
-{
-    clay_tool_press(this, x, y);
+    return CDP_ellipsoid(inputs, nullptr, m_parameters);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <TBC2DBuffer.h>
-#include <Transformer.h>
+#include "ClayTool.h"
 
 #include "CDP_EllipsoidParameters.h"
 
@@ -18,7 +17,7 @@
 // document's lock held. The class lives in its add-on and is not exported:
 // others reach it through the transformer interface (and, in the add-on's
 // own code and its tests, through the inline accessors).
-class Ellipsoid : public Transformer
+class Ellipsoid : public ClayTool
 {
 public:
     // Defaults, then the archive (a null archive keeps the defaults).
@@ -36,13 +35,6 @@ public:
     // A new EllipsoidEditor (0, 0, 244, 172) on this tool, which the caller
     // owns and deletes before the tool.
     QxAddOnEditorView* GetEditor() override;
-
-    // Stamps the cap at (x, y) and re-renders the clay there; returns the
-    // re-rendered rectangle ((0, 0, 0, 0) without a usable matter).
-    BRect Operation(float x, float y, float* values) override;
-    void SetMatter(Matter* matter) override;
-    // One stamp per press (see clay_tool_press).
-    void MouseDown(float x, float y) override;
 
     // -1, changing nothing, when a semi-axis is below 5 or a value is not a
     // finite number; otherwise stores the values with the depth brought
@@ -67,8 +59,10 @@ public:
         return -(m_parameters->depth + m_parameters->l3);
     }
 
+protected:
+    // Presses the cap centred at (x, y).
+    BRect Stamp(float x, float y, void** inputs) override;
+
 private:
     CDP_EllipsoidParameters* m_parameters;
-    TBC2DBuffer m_clay;
-    void* m_inputs[1];
 };

@@ -5,24 +5,10 @@
 
 #include <FastMath.h>
 #include <InterfaceDefs.h>
-#include <OS.h>
 #include <QxBitmapView.h>
 
 #include "Ellipsoid.h"
 #include "ShaderHotspot.h"
-
-namespace {
-
-uint16 coefficient(float shade, float ambient)
-{
-    float value = std::trunc((shade + ambient) * 256);
-    return (uint16)std::clamp(value, 0.0f, 65535.0f);
-}
-
-// The pause between two samples of a drag.
-const bigtime_t kDragInterval = 20000;
-
-} // namespace
 
 float ellipsoid_form_scale(float depthRatio)
 {
@@ -48,12 +34,12 @@ void ellipsoid_form_coefficients(const ellipsoid_form& form, float lightX, float
     const float C = c * c * P2 + sn * sn * Q2;
     const float F = P2 * Q2;
     const float k1 = 1 / (form.l1 * form.l1), k2 = 1 / (form.l2 * form.l2);
-    const uint16 outside = coefficient(std::fabs(lightZ), ambient);
+    const uint16 outside = shader_coefficient(std::fabs(lightZ), ambient);
 
     const int32 ci = (width - 1) / 2, cj = (height - 1) / 2;
     auto shade_of = [&](float gx, float gy) {
         float lit = std::fabs(gx * lightX + gy * lightY + lightZ);
-        return coefficient(lit / std::sqrt(gx * gx + gy * gy + 1), ambient);
+        return shader_coefficient(lit / std::sqrt(gx * gx + gy * gy + 1), ambient);
     };
     auto put = [&](int32 i, int32 j, uint16 value) {
         if (i >= 0 && i < width && j >= 0 && j < height)
@@ -87,8 +73,11 @@ void ellipsoid_form_coefficients(const ellipsoid_form& form, float lightX, float
 
 EllipsoidDirectShader::EllipsoidDirectShader(BRect frame, const char* name, rgb_color colour,
                                              Ellipsoid* tool)
-    : QxDirectShader(frame, name, colour, nullptr, 0x59), m_tool(tool)
+    : ShapeEditorShader(frame, name, colour), m_tool(tool)
 {
+    // The form is lit from the right.
+    m_light_x = 0.7f;
+    m_light_y = 0;
     m_form = {tool->GetL1(),    tool->GetL2(), tool->GetL3(),       tool->GetCosinus(),
               tool->GetSinus(), 0.5f,          tool->GetDepth() < 0};
 }
@@ -99,30 +88,8 @@ void EllipsoidDirectShader::ComputeShadeingCoefficients()
                                 ShadeWidth(), ShadeHeight());
 }
 
-void EllipsoidDirectShader::SetParameters(rgb_color colour, float lightX, float lightY,
-                                          float lightZ, float ambient)
+void EllipsoidDirectShader::DrawHotspots()
 {
-    SetColor(colour);
-    m_light_x = lightX;
-    m_light_y = lightY;
-    m_light_z = lightZ;
-    m_ambient = ambient;
-    ComputeShadeingCoefficients();
-}
-
-void EllipsoidDirectShader::put_hotspot(float x, float y, uint32 colour)
-{
-    QxBitmapView* host = Parent();
-    BBitmap* target = m_target != nullptr ? m_target : host != nullptr ? host->Bitmap() : nullptr;
-    BRect clip = m_target != nullptr ? m_clip & Frame() : Frame();
-    put_hotspot_pixels(target, clip, x, y, colour);
-}
-
-void EllipsoidDirectShader::DirectDraw(BRect update, BBitmap* target)
-{
-    QxDirectShader::DirectDraw(update, target);
-    m_target = target;
-    m_clip = update;
     BRect frame = Frame();
     const float cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
     const float s = ellipsoid_form_scale(m_form.depth_ratio);
@@ -133,7 +100,6 @@ void EllipsoidDirectShader::DirectDraw(BRect update, BBitmap* target)
     put_hotspot(cx - P * c, cy - P * sn, SHAPE_EDITOR_HOTSPOT_COLOUR);
     put_hotspot(cx - Q * sn, cy + Q * c, SHAPE_EDITOR_HOTSPOT_COLOUR);
     put_hotspot(cx + Q * sn, cy - Q * c, SHAPE_EDITOR_HOTSPOT_COLOUR);
-    m_target = nullptr;
 }
 
 EllipsoidDirectShader::drag_kind EllipsoidDirectShader::hit_test(float dx, float dy) const
@@ -208,39 +174,19 @@ void EllipsoidDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32)
     if (kind == DRAG_NONE)
         return;
 
-    const float* reciprocalRootTable = FM_GET_RECIPROCAL_ROOT_TABLE();
-    float fromX = 0, fromY = 0;
-    float squared = (where.x - cx) * (where.x - cx) + (where.y - cy) * (where.y - cy);
-    if (squared > 0) {
-        float w = trsqrt(reciprocalRootTable, squared);
-        fromX = (where.x - cx) * w;
-        fromY = (where.y - cy) * w;
-    }
-    BPoint last = where;
-    for (;;) {
-        snooze(kDragInterval);
-        BPoint point = last;
-        uint32 held = 0;
-        host->GetMouse(&point, &held);
-        // The sample that shows the release still counts: the shape ends
-        // where the button was let go.
-        if (!host->Lock())
-            return;
-        if (point != last) {
+    float fromX, fromY;
+    unit_direction(where.x - cx, where.y - cy, &fromX, &fromY);
+    TrackDrag(
+        where,
+        [&](BPoint point, BPoint last) {
             drag_step(kind, point.x - cx, point.y - cy, point.x - last.x, point.y - last.y, &fromX,
                       &fromY);
-            ComputeShadeingCoefficients();
-            Invalidate();
-        }
-        if (!(held & B_PRIMARY_MOUSE_BUTTON)) {
+        },
+        [&] {
+            // The shape ends where the button was let go.
             float depth = m_form.depth_ratio * m_form.l3;
             m_tool->SetParameters(m_form.l1, m_form.l2, m_form.l3,
                                   m_form.pressed_in ? -depth : depth, m_form.cosinus, m_form.sinus,
                                   m_tool->GetWritingMode());
-            host->Unlock();
-            return;
-        }
-        host->Unlock();
-        last = point;
-    }
+        });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QxDirectShader.h>
+#include "ShapeEditorShader.h"
 
 class Ellipsoid;
 
@@ -23,23 +23,20 @@ struct ellipsoid_form
 //
 // Used with the host window locked; the drag runs on the host's press
 // thread and locks the host for each step.
-class EllipsoidDirectShader : public QxDirectShader
+class EllipsoidDirectShader : public ShapeEditorShader
 {
 public:
     EllipsoidDirectShader(BRect frame, const char* name, rgb_color colour, Ellipsoid* tool);
 
     void ComputeShadeingCoefficients() override;
-    void DirectDraw(BRect update, BBitmap* target) override;
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
-    // The colour, the light vector and the ambient term; recomputes.
-    void SetParameters(rgb_color colour, float lightX, float lightY, float lightZ, float ambient);
     // The shape shown (the editor copies the tool's into it).
     void SetShape(const ellipsoid_form& form) { m_form = form; }
     const ellipsoid_form& Shape() const { return m_form; }
 
-    // Marks the 3 x 3 square around (x, y) (host view coordinates), inside
-    // the frame and the area being drawn.
-    void put_hotspot(float x, float y, uint32 colour);
+protected:
+    // The centre and the ends of the footprint's axes.
+    void DrawHotspots() override;
 
 private:
     enum drag_kind
@@ -58,12 +55,6 @@ private:
 
     Ellipsoid* m_tool;
     ellipsoid_form m_form;
-    float m_light_x = 0.7f;
-    float m_light_y = 0;
-    float m_light_z = -0.7f;
-    float m_ambient = 0.2f;
-    BBitmap* m_target = nullptr;
-    BRect m_clip;
 };
 
 // The footprint's semi-axis scale sqrt(1 - (1 - depth_ratio)²).

@@ -8,16 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include <GraphicsDefs.h>
+#include "GeneratedFiles.h"
+#include "IconPainting.h"
 
 namespace {
-
-struct Colour
-{
-    float red, green, blue, alpha;
-};
-
-const Colour kClear = {0, 0, 0, 0};
 
 // Light from the upper left, a little towards the viewer (y grows down).
 float lit(float nx, float ny, float nz)
@@ -27,12 +21,6 @@ float lit(float nx, float ny, float nz)
     float diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / length);
     float highlight = std::pow(diffuse, 24.0f);
     return 0.3f + 0.75f * diffuse + 0.5f * highlight;
-}
-
-Colour shade(float red, float green, float blue, float light)
-{
-    return Colour{std::min(255.0f, red * light), std::min(255.0f, green * light),
-                  std::min(255.0f, blue * light), 1};
 }
 
 // The clay colour of the shape editors.
@@ -118,48 +106,17 @@ Colour untovo(float u, float v)
     return Colour{238, 236, 226, 1};
 }
 
-typedef Colour (*Picture)(float u, float v);
+// The tools' pictures take u and v from -1 to 1, v downwards.
+typedef Colour (*CentredPicture)(float u, float v);
 
-// side x side palette indices, each pixel the mean of 5 x 5 samples.
-std::vector<uint8> draw(Picture picture, int side)
+std::vector<uint8> draw_centred(CentredPicture picture, int side)
 {
-    const int samples = 5;
-    std::vector<uint8> pixels((size_t)side * side);
-    for (int y = 0; y < side; y++) {
-        for (int x = 0; x < side; x++) {
-            float red = 0, green = 0, blue = 0, alpha = 0;
-            for (int j = 0; j < samples; j++) {
-                for (int i = 0; i < samples; i++) {
-                    float u = ((x + (i + 0.5f) / samples) / side) * 2 - 1;
-                    float v = ((y + (j + 0.5f) / samples) / side) * 2 - 1;
-                    Colour c = picture(u, v);
-                    red += c.red * c.alpha;
-                    green += c.green * c.alpha;
-                    blue += c.blue * c.alpha;
-                    alpha += c.alpha;
-                }
-            }
-            const float n = samples * samples;
-            rgb_color colour = {0, 0, 0, 0};
-            if (alpha / n >= 0.5f) {
-                colour.red = (uint8)std::lround(red / alpha);
-                colour.green = (uint8)std::lround(green / alpha);
-                colour.blue = (uint8)std::lround(blue / alpha);
-                colour.alpha = 255;
-            }
-            pixels[(size_t)y * side + x] = find_system_color_index(colour);
-        }
-    }
-    return pixels;
+    return draw([picture](float u, float v) { return picture(u * 2 - 1, v * 2 - 1); }, side);
 }
 
 bool write(const char* path, const std::vector<uint8>& bytes)
 {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return write_generated_file(path, bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -170,7 +127,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <UnTovo|Scalene|Ellipsoid> <large> <mini>\n", argv[0]);
         return 2;
     }
-    Picture picture = nullptr;
+    CentredPicture picture = nullptr;
     if (std::strcmp(argv[1], "UnTovo") == 0)
         picture = untovo;
     else if (std::strcmp(argv[1], "Scalene") == 0)
@@ -181,7 +138,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: no icon for \"%s\"\n", argv[0], argv[1]);
         return 2;
     }
-    if (!write(argv[2], draw(picture, 32)) || !write(argv[3], draw(picture, 16))) {
+    if (!write(argv[2], draw_centred(picture, 32)) || !write(argv[3], draw_centred(picture, 16))) {
         std::perror(argv[0]);
         return 1;
     }

@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include <Matter.h>
 #include <Message.h>
 
-#include "ClayPress.h"
 #include "ClayPrimitives.h"
 #include "ScaleneEditor.h"
 #include "ScaleneInfo.h"
@@ -21,7 +19,7 @@ void vertex_key(int32 i, char* key, size_t size)
 } // namespace
 
 Scalene::Scalene(BMessage* archive)
-    : Transformer(archive), m_parameters(new CDP_ScaleneParameters()),
+    : ClayTool(archive), m_parameters(new CDP_ScaleneParameters()),
       m_arrays(new float[7 * SCALENE_MAX_VERTICIES]())
 {
     fill_tool_info(GetInfo(), kScaleneInfo);
@@ -35,7 +33,6 @@ Scalene::Scalene(BMessage* archive)
     m_parameters->centre_x = 0;
     m_parameters->centre_y = 0;
     m_parameters->number_of_verticies = 0;
-    m_inputs[0] = &m_clay;
     SetDefaultParameters();
     if (archive != nullptr)
         UnArchive(archive);
@@ -125,29 +122,10 @@ QxAddOnEditorView* Scalene::GetEditor()
     return new ScaleneEditor(BRect(0, 0, 244, 172), "", this);
 }
 
-void Scalene::SetMatter(Matter* matter)
+BRect Scalene::Stamp(float x, float y, void** inputs)
 {
-    Transformer::SetMatter(matter);
-    if (matter == nullptr || matter->InitStatus() != 0) {
-        m_clay = TBC2DBuffer();
-        return;
-    }
-    m_clay = TBC2DBuffer(4, matter->ClayBounds(), matter->GetClay());
-}
-
-BRect Scalene::Operation(float x, float y, float* /*values*/)
-{
-    Matter* matter = GetMatter();
-    if (matter == nullptr || matter->InitStatus() != 0 || m_clay.data != matter->GetClay())
-        return BRect(0, 0, 0, 0);
     m_parameters->centre_x = x;
     m_parameters->centre_y = y;
     m_parameters->rectangle = m_parameters->UpdateRectangle();
-    BRect touched = CDP_scalene(m_inputs, nullptr, m_parameters);
-    return matter->RenderClay(touched);
-}
-
-void Scalene::MouseDown(float x, float y)
-{
-    clay_tool_press(this, x, y);
+    return CDP_scalene(inputs, nullptr, m_parameters);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <TBC2DBuffer.h>
-#include <Transformer.h>
+#include "ClayTool.h"
 
 #include "CDP_ScaleneParameters.h"
 
@@ -26,7 +25,7 @@
 // document's lock held. The class lives in its add-on and is not exported:
 // others reach it through the transformer interface (and, in the add-on's
 // own code and its tests, through the inline accessors).
-class Scalene : public Transformer
+class Scalene : public ClayTool
 {
 public:
     // Defaults, then the archive when one is given.
@@ -47,13 +46,6 @@ public:
     // A new ScaleneEditor (0, 0, 244, 172) on this tool, which the caller
     // owns and deletes before the tool.
     QxAddOnEditorView* GetEditor() override;
-
-    // Stamps the pyramid at (x, y) and re-renders the clay there; returns the
-    // re-rendered rectangle ((0, 0, 0, 0) without a usable matter).
-    BRect Operation(float x, float y, float* values) override;
-    void SetMatter(Matter* matter) override;
-    // One stamp per press (see clay_tool_press).
-    void MouseDown(float x, float y) override;
 
     float GetDepth() const { return m_parameters->depth; }
     void SetDepth(float depth) { m_parameters->depth = depth; }
@@ -88,10 +80,12 @@ public:
     // Recomputes the derived arrays from the vertices.
     void ComputeAdditionalParameters() { m_parameters->ComputeAdditionalParameters(); }
 
+protected:
+    // Presses the pyramid centred at (x, y).
+    BRect Stamp(float x, float y, void** inputs) override;
+
 private:
     CDP_ScaleneParameters* m_parameters;
     // The seven arrays, one block.
     float* m_arrays;
-    TBC2DBuffer m_clay;
-    void* m_inputs[1];
 };

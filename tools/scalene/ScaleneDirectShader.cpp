@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <Bitmap.h>
 #include <FastMath.h>
 #include <QxBitmapView.h>
 
@@ -25,7 +24,7 @@ int32 scalene_sector(const float* directionX, const float* directionY, int32 n, 
 
 ScaleneDirectShader::ScaleneDirectShader(BRect frame, const char* name, rgb_color colour,
                                          Scalene* tool)
-    : QxDirectShader(frame, name, colour, nullptr, 0x59), m_tool(tool)
+    : ShapeEditorShader(frame, name, colour), m_tool(tool)
 {
     TakeToolParameters();
 }
@@ -92,17 +91,6 @@ void ScaleneDirectShader::compute_parameters()
         compute_edge(i);
 }
 
-void ScaleneDirectShader::SetParameters(rgb_color colour, float lightX, float lightY, float lightZ,
-                                        float ambient)
-{
-    SetColor(colour);
-    m_light_x = lightX;
-    m_light_y = lightY;
-    m_light_z = lightZ;
-    m_ambient = ambient;
-    ComputeShadeingCoefficients();
-}
-
 void ScaleneDirectShader::ComputeShadeingCoefficients()
 {
     uint16* field = ShadeBuffer();
@@ -142,23 +130,11 @@ void ScaleneDirectShader::ComputeShadeingCoefficients()
     }
 }
 
-void ScaleneDirectShader::put_hotspot(float x, float y, uint32 colour)
+void ScaleneDirectShader::DrawHotspots()
 {
-    QxBitmapView* host = Parent();
-    BBitmap* target = m_target != nullptr ? m_target : host != nullptr ? host->Bitmap() : nullptr;
-    BRect clip = m_target != nullptr ? m_clip & Frame() : Frame();
-    put_hotspot_pixels(target, clip, x, y, colour);
-}
-
-void ScaleneDirectShader::DirectDraw(BRect update, BBitmap* target)
-{
-    QxDirectShader::DirectDraw(update, target);
-    m_target = target;
-    m_clip = update;
     BRect frame = Frame();
     const float cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
     for (int32 i = 0; i < m_count; i++)
         put_hotspot(cx + m_vertex_x[i], cy + m_vertex_y[i], SHAPE_EDITOR_HOTSPOT_COLOUR);
     put_hotspot(cx, cy, SHAPE_EDITOR_HOTSPOT_COLOUR);
-    m_target = nullptr;
 }

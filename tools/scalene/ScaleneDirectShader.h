@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QxDirectShader.h>
-
 #include "Scalene.h"
+#include "ShapeEditorShader.h"
 
 // The Scalene editor's form preview: a lit top view of the tool's pyramid at
 // scale 1 (a vertex offset in the tool is a pixel offset from the frame's
@@ -20,16 +19,13 @@
 //
 // Used with the host window locked; a press runs on the host's press thread
 // and locks the host for each step.
-class ScaleneDirectShader : public QxDirectShader
+class ScaleneDirectShader : public ShapeEditorShader
 {
 public:
     ScaleneDirectShader(BRect frame, const char* name, rgb_color colour, Scalene* tool);
 
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
-    void DirectDraw(BRect update, BBitmap* target) override;
     void ComputeShadeingCoefficients() override;
-    // The colour, the light vector and the ambient term; recomputes.
-    void SetParameters(rgb_color colour, float lightX, float lightY, float lightZ, float ambient);
     // Takes the tool's ratio, depth, count and arrays again and recomputes
     // the derived arrays.
     void TakeToolParameters();
@@ -45,9 +41,6 @@ public:
     bool delete_vertex(int32 i);
     // Moves vertex i towards (x, y) as far as the limits allow.
     void move_vertex(int32 i, float x, float y);
-    // Marks the 3 x 3 square around (x, y) (host view coordinates), inside
-    // the frame and the area being drawn.
-    void put_hotspot(float x, float y, uint32 colour);
 
     int32 Count() const { return m_count; }
     float VertexX(int32 i) const { return m_vertex_x[i]; }
@@ -57,6 +50,10 @@ public:
     float FacetNormalX(int32 i) const { return m_facet_normal_x[i]; }
     float FacetNormalY(int32 i) const { return m_facet_normal_y[i]; }
     float FacetNormalZ(int32 i) const { return m_facet_normal_z[i]; }
+
+protected:
+    // Every vertex and the centre.
+    void DrawHotspots() override;
 
 private:
     // Edge i and its face normal from vertices i and i + 1.
@@ -83,13 +80,7 @@ private:
     float m_facet_normal_x[SCALENE_MAX_VERTICIES] = {};
     float m_facet_normal_y[SCALENE_MAX_VERTICIES] = {};
     float m_facet_normal_z[SCALENE_MAX_VERTICIES] = {};
-    float m_light_x = 0.4949f;
-    float m_light_y = -0.4949f;
-    float m_light_z = -0.7f;
-    float m_ambient = 0.2f;
     Scalene* m_tool;
-    BBitmap* m_target = nullptr;
-    BRect m_clip;
 };
 
 // The sector of the unit direction (ux, uy) among n spokes: the k from which

@@ -5,16 +5,12 @@
 
 #include <FastMath.h>
 #include <InterfaceDefs.h>
-#include <OS.h>
 #include <QxBitmapView.h>
 
 #include "ScaleneDirectShader.h"
 #include "ShaderHotspot.h"
 
 namespace {
-
-// The pause between two samples of a drag.
-const bigtime_t kDragInterval = 20000;
 
 enum
 {
@@ -86,79 +82,57 @@ void ScaleneDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32 mo
 
 void ScaleneDirectShader::drag(int32 kind, int32 vertex, BPoint where)
 {
-    QxBitmapView* host = Parent();
     const float* reciprocalRootTable = FM_GET_RECIPROCAL_ROOT_TABLE();
     BRect frame = Frame();
     const float cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
-    float fromX = 0, fromY = 0;
-    float squared = (where.x - cx) * (where.x - cx) + (where.y - cy) * (where.y - cy);
-    if (squared > 0) {
-        float w = trsqrt(reciprocalRootTable, squared);
-        fromX = (where.x - cx) * w;
-        fromY = (where.y - cy) * w;
-    }
-    BPoint last = where;
-    for (;;) {
-        snooze(kDragInterval);
-        BPoint point = last;
-        uint32 held = 0;
-        host->GetMouse(&point, &held);
-        // The sample that shows the release still counts: the edit ends
-        // where the button was let go.
-        if (!host->Lock())
-            return;
-        if (point != last) {
-            const float mx = point.x - last.x, my = point.y - last.y;
-            const float dx = point.x - cx, dy = point.y - cy;
-            switch (kind) {
-            case DRAG_RATIO:
-                if (m_shown_ratio < 0) {
-                    if (mx > 0)
-                        m_shown_ratio = 0.05f;
-                } else {
-                    m_shown_ratio += 0.01f * mx;
-                    if (m_shown_ratio <= 0.05)
-                        m_shown_ratio = -1;
-                    else if (m_shown_ratio >= 0.95)
-                        m_shown_ratio = 0.95f;
-                }
-                break;
-            case DRAG_VERTEX: {
-                BPoint clamped(std::clamp(point.x, frame.left, frame.right),
-                               std::clamp(point.y, frame.top, frame.bottom));
-                move_vertex(vertex, clamped.x - cx, clamped.y - cy);
-                break;
+    float fromX, fromY;
+    unit_direction(where.x - cx, where.y - cy, &fromX, &fromY);
+    auto step = [&](BPoint point, BPoint last) {
+        const float mx = point.x - last.x, my = point.y - last.y;
+        const float dx = point.x - cx, dy = point.y - cy;
+        switch (kind) {
+        case DRAG_RATIO:
+            if (m_shown_ratio < 0) {
+                if (mx > 0)
+                    m_shown_ratio = 0.05f;
+            } else {
+                m_shown_ratio += 0.01f * mx;
+                if (m_shown_ratio <= 0.05)
+                    m_shown_ratio = -1;
+                else if (m_shown_ratio >= 0.95)
+                    m_shown_ratio = 0.95f;
             }
-            case DRAG_DEPTH:
-                m_shown_depth += (mx + my) * 0.70710677f;
-                compute_parameters();
-                break;
-            case DRAG_ROTATE: {
-                float distance = dx * dx + dy * dy;
-                if (!(distance > 25))
-                    break;
-                float w = trsqrt(reciprocalRootTable, distance);
-                float toX = dx * w, toY = dy * w;
-                for (int32 i = 0; i < m_count; i++)
-                    turn_by(&m_vertex_x[i], &m_vertex_y[i], fromX, fromY, toX, toY);
-                fromX = toX;
-                fromY = toY;
-                compute_parameters();
-                break;
-            }
-            }
-            ComputeShadeingCoefficients();
-            Invalidate();
+            break;
+        case DRAG_VERTEX: {
+            BPoint clamped(std::clamp(point.x, frame.left, frame.right),
+                           std::clamp(point.y, frame.top, frame.bottom));
+            move_vertex(vertex, clamped.x - cx, clamped.y - cy);
+            break;
         }
-        if (!(held & B_PRIMARY_MOUSE_BUTTON)) {
-            if (kind == DRAG_RATIO)
-                m_tool->SetRatio(m_shown_ratio);
-            else if (kind == DRAG_DEPTH)
-                m_tool->SetDepth(m_shown_depth);
-            host->Unlock();
-            return;
+        case DRAG_DEPTH:
+            m_shown_depth += (mx + my) * 0.70710677f;
+            compute_parameters();
+            break;
+        case DRAG_ROTATE: {
+            float distance = dx * dx + dy * dy;
+            if (!(distance > 25))
+                break;
+            float w = trsqrt(reciprocalRootTable, distance);
+            float toX = dx * w, toY = dy * w;
+            for (int32 i = 0; i < m_count; i++)
+                turn_by(&m_vertex_x[i], &m_vertex_y[i], fromX, fromY, toX, toY);
+            fromX = toX;
+            fromY = toY;
+            compute_parameters();
+            break;
         }
-        host->Unlock();
-        last = point;
-    }
+        }
+    };
+    // The edit ends where the button was let go.
+    TrackDrag(where, step, [&] {
+        if (kind == DRAG_RATIO)
+            m_tool->SetRatio(m_shown_ratio);
+        else if (kind == DRAG_DEPTH)
+            m_tool->SetDepth(m_shown_depth);
+    });
 }

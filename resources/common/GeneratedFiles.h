@@ -1,0 +1,10 @@
+#pragma once
+
+// Output of the build-time generators.
+
+#include <cstddef>
+#include <string>
+
+// Writes size bytes to the file at path, replacing it; false (errno set) when
+// the file cannot be made or written in full.
+bool write_generated_file(const std::string& path, const void* bytes, size_t size);
