@@ -16,6 +16,9 @@ enum
 {
     // Watch the tool editor; repeated about twice a second.
     TOVO_PULSE = 'puls',
+    // Export at the picture's own size: "directory" (entry_ref), "name" (the
+    // file's leaf name), "type" (the translator format).
+    TOVO_EXPORT_FULL_SIZE = 'TvFx',
 };
 
 // The second looper of an editor window ("processlooper"), for slow work
@@ -50,6 +53,9 @@ private:
     void import_file(BMessage* message);
     void set_shown_bitmap(BMessage* message);
     void fill_with_color(BMessage* message);
+    // Renders the document at its picture's size and writes it, with the
+    // busy cursor shown; failures are told in alerts.
+    void export_full_size(BMessage* message);
     // Renders the whole image again by the layers in use, with the
     // document's and the window's locks; false when stopped meanwhile.
     bool render_again();
