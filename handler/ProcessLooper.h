@@ -16,6 +16,9 @@ enum
 {
     // Watch the tool editor; repeated about twice a second.
     TOVO_PULSE = 'puls',
+    // Export at the picture's own size: "directory" (entry_ref), "name" (the
+    // file's leaf name), "type" (the translator format).
+    TOVO_EXPORT_FULL_SIZE = 'TvFx',
 };
 
 // The second looper of an editor window ("processlooper"), for slow work
@@ -52,6 +55,9 @@ private:
     void fill_with_color(BMessage* message);
     // Undoes (redoes) one step of the document's history and shows it.
     void step_history(bool redo);
+    // Renders the document at its picture's size and writes it, with the
+    // busy cursor shown; failures are told in alerts.
+    void export_full_size(BMessage* message);
     // Renders the whole image again by the layers in use, with the
     // document's and the window's locks; false when stopped meanwhile.
     bool render_again();

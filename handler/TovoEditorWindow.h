@@ -38,6 +38,9 @@ enum
     TOVO_EXPORT = 'Expo',
     // From the export panel: "directory", "name".
     TOVO_EXPORT_TO = 'TvSI',
+    // The export panel's size choice: "working" (bool), the working image
+    // instead of the picture's own size.
+    TOVO_EXPORT_SIZE = '4siz',
     // To the processing looper: "refs", the image to put in the document.
     TOVO_IMPORT_FILE = 'TvOI',
     // From the colour window: "color", a colour word.
@@ -137,6 +140,9 @@ private:
     void open_new_image_window();
     void show_export_panel();
     void export_image(BMessage* message);
+    // The export panel's "Size:" choice; whether "Working size" is marked.
+    void add_export_size_menu(BWindow* panelWindow);
+    bool export_working_size();
     void fill_with_color(BMessage* message);
     void refresh_probe();
     void select_tool(BMessage* message);
