@@ -32,6 +32,18 @@ AVX2 inline void load_cells(const rubber_t* cells, __m256* xs, __m256* ys)
     *ys = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(y), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
+// Prefetch distances of the bilinear rows: input lines kPrefetchRows rows
+// below the ones being read (where a smooth field's next rows will read),
+// rubber cells kPrefetchCells ahead in the row. The addresses are computed as
+// integers: they may lie beyond the buffers, which a prefetch never touches.
+const intptr_t kPrefetchRows = 4;
+const intptr_t kPrefetchCells = 64;
+
+inline void prefetch_at(const void* base, intptr_t bytes)
+{
+    _mm_prefetch((const char*)((uintptr_t)base + (uintptr_t)bytes), _MM_HINT_T0);
+}
+
 // One bilinear pixel per lane. The position is clamped to [0, X * 1024] as a
 // float, truncated, and split into a cell and a fraction so that the cell is
 // never the last column or row: at the last column ix = X - 1 and fx = 1024,
@@ -39,8 +51,12 @@ AVX2 inline void load_cells(const rubber_t* cells, __m256* xs, __m256* ys)
 // the edge cases (there fx was 0, and w = (1024 * (1024 - fy)) >> 10 is the
 // same either way). So all four neighbours exist, each row's pair is one
 // 64-bit load, and no case is special.
+//
+// With prefetch set, the input lines that the rows below will reach first
+// are asked for while this row is rendered; without it a picture larger than
+// the caches waits on memory for each of them.
 AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* input, int32 maxX,
-                 int32 maxY)
+                 int32 maxY, bool prefetch)
 {
     const __m256 scale = _mm256_set1_ps(1024.0f);
     const __m256 zero = _mm256_setzero_ps();
@@ -85,6 +101,13 @@ AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* 
         alignas(32) int32 index[8];
         _mm256_store_si256((__m256i*)index,
                            _mm256_add_epi32(_mm256_mullo_epi32(iy, rowLength), ix));
+        if (prefetch) {
+            // The block's two ends cover the input lines of its eight pixels
+            // in a smooth field.
+            prefetch_at(input + index[0], kPrefetchRows * below * 4);
+            prefetch_at(input + index[7], kPrefetchRows * below * 4);
+            prefetch_at(cells + x, kPrefetchCells * 8);
+        }
         // Two pixels a step, one per 128-bit lane: the (left, right) pair of
         // each row as 16-bit channel pairs, times their weights by madd.
         __m256i sums[4];
@@ -361,7 +384,7 @@ void lq_run(const rubber_t* cells, uint32* out, int32 count, const uint32* input
             int32 maxY)
 {
     if (avx2_available() && maxX >= 1 && maxY >= 1) {
-        lq_row(cells, out, count, input, maxX, maxY);
+        lq_row(cells, out, count, input, maxX, maxY, false);
         return;
     }
     for (int32 x = 0; x < count; x++)
@@ -375,18 +398,20 @@ BRect render_lq_avx2(void** inputs, void** outputs, void* parameter)
         return s.rect;
     if (!avx2_available() || s.max_x < 1 || s.max_y < 1)
         return render_lq_reference(inputs, outputs, parameter);
-    // Column strips keep the input a deformed row reaches within the
-    // caches while the strip walks down.
-    const int32 strip = 64;
-    for (int32 left = 0; left < s.columns; left += strip) {
-        int32 width = s.columns - left < strip ? s.columns - left : strip;
-        const rubber_t* cells = s.cells + left;
-        uint32* out = s.output + left;
-        for (int32 y = 0; y < s.rows; y++) {
-            lq_row(cells, out, width, s.input, s.max_x, s.max_y);
-            cells += s.columns + s.cell_step;
-            out += s.columns + s.output_step;
-        }
+    // Whole rows: every buffer is then read and written in long runs that
+    // the processor streams on its own, and the input lines a row reaches
+    // first are asked for a few rows ahead. (Narrow column strips,
+    // tried before, keep the input closer together but read the rubber and
+    // the output a few lines from each page, which no prefetcher follows;
+    // on pictures larger than the caches they were no faster than plain
+    // rows, and twice as slow as rows with the prefetch.)
+    const intptr_t rubberRow = s.columns + s.cell_step;
+    const rubber_t* cells = s.cells;
+    uint32* out = s.output;
+    for (int32 y = 0; y < s.rows; y++) {
+        lq_row(cells, out, s.columns, s.input, s.max_x, s.max_y, true);
+        cells += rubberRow;
+        out += s.columns + s.output_step;
     }
     return s.rect;
 }
