@@ -270,3 +270,8 @@ void BTestInput::AnswerFilePanels(FilePanelAnswerer answerer)
     std::lock_guard<std::mutex> lock(s_mutex);
     s_file_panel_answerer = std::move(answerer);
 }
+
+void BTestInput::ForgetFilePanelChoices()
+{
+    BPrivate::forget_last_panel_directory();
+}
