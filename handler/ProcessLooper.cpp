@@ -128,6 +128,10 @@ void ProcessLooper::MessageReceived(BMessage* message)
     case TOVO_SET_COLOR:
         fill_with_color(message);
         break;
+    case TOVO_UNDO:
+    case TOVO_REDO:
+        step_history(message->what == TOVO_REDO);
+        break;
     case TOVO_EXPORT_FULL_SIZE:
         export_full_size(message);
         break;
@@ -268,6 +272,23 @@ bool ProcessLooper::render_again()
     m_window->Unlock();
     document->DocumentLock()->Unlock();
     return true;
+}
+
+void ProcessLooper::step_history(bool redo)
+{
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return;
+    // The document renders the matter again; the canvas shows it.
+    bool changed = redo ? document->RedoStep() : document->UndoStep();
+    if (changed && lock_window()) {
+        m_window->InvalidateCanvas();
+        m_window->Unlock();
+    }
+    document->DocumentLock()->Unlock();
+    // The light may have changed: the illumination editor shows the matter's.
+    if (changed)
+        m_window_messenger.SendMessage(TOVO_DOCUMENT_CHANGED);
 }
 
 void ProcessLooper::watch_editor()

@@ -24,6 +24,12 @@ class Transformer;
 enum
 {
     TOVO_FILE_MENU = 'File',
+    TOVO_EDIT_MENU = 'Edit',
+    // Undo and redo one step of the document's history (the Edit menu,
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y); the window hands both to the
+    // processing looper.
+    TOVO_UNDO = 'TvUn',
+    TOVO_REDO = 'TvRe',
     TOVO_HELP = 'Help',
     TOVO_OPEN_COLOR_WINDOW = 'OpCo',
     TOVO_PLAIN_COLOR = 'plaC',
@@ -54,7 +60,7 @@ enum
 // The window of one deformation document. Built from the archived window
 // "TovoDocumentWindow" (only its menu bar's frame is used; the archived views
 // are thrown away), it draws its whole interface in one host view: the File,
-// Help and background-colour buttons, the image canvas with its two thin
+// Edit, Help and background-colour buttons, the image canvas with its two thin
 // sliders, the brush editor in a clay border, the illumination editor and one
 // button per tool. It routes every command of that interface, opens the file
 // panels and the auxiliary windows, selects the active tool and opens its
@@ -132,6 +138,7 @@ private:
     void show_image(BBitmap* source, BBitmap* shown);
 
     void pop_up_file_menu();
+    void pop_up_edit_menu();
     void show_help();
     void open_color_window();
     void open_new_image_window();
@@ -167,6 +174,7 @@ private:
     DDRenderedButtonList* m_tool_buttons = nullptr;
     QxBitmapView* m_host = nullptr;
     QxDDButton* m_file_button = nullptr;
+    QxDDButton* m_edit_button = nullptr;
     QxDDButton* m_help_button = nullptr;
     ProcessLooper* m_process_looper = nullptr;
     std::mutex m_tool_editor_lock;

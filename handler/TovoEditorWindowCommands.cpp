@@ -75,6 +75,16 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         pop_up_file_menu();
         m_file_button->SetState(0);
         break;
+    case TOVO_EDIT_MENU:
+        pop_up_edit_menu();
+        m_edit_button->SetState(0);
+        break;
+    case TOVO_UNDO:
+    case TOVO_REDO:
+        // The history changes the matter under the document's lock, which
+        // this thread, holding the window's, may not wait for.
+        ProcessMessenger().SendMessage(message);
+        break;
     case TOVO_HELP:
         show_help();
         m_help_button->SetState(0);

@@ -53,11 +53,14 @@ ShapeEditorView::ShapeEditorView(BRect frame, const char* name, QxAddOn* tool, c
     m_view->AddDirectDrawer(titleString);
 
     m_form->SetColor(kPreviewColour);
-    m_form->SetHelpText(m_form->Name());
+    if (m_form->HelpText() == nullptr)
+        m_form->SetHelpText(m_form->Name());
     m_form->SetShadow(8, 1.0f, 0);
     m_view->AddDirectDrawer(m_form);
     m_writing_mode->SetColor(kPreviewColour);
-    m_writing_mode->SetHelpText("Writing Mode");
+    m_writing_mode->SetHelpText("Writing Mode\n"
+                                "How overlapping stamps combine; click to switch:\n"
+                                "added up, or the higher one kept (envelope).");
     m_writing_mode->SetShadow(8, 1.0f, 0);
     m_view->AddDirectDrawer(m_writing_mode);
 
@@ -65,7 +68,9 @@ ShapeEditorView::ShapeEditorView(BRect frame, const char* name, QxAddOn* tool, c
     m_menu = new QxDDTriangle(BRect(width - 30, 10, width - 6, 20), "menu",
                               new BMessage(SHAPE_EDITOR_SETTINGS), nullptr,
                               QxColor{128, 128, 128, 255}, 4);
-    m_menu->SetHelpText("Settings Menu");
+    m_menu->SetHelpText("Settings Menu\n"
+                        "Store the settings under a name, make them the\n"
+                        "default, or recall stored ones.");
     m_view->AddDirectDrawer(m_menu);
 
     font = title_font(12);
@@ -74,7 +79,9 @@ ShapeEditorView::ShapeEditorView(BRect frame, const char* name, QxAddOn* tool, c
     m_reporter->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_TRANSPARENT);
     m_view->AddDirectDrawer(m_reporter);
 
-    m_view->SetHelpMode(QX_HELP_IN_VIEW, 500000, m_reporter);
+    // Help texts of several lines open in a window beside the pointer; the
+    // reporter shows the value a drag changes.
+    m_view->SetHelpMode(QX_HELP_IN_WINDOW, QX_STANDARD_HELP_DELAY, nullptr);
     AddChild(m_view);
 }
 
