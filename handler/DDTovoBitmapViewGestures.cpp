@@ -39,6 +39,11 @@ bool moved(BPoint a, BPoint b)
     return a != b;
 }
 
+bool is_rubber_tool(Transformer* tool)
+{
+    return tool != nullptr && tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_RUBBER_TOOL;
+}
+
 } // namespace
 
 void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
@@ -59,11 +64,18 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
     if (modifiers & B_OPTION_KEY) {
         scale_gesture(where);
     } else if ((modifiers & B_SHIFT_KEY) && matter != nullptr && matter->InitStatus() == 0 &&
-               matter->IsClayEnabled()) {
+               matter->IsClayEnabled() && !rubber_tool_active()) {
         light_gesture(where);
     } else {
         tool_press(where);
     }
+}
+
+// The rubber tools take Shift for themselves (it reverses them), so with one
+// active Shift never moves the light.
+bool DDTovoBitmapView::rubber_tool_active() const
+{
+    return m_document != nullptr && is_rubber_tool(m_document->ActiveTransformer());
 }
 
 void DDTovoBitmapView::scroll_gesture(BPoint where)
