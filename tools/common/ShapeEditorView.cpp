@@ -26,11 +26,14 @@ ShapeEditorView::ShapeEditorView(BRect frame, const char* name, QxAddOn* tool, c
     add_tool_editor_title(m_view, title);
 
     m_form->SetColor(kPreviewColour);
-    m_form->SetHelpText(m_form->Name());
+    if (m_form->HelpText() == nullptr)
+        m_form->SetHelpText(m_form->Name());
     m_form->SetShadow(8, 1.0f, 0);
     m_view->AddDirectDrawer(m_form);
     m_writing_mode->SetColor(kPreviewColour);
-    m_writing_mode->SetHelpText("Writing Mode");
+    m_writing_mode->SetHelpText("Writing Mode\n"
+                                "How overlapping stamps combine; click to switch:\n"
+                                "added up, or the higher one kept (envelope).");
     m_writing_mode->SetShadow(8, 1.0f, 0);
     m_view->AddDirectDrawer(m_writing_mode);
 

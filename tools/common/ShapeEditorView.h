@@ -8,7 +8,6 @@ class QxDDString;
 class QxDDTriangle;
 class QxDirectShader;
 
-
 // The panel the shape tools' editors share: one host view "qxbitmapview"
 // over the editor holding a background, the tool's title on a shadowed
 // plate, the form preview at (6, 32, 134, 160), the writing-mode preview at

@@ -41,7 +41,9 @@ QxDDTriangle* add_tool_editor_menu(QxBitmapView* view, float width)
     QxDDTriangle* menu = new QxDDTriangle(BRect(width - 30, 10, width - 6, 20), "menu",
                                           new BMessage(TOOL_EDITOR_SETTINGS), nullptr,
                                           QxColor{128, 128, 128, 255}, 4);
-    menu->SetHelpText("Settings Menu");
+    menu->SetHelpText("Settings Menu\n"
+                      "Store the settings under a name, make them the\n"
+                      "default, or recall stored ones.");
     view->AddDirectDrawer(menu);
     return menu;
 }
@@ -53,6 +55,8 @@ QxDDString* add_tool_editor_reporter(QxBitmapView* view, BPoint position)
         new QxDDString(position, "reporter", "", nullptr, &font, QXCOLOR_BLACK, B_ALIGN_LEFT);
     reporter->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_TRANSPARENT);
     view->AddDirectDrawer(reporter);
-    view->SetHelpMode(QX_HELP_IN_VIEW, 500000, reporter);
+    // Help texts of several lines open in a window beside the pointer; the
+    // reporter shows the value a drag changes.
+    view->SetHelpMode(QX_HELP_IN_WINDOW, QX_STANDARD_HELP_DELAY, nullptr);
     return reporter;
 }

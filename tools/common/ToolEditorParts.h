@@ -3,7 +3,7 @@
 // The parts the tools' editor panels share, added to the panel's host view
 // in this order: the background with the tool's title on a shadowed plate,
 // then the panel's own drawers, then the settings triangle and the reporter
-// line that shows the help texts. Used with the panel's window locked (or
+// line. Used with the panel's window locked (or
 // before it is attached).
 
 #include <Font.h>
@@ -25,5 +25,6 @@ void add_tool_editor_title(QxBitmapView* view, const char* title);
 // The triangle "menu" near the top right corner of a view width wide,
 // which sends TOOL_EDITOR_SETTINGS.
 QxDDTriangle* add_tool_editor_menu(QxBitmapView* view, float width);
-// The "reporter" line at position; the view shows its help texts there.
+// The "reporter" line at position, which shows the value a drag changes;
+// the view's help texts open in a window beside the pointer.
 QxDDString* add_tool_editor_reporter(QxBitmapView* view, BPoint position);
