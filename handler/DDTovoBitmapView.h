@@ -99,10 +99,12 @@ public:
     void UnlockDrawing() override;
     void DrawMatter(BRect rect) override;
 
-    // The scale at which the canvas shows a source image: at most 640 000
-    // pixels (sqrt(6.4e9 / (w x h)) for larger ones), w x h being the
-    // source's bounds' width x height.
+    // The scale at which the scale gesture makes a working image of source:
+    // percent, or the largest scale below it at which ScaleBitmap's result
+    // has at most 640 000 pixels (about sqrt(6.4e9 / (w x h)), w x h being
+    // the source's bounds' width x height).
     static float LimitScale(float percent, BBitmap* source);
+    static float LimitScale(float percent, BRect sourceBounds);
 
 private:
     void scroll_gesture(BPoint where);
