@@ -22,7 +22,7 @@ enum : uint32
 // presses on it into work. A plain press runs the document's active tool;
 // Control + drag scrolls, Option + drag scales the image (from the
 // document's source image), Shift + drag moves the light of the clay shading
-// while the clay is on. The wheel scrolls (Shift: sideways) and Ctrl + wheel
+// while the clay is on and no rubber tool is active (those take Shift). The wheel scrolls (Shift: sideways) and Ctrl + wheel
 // scales. Two thin sliders along the right and bottom edges show the visible
 // part.
 //
@@ -111,6 +111,7 @@ private:
     void scale_gesture(BPoint where);
     void light_gesture(BPoint where);
     void tool_press(BPoint where);
+    bool rubber_tool_active() const;
     void wheel_scroll(float dx, float dy, int32 modifiers);
     void wheel_scale(float dy);
     // The scroll position nearest to where that keeps the frame inside the
