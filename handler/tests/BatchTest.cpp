@@ -149,7 +149,8 @@ TEST_F(BatchTest, ExportRendersTheSavedDeformationInFullQuality)
     EXPECT_NE(run.out.find("wrote " + At("twirl.png") + " (300 x 200)"), std::string::npos)
         << run.out;
 
-    // What the document shows once reopened and rendered in full quality.
+    // What the document shows once reopened, every layer rendered in full
+    // quality.
     entry_ref ref;
     get_ref_for_path(At("twirl.tovo").c_str(), &ref);
     TovoDocument reopened(m_handler, &ref);
@@ -157,9 +158,9 @@ TEST_F(BatchTest, ExportRendersTheSavedDeformationInFullQuality)
     BBitmap* source = new BBitmap(picture.get());
     reopened.SetBitmap(source, new BBitmap(source));
     Matter* matter = reopened.GetMatter();
-    matter->EnableLayer(MATTER_LAYER_RUBBER);
+    matter->SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
     matter->SetSpeedFlag(false);
-    matter->RenderRubber(matter->ImageBounds());
+    matter->RenderClay(matter->ImageBounds());
 
     std::unique_ptr<BBitmap> exported = read_picture(At("twirl.png"));
     ASSERT_NE(exported, nullptr);
