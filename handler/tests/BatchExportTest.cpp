@@ -17,11 +17,9 @@
 #include <Message.h>
 #include <QxApplication.h>
 
-#include "DDTovoBitmapView.h"
 #include "Deformations.h"
 #include "EditorTestSupport.h"
-#include "ImageConversion.h"
-#include "ScaleBitmap.h"
+#include "PictureFiles.h"
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
@@ -32,15 +30,6 @@ namespace {
 
 using BatchExportTest = EditorApplicationTest;
 
-std::unique_ptr<BBitmap> read_picture(const std::string& path)
-{
-    BBitmap* bitmap = nullptr;
-    std::string error;
-    if (read_image_file(path.c_str(), &bitmap, &error) != 0)
-        ADD_FAILURE() << path << ": " << error;
-    return std::unique_ptr<BBitmap>(bitmap);
-}
-
 TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
 {
     fs::create_directories(At("out"));
@@ -50,16 +39,7 @@ TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
         ASSERT_NE(window, nullptr);
         TovoDocument* document = window->GetTovoDocument();
         // Worked on at half the picture's size, so that both re-sample.
-        BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
-        ASSERT_NE(half, nullptr);
-        ASSERT_TRUE(window->Lock());
-        window->SetCanvasBitmap(half);
-        window->Unlock();
-        BMessage scaled(TOVO_SET_BITMAP);
-        scaled.AddPointer("bitmap", half);
-        window->PostMessage(&scaled);
-        SyncProcessing(window);
-        ASSERT_EQ(document->GetWorkingBitmap(), half);
+        ASSERT_NE(WorkAtHalfSize(window), nullptr);
         {
             BAutolock lock(document->DocumentLock());
             document->GetMatter()->EnableLayer(MATTER_LAYER_RUBBER);
@@ -96,11 +76,7 @@ TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
     ASSERT_NE(batch, nullptr);
     ASSERT_EQ(batch->Bounds(), application->Bounds());
     EXPECT_EQ(batch->Bounds(), BRect(0, 0, 639, 479));
-    const uint32* a = (const uint32*)application->Bits();
-    const uint32* b = (const uint32*)batch->Bits();
-    int32 differing = 0;
-    for (int32 i = 0; i < batch->BitsLength() / 4; i++)
-        differing += a[i] != b[i];
+    int32 differing = differing_pixels(batch.get(), application.get());
     EXPECT_EQ(differing, 0);
 }
 
