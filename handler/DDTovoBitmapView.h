@@ -105,6 +105,7 @@ public:
     static float LimitScale(float percent, BBitmap* source);
 
 private:
+    bool clay_tool_active() const;
     void scroll_gesture(BPoint where);
     void scale_gesture(BPoint where);
     void light_gesture(BPoint where);

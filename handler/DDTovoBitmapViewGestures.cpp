@@ -59,11 +59,19 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
     if (modifiers & B_OPTION_KEY) {
         scale_gesture(where);
     } else if ((modifiers & B_SHIFT_KEY) && matter != nullptr && matter->InitStatus() == 0 &&
-               matter->IsClayEnabled()) {
+               matter->IsClayEnabled() && clay_tool_active()) {
         light_gesture(where);
     } else {
         tool_press(where);
     }
+}
+
+// The clay is always shown, so Shift moves the light only while a clay tool
+// works; the other tools keep Shift for themselves.
+bool DDTovoBitmapView::clay_tool_active() const
+{
+    Transformer* tool = m_document->ActiveTransformer();
+    return tool != nullptr && tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_CLAY_TOOL;
 }
 
 void DDTovoBitmapView::scroll_gesture(BPoint where)

@@ -27,6 +27,7 @@
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButton.h"
 #include "EditorTestSupport.h"
+#include "FlatClayPicture.h"
 #include "ImageConversion.h"
 #include "NewImageBackgroundWindow.h"
 #include "TovoDocument.h"
@@ -363,7 +364,10 @@ TEST_F(EditorWindowTest, BackgroundColourFillsThePictureAndStaysOpen)
         // The fill may have begun just as the last look was taken.
         SyncProcessing(window);
         // The rubber layer is on: the shown picture is the filled one.
-        EXPECT_EQ(pixel_at(window->CanvasBitmap(), 5, 7), 0xFFE6D898u);
+        BRect shown = window->CanvasBitmap()->Bounds();
+        EXPECT_EQ(pixel_at(window->CanvasBitmap(), 5, 7),
+                  shown_on_flat_clay(0xFFE6D898u, shown.IntegerWidth() + 1,
+                                     shown.IntegerHeight() + 1, 5, 7));
         EXPECT_NE(FindWindow("Set Background Color"), nullptr);
     });
 }
@@ -389,7 +393,8 @@ TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
         ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
         Sync(BMessenger(window));
         EXPECT_EQ(window->SelectedTool(), 1);
-        EXPECT_FALSE(matter->IsRubberEnabled());
+        // The clay tool hides the rubber no longer.
+        EXPECT_TRUE(matter->IsRubberEnabled());
         EXPECT_TRUE(matter->IsClayEnabled());
         EXPECT_FALSE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
         BWindow* editor = FindWindow("Ellipsoid");

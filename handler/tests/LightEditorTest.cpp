@@ -265,7 +265,8 @@ TEST(LightEditorTest, ProbeClicksCycleTheLayers)
 {
     LightEditorFixture f(kS);
     Matter* matter = f.document->GetMatter();
-    EXPECT_EQ(matter->LayerState(), 6u);
+    // The probe switches the clay's layers; the rubber stays on.
+    EXPECT_EQ(matter->LayerState(), 6u | MATTER_LAYER_RUBBER);
     const char* surface[] = {"exponent knob", "k_s knob",   "k_a knob", "k_d knob",
                              "red knob",      "green knob", "blue knob"};
     const char* shadow[] = {"hardness knob", "shadow_intensity knob"};
@@ -275,7 +276,7 @@ TEST(LightEditorTest, ProbeClicksCycleTheLayers)
         int32 paints = f.canvas->Paints();
         f.probe->MouseDown(f.probe->Centre(), B_PRIMARY_MOUSE_BUTTON, 1, 0);
         EXPECT_EQ(f.probe->LayerState(), step.state);
-        EXPECT_EQ(matter->LayerState(), step.state);
+        EXPECT_EQ(matter->LayerState(), step.state | MATTER_LAYER_RUBBER);
         for (const char* name : surface)
             EXPECT_EQ(f.Knob(name)->KnobState(), step.surfaceKnobs ? 1 : 0) << name;
         for (const char* name : shadow)
@@ -394,7 +395,7 @@ TEST(LightEditorTest, ApplyGivesTheMatterTheProbesLightingButNotItsDirection)
     EXPECT_FLOAT_EQ(m.k_a, 1);
     EXPECT_FLOAT_EQ(m.k_s, 0.05f);
     EXPECT_EQ(m.exponent, 12);
-    EXPECT_EQ(matter->LayerState(), 6u);
+    EXPECT_EQ(matter->LayerState(), 6u | MATTER_LAYER_RUBBER);
     // Rendered again, and the canvas asked to show it.
     EXPECT_FALSE(std::equal(before.begin(), before.end(), matter->GetOutputImage()));
     f.Compose();
