@@ -99,6 +99,8 @@ void Matter::clear_fields()
     m_speed_flag = false;
     m_intermediate_current = false;
     m_coefficients_current = false;
+    m_clay_flat = true;
+    m_flat_clay_shaded = true;
     m_render_looper = nullptr;
     m_drawing_loop_active = false;
     m_draw_pending = false;
@@ -240,6 +242,13 @@ int32 Matter::SetImage(uint32* input, uint32* output, int32 width, int32 height,
     }
     if (flags & 2)
         std::fill(m_clay, m_clay + points, 0.0f);
+    // With the rubber layer off (as a fresh matter starts), the rubber
+    // stage's picture is the input.
+    if (flags & 1) {
+        std::memcpy(m_intermediate, m_input, (size_t)width * height * sizeof(uint32));
+        m_intermediate_current = true;
+    }
+
     // Nothing is staged yet: a write-back before any tool ran changes nothing.
     std::fill(m_rubber_buffer, m_rubber_buffer + cells,
               rubber_t{RUBBER_CELL_UNTOUCHED, RUBBER_CELL_UNTOUCHED});

@@ -48,10 +48,15 @@ enum
 // shows the rubber and the clay together, and a change of the clay or the
 // light is shaded again without re-sampling the picture. The matter knows
 // when its coefficients or its intermediate image are out of date (a new
-// image, new light, a layer switched on, smoothing) and renders the whole
-// image at the next render; a caller that writes the rubber, the clay or
-// the input image directly renders the area it changed (RenderRubber after
-// the rubber or the input, RenderClay after the clay).
+// image, new light, a layer switched on, smoothing) and brings them up to
+// date for the whole image at the next render, which still writes the
+// output only inside its rectangle; a caller that writes the rubber, the
+// clay or the input image directly renders the area it changed
+// (RenderRubber after the rubber or the input, RenderClay after the clay).
+// A matter told not to shade a flat clay (SetFlatClayShaded(false), what
+// documents do) treats a clay that is flat everywhere as no clay: the clay
+// stage then copies, so a picture nobody embossed shows exactly as it is
+// (the default light would leave it a level darker).
 //
 // Ownership: the matter owns its fields, work buffers, the intermediate
 // image, descriptor lists, shading parameters and render looper. The input and output images (w x h
@@ -87,9 +92,10 @@ public:
     ~Matter();
 
     // (Re)allocates every buffer for the given images; 0 or -1. flags & 1
-    // sets the rubber to identity, flags & 2 every clay height to 0; without
-    // them their content is unspecified until the caller fills them. The
-    // rubber buffer starts with every cell untouched (RUBBER_CELL_UNTOUCHED).
+    // sets the rubber to identity (and the intermediate image to a copy of
+    // the input, the rubber stage with the rubber layer off), flags & 2 every clay height to 0;
+    // without them their content is unspecified until the caller fills them. The rubber buffer
+    // starts with every cell untouched (RUBBER_CELL_UNTOUCHED).
     int32 SetImage(uint32* input, uint32* output, int32 width, int32 height, uint32 flags);
     int32 InitStatus() const { return m_init_status; }
 
@@ -172,6 +178,12 @@ public:
     // them with the clay; returns r clipped to the image (the whole image
     // when the matter had to bring everything up to date).
     BRect WriteBackAndRenderRubber(BRect r);
+    // true (the default): the clay layers shade even a flat clay, lighting
+    // the whole picture. false: a clay that is flat everywhere leaves the
+    // picture as the rubber makes it. Copied by the re-sampling constructor;
+    // the next render of an area follows it.
+    bool FlatClayShaded() const { return m_flat_clay_shaded; }
+    void SetFlatClayShaded(bool shaded) { m_flat_clay_shaded = shaded; }
     bool SpeedFlag() const { return m_speed_flag; }
     void SetSpeedFlag(bool fast) { m_speed_flag = fast; }
 
@@ -306,6 +318,9 @@ private:
     // False until the coefficients and the shadow map are those of the
     // whole clay under the current light.
     bool m_coefficients_current;
+    // Every clay height was 0 when the coefficients were last computed.
+    bool m_clay_flat;
+    bool m_flat_clay_shaded;
     RenderLooper* m_render_looper;
 
     // The draw handshake. The flags and the pending rectangle are changed

@@ -214,6 +214,9 @@ BRect Matter::compute_surface(BRect snapped)
 // rectangle of the output they affect.
 BRect Matter::compute_coefficients(BRect snapped)
 {
+    const float* clay = m_clay;
+    m_clay_flat = std::all_of(clay, clay + (size_t)m_clay_width * m_clay_height,
+                              [](float height) { return height == 0.0f; });
     bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0;
     bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0;
     BRect affected;
@@ -268,8 +271,9 @@ BRect Matter::render_clay_stage(BRect r)
     BRect clipped = m_output_descriptor.PointerAndStep(snap(r), &first, &step);
     if (!clipped.IsValid())
         return clipped;
-    bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0;
-    bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0;
+    bool unshaded = m_clay_flat && !m_flat_clay_shaded;
+    bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0 && !unshaded;
+    bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0 && !unshaded;
     ClayStageJob job = {nullptr,        nullptr,  nullptr, m_shading_parameters,
                         m_intermediate, m_output, m_width, clipped};
     if (shadow && surface) {

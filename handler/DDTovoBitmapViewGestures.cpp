@@ -2,6 +2,7 @@
 // running the active tool.
 
 #include <cmath>
+#include <string>
 
 #include <Bitmap.h>
 #include <Illumination.h>
@@ -37,6 +38,15 @@ struct HandCursorOnExit
 bool moved(BPoint a, BPoint b)
 {
     return a != b;
+}
+
+// What the Edit menu calls a press of the tool: a stroke of a rubber tool, a
+// stamp of a clay tool.
+std::string action_name(Transformer* tool)
+{
+    const char* name = tool->GetInfo()->GetString("Name", "Tool");
+    bool rubber = tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_RUBBER_TOOL;
+    return std::string(name) + (rubber ? " Stroke" : " Stamp");
 }
 
 } // namespace
@@ -201,6 +211,7 @@ void DDTovoBitmapView::light_gesture(BPoint where)
     Matter* matter = m_document->GetMatter();
     HandCursorOnExit restore;
     show_canvas_cursor(canvas_light_cursor());
+    m_document->UndoAction("Light");
     matter->SetSpeedFlag(true);
     for (;;) {
         snooze(kPollInterval);
@@ -222,6 +233,7 @@ void DDTovoBitmapView::light_gesture(BPoint where)
     matter->SetSpeedFlag(false);
     matter->RenderClay(matter->ImageBounds());
     Invalidate();
+    m_document->EndUndoAction();
 }
 
 void DDTovoBitmapView::tool_press(BPoint where)
@@ -231,8 +243,11 @@ void DDTovoBitmapView::tool_press(BPoint where)
         return;
     BRect frame = CanvasFrame();
     BRect bounds = CanvasBounds();
+    // Press to release of every tool is one step of the history, found by
+    // what changed (the document also decides whether it is dirty).
+    m_document->UndoAction(action_name(tool).c_str());
     tool->MouseDown(where.x - frame.left + bounds.left, where.y - frame.top + bounds.top);
-    m_document->MakeDirty(true);
+    m_document->EndUndoAction();
 }
 
 void DDTovoBitmapView::MessageArrived(BMessage* message)

@@ -234,6 +234,10 @@ void LightAndMagicIlluminationProbe::Apply()
         return;
     }
     Matter* matter = m_document->GetMatter();
+    // One step of the history per change; without the document's lock the
+    // change is folded into the next step instead.
+    if (documentLocked)
+        m_document->UndoAction("Light");
     if (matter != nullptr && matter->InitStatus() == 0) {
         // The records the knobs edit.
         illumination_t illumination = m_illumination;
@@ -249,6 +253,8 @@ void LightAndMagicIlluminationProbe::Apply()
         if (canvas != nullptr)
             canvas->Invalidate();
     }
+    if (documentLocked)
+        m_document->EndUndoAction();
     if (view != nullptr)
         view->Unlock();
     if (documentLocked)

@@ -101,6 +101,9 @@ TovoEditorWindow::TovoEditorWindow(BMessage* archive, TovoDocument* document, BB
     AddShortcut('O', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_OPEN));
     AddShortcut('S', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_SAVE));
     AddShortcut('Q', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_QUIT));
+    AddShortcut('Z', B_COMMAND_KEY, new BMessage(TOVO_UNDO));
+    AddShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY, new BMessage(TOVO_REDO));
+    AddShortcut('Y', B_COMMAND_KEY, new BMessage(TOVO_REDO));
     build_interface(Bounds(), menuBottom);
     load_first_image(bitmap);
     SetSizeLimits(211, 32000, 164, 32000);
@@ -175,9 +178,14 @@ void TovoEditorWindow::add_menu_buttons()
 {
     m_file_button = menu_button(BRect(0, 0, 40, 16), "File-menu", "File", TOVO_FILE_MENU,
                                 "You can open and save your work in this menu", false);
-    m_help_button = menu_button(BRect(40, 0, 80, 16), "Help-menu", "Help", TOVO_HELP,
+    m_edit_button = menu_button(BRect(40, 0, 80, 16), "Edit-menu", "Edit", TOVO_EDIT_MENU,
+                                "You can undo and redo your strokes, stamps and light changes "
+                                "in this menu",
+                                false);
+    m_help_button = menu_button(BRect(80, 0, 120, 16), "Help-menu", "Help", TOVO_HELP,
                                 "Usage is explained here: mouse buttons, keys...", false);
     m_host->AddDirectDrawer(m_file_button);
+    m_host->AddDirectDrawer(m_edit_button);
     m_host->AddDirectDrawer(m_help_button);
     m_host->AddDirectDrawer(
         menu_button(BRect(140, 0, 180, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,

@@ -75,6 +75,16 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         pop_up_file_menu();
         m_file_button->SetState(0);
         break;
+    case TOVO_EDIT_MENU:
+        pop_up_edit_menu();
+        m_edit_button->SetState(0);
+        break;
+    case TOVO_UNDO:
+    case TOVO_REDO:
+        // The history changes the matter under the document's lock, which
+        // this thread, holding the window's, may not wait for.
+        ProcessMessenger().SendMessage(message);
+        break;
     case TOVO_HELP:
         show_help();
         m_help_button->SetState(0);
@@ -235,6 +245,7 @@ void TovoEditorWindow::show_export_panel()
             } else {
                 delete formats;
             }
+            add_export_size_menu(panelWindow);
             panelWindow->Unlock();
         }
     }
@@ -273,8 +284,52 @@ void TovoEditorWindow::export_image(BMessage* message)
         return;
     }
     std::string fileName = tovo_export_file_name(name, m_export_format);
+    if (!export_working_size() && m_tovo_document->GetOriginalBitmap() != nullptr) {
+        // Rendered at the picture's own size on the processing looper, so
+        // the window stays live however large the picture.
+        BMessage job(TOVO_EXPORT_FULL_SIZE);
+        job.AddRef("directory", &directory);
+        job.AddString("name", fileName.c_str());
+        job.AddInt32("type", int32(m_export_format));
+        ProcessMessenger().SendMessage(&job);
+        return;
+    }
     if (ConvertBBitmapToFile(CanvasBitmap(), &directory, fileName.c_str(), m_export_format) != 0)
         tovo_alert("", "Error during translating the bitmap to image file!", "OK", B_INFO_ALERT);
+}
+
+void TovoEditorWindow::add_export_size_menu(BWindow* panelWindow)
+{
+    BView* first = panelWindow->ChildAt(0);
+    if (first == nullptr)
+        return;
+    BPopUpMenu* sizes = new BPopUpMenu("sizes");
+    sizes->SetRadioMode(true);
+    BMessage* full = new BMessage(TOVO_EXPORT_SIZE);
+    full->AddBool("working", false);
+    BMessage* working = new BMessage(TOVO_EXPORT_SIZE);
+    working->AddBool("working", true);
+    sizes->AddItem(new BMenuItem("Full size", full));
+    sizes->AddItem(new BMenuItem("Working size", working));
+    sizes->ItemAt(0)->SetMarked(true);
+    BMenuField* field = new BMenuField(BRect(0, 0, 300, 25), "SizeMenu", "Size:", sizes);
+    field->MoveTo(BPoint(160, 44));
+    first->AddChild(field);
+}
+
+bool TovoEditorWindow::export_working_size()
+{
+    bool working = false;
+    if (m_export_panel == nullptr || !m_export_panel->Window()->Lock())
+        return working;
+    if (BMenuField* field =
+            dynamic_cast<BMenuField*>(m_export_panel->Window()->FindView("SizeMenu"))) {
+        BMenuItem* marked = field->Menu()->FindMarked();
+        working = marked != nullptr && marked->Message() != nullptr &&
+                  marked->Message()->GetBool("working", false);
+    }
+    m_export_panel->Window()->Unlock();
+    return working;
 }
 
 void TovoEditorWindow::select_tool(BMessage* message)

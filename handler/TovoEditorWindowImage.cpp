@@ -28,18 +28,6 @@ BBitmap* copy_of(BBitmap* bitmap)
     return new BBitmap(bitmap);
 }
 
-// Images from translators or the scaler may carry alpha; the document works
-// on B_RGB32.
-BBitmap* as_rgb32(BBitmap* bitmap)
-{
-    if (bitmap == nullptr || bitmap->ColorSpace() == B_RGB32)
-        return bitmap;
-    BBitmap* converted = new BBitmap(bitmap->Bounds(), B_RGB32);
-    converted->ImportBits(bitmap);
-    delete bitmap;
-    return converted;
-}
-
 } // namespace
 
 void TovoEditorWindow::show_image(BBitmap* source, BBitmap* shown)

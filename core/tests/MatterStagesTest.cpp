@@ -178,3 +178,31 @@ TEST_F(MatterStagesTest, RendersOfPiecesAddUpToARenderOfEverything)
 }
 
 } // namespace
+
+namespace {
+
+// A matter told not to shade a flat clay shows the rubber's picture exactly
+// until the clay has a bump; then the whole picture is lit.
+TEST_F(MatterStagesTest, AnUnshadedFlatClayLeavesThePictureAsItIs)
+{
+    MatterImages images(30, 20);
+    auto matter = images.Make(4);
+    matter->SetLayerState(kAllLayers);
+    matter->SetFlatClayShaded(false);
+    matter->RenderAll();
+    const uint32* picture = matter->GetIntermediateImage();
+    EXPECT_TRUE(std::equal(images.output.begin(), images.output.end(), picture));
+
+    dome(*matter, 15, 10);
+    matter->RenderClay(BRect(0, 0, 29, 19));
+    MatterImages shaded(30, 20);
+    auto reference = shaded.Make(4);
+    reference->SetLayerState(kAllLayers);
+    dome(*reference, 15, 10);
+    reference->RenderAll();
+    EXPECT_EQ(images.output, shaded.output);
+    // Far from the dome the flat clay is lit too.
+    EXPECT_NE(images.Out(1, 1), picture[1 * 30 + 1]);
+}
+
+} // namespace

@@ -24,7 +24,6 @@
 
 #include "Deformations.h"
 #include "EditorTestSupport.h"
-#include "FlatClayPicture.h"
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
@@ -262,9 +261,7 @@ TEST_F(DocumentHandlerTest, PlainColourDocumentsHoldOneOpaqueColour)
             const uint8* bytes = static_cast<const uint8*>(source->Bits());
             EXPECT_EQ(first_pixel(source), c.pixel);
             EXPECT_EQ(bytes[3], 0xFF);
-            EXPECT_EQ(first_pixel(window->CanvasBitmap()),
-                      shown_on_flat_clay(c.pixel, c.bounds.IntegerWidth() + 1,
-                                         c.bounds.IntegerHeight() + 1, 0, 0));
+            EXPECT_EQ(first_pixel(window->CanvasBitmap()), c.pixel);
         }
     });
 }

@@ -26,10 +26,11 @@
 
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButton.h"
+#include "DDTovoBitmapView.h"
 #include "EditorTestSupport.h"
-#include "FlatClayPicture.h"
 #include "ImageConversion.h"
 #include "NewImageBackgroundWindow.h"
+#include "ScaleBitmap.h"
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
@@ -129,6 +130,11 @@ TEST_F(EditorWindowTest, ExportWritesTheShownImageInTheChosenFormat)
         ASSERT_NE(bmp, nullptr);
         ASSERT_TRUE(FindWindow("Export Image")->Lock());
         bmp->SetMarked(true);
+        // The image shown, as it is (the full-size export has a test of its
+        // own).
+        auto* sizes = dynamic_cast<BMenuField*>(FindWindow("Export Image")->FindView("SizeMenu"));
+        ASSERT_NE(sizes, nullptr);
+        sizes->Menu()->ItemAt(1)->SetMarked(true);
         FindWindow("Export Image")->Unlock();
 
         AnswerNextPanel({At("out/picture")});
@@ -364,10 +370,7 @@ TEST_F(EditorWindowTest, BackgroundColourFillsThePictureAndStaysOpen)
         // The fill may have begun just as the last look was taken.
         SyncProcessing(window);
         // The rubber layer is on: the shown picture is the filled one.
-        BRect shown = window->CanvasBitmap()->Bounds();
-        EXPECT_EQ(pixel_at(window->CanvasBitmap(), 5, 7),
-                  shown_on_flat_clay(0xFFE6D898u, shown.IntegerWidth() + 1,
-                                     shown.IntegerHeight() + 1, 5, 7));
+        EXPECT_EQ(pixel_at(window->CanvasBitmap(), 5, 7), 0xFFE6D898u);
         EXPECT_NE(FindWindow("Set Background Color"), nullptr);
     });
 }
@@ -458,4 +461,55 @@ TEST_F(EditorWindowTest, ClosedToolEditorTurnsItsKnobBack)
         }));
         EXPECT_FALSE(window->IsToolEditorOpen());
     });
+}
+
+// Export renders at the picture's own size whatever the working size; the
+// panel's "Size:" choice keeps the working image for those who want it.
+TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)
+{
+    fs::create_directories(At("out"));
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        const BRect picture = document->GetOriginalBitmap()->Bounds();
+        // Work at half the size, as the scale gesture leaves it.
+        BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+        ASSERT_NE(half, nullptr);
+        ASSERT_TRUE(window->Lock());
+        window->SetCanvasBitmap(half);
+        window->Unlock();
+        BMessage scaled(TOVO_SET_BITMAP);
+        scaled.AddPointer("bitmap", half);
+        window->PostMessage(&scaled);
+        SyncProcessing(window);
+        ASSERT_EQ(document->GetWorkingBitmap(), half);
+
+        AnswerNextPanel({At("out/full")});
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/full.png")); }));
+        BBitmap* full = read_image(At("out/full.png"));
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(full->Bounds(), picture);
+        delete full;
+
+        BWindow* panel = FindWindow("Export Image");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->Lock());
+        auto* sizes = dynamic_cast<BMenuField*>(panel->FindView("SizeMenu"));
+        ASSERT_NE(sizes, nullptr);
+        ASSERT_EQ(sizes->Menu()->CountItems(), 2);
+        EXPECT_STREQ(sizes->Menu()->FindMarked()->Label(), "Full size");
+        sizes->Menu()->ItemAt(1)->SetMarked(true);
+        EXPECT_STREQ(sizes->Menu()->FindMarked()->Label(), "Working size");
+        panel->Unlock();
+        AnswerNextPanel({At("out/working")});
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/working.png")); }));
+        BBitmap* working = read_image(At("out/working.png"));
+        ASSERT_NE(working, nullptr);
+        EXPECT_EQ(working->Bounds(), half->Bounds());
+        delete working;
+    });
+    EXPECT_TRUE(AlertTexts().empty());
 }

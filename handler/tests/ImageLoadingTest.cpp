@@ -15,7 +15,6 @@
 #include <TestInput.h>
 
 #include "EditorTestSupport.h"
-#include "FlatClayPicture.h"
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
@@ -108,8 +107,7 @@ TEST_F(ImageLoadingTest, WithoutADefaultPictureAPlainOneIsShown)
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->Bounds(), BRect(0, 0, 255, 255));
         EXPECT_EQ(first_pixel(source), kPlainPixel);
-        EXPECT_EQ(first_pixel(window->CanvasBitmap()),
-                  shown_on_flat_clay(kPlainPixel, 256, 256, 0, 0));
+        EXPECT_EQ(first_pixel(window->CanvasBitmap()), kPlainPixel);
     });
     EXPECT_TRUE(AlertTexts().empty());
 }

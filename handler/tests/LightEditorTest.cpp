@@ -363,8 +363,11 @@ TEST(LightEditorTest, ApplyGivesTheMatterTheProbesLightingButNotItsDirection)
 {
     LightEditorFixture f(kS);
     Matter* matter = f.document->GetMatter();
+    // A document shows a flat clay unlit: the picture gets a bump to light.
+    matter->GetClay()[15 * 41 + 20] = 6;
     illumination_t light = {1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     matter->SetIllumination(&light, nullptr, false);
+    matter->RenderClay(matter->ImageBounds());
     const uint32* output = matter->GetOutputImage();
     std::vector<uint32> before(output, output + 40 * 30);
 

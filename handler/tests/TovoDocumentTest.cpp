@@ -52,14 +52,10 @@ protected:
     // The tool whose Info has that name.
     static Transformer* Tool(TovoDocument* document, const char* name)
     {
-        for (int32 i = 0; i < document->CountTransformers(); i++) {
-            const char* toolName = nullptr;
-            if (document->TransformerAt(i)->GetInfo()->FindString("Name", &toolName) == B_OK &&
-                std::strcmp(toolName, name) == 0)
-                return document->TransformerAt(i);
-        }
-        ADD_FAILURE() << "no tool " << name;
-        return nullptr;
+        Transformer* tool = tool_named(document, name);
+        if (tool == nullptr)
+            ADD_FAILURE() << "no tool " << name;
+        return tool;
     }
 
     // A document on a width x height picture whose rubber was twirled.

@@ -278,3 +278,45 @@ TEST(RubberTranslate, CapsuleAroundTheStroke)
         }
     }
 }
+
+// Zoom by 1 and twirl by 0 copy the old rubber bit for bit, wherever the
+// centre lies between cells, also in the cells of the rubber's outermost
+// rows and columns (whose source positions lie exactly on the bounds).
+TEST(RubberWarps, IdentitySettingsCopyTheRubberExactly)
+{
+    float one[1] = {1};
+    float none[1] = {0};
+    struct Case
+    {
+        const char* name;
+        RubberField::Primitive primitive;
+        float* values;
+    } primitives[] = {{"zoom by 1", RDP_zoom, one}, {"twirl by 0", RDP_twirl, none}};
+    // Centres that are no binary fractions, inside and at each edge of the
+    // 30 x 20 rubber (image 20 x 10, border 5: cells -5..24, -5..14).
+    const float centres[][2] = {{10.3f, 4.7f}, {-4.9f, 3.1f},  {24.7f, 9.9f},
+                                {7.1f, -4.3f}, {13.3f, 14.6f}, {-4.6f, -4.8f}};
+    for (const Case& c : primitives) {
+        for (const auto& centre : centres) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << centre[0] << ", " << centre[1]);
+            RubberField field(20, 10, 5, flat_samples(9, 1));
+            // A deformation that moves the border too, and not by whole cells.
+            for (int y = -5; y < 15; y++)
+                for (int x = -5; x < 25; x++)
+                    field.Rubber(x, y) = rubber_t{x + 0.37f + 0.013f * y, y - 0.71f + 0.021f * x};
+            BRect processed = field.Run(c.primitive, centre[0], centre[1], c.values);
+            ASSERT_TRUE(processed.IsValid());
+            int written = 0;
+            for (int y = (int)processed.top; y <= (int)processed.bottom; y++) {
+                for (int x = (int)processed.left; x <= (int)processed.right; x++) {
+                    if (field.Untouched(x, y))
+                        continue;
+                    written++;
+                    EXPECT_EQ(field.Buffer(x, y).x, field.Rubber(x, y).x) << x << ", " << y;
+                    EXPECT_EQ(field.Buffer(x, y).y, field.Rubber(x, y).y) << x << ", " << y;
+                }
+            }
+            EXPECT_GT(written, 40);
+        }
+    }
+}
