@@ -39,10 +39,7 @@ void Transformer::Invalidate(BRect r, bool draw)
 {
     if (!m_view)
         return;
-    BRect frame = m_view->CanvasFrame();
-    BRect bounds = m_view->CanvasBounds();
-    r.OffsetBy(frame.left - bounds.left, frame.top - bounds.top);
-    m_view->InvalidateCanvas(r, draw);
+    m_view->InvalidateCanvas(m_view->ImageRectToView(r), draw);
 }
 
 void Transformer::GetMouse(BPoint* where, uint32* buttons)
@@ -51,10 +48,7 @@ void Transformer::GetMouse(BPoint* where, uint32* buttons)
     uint32 held = 0;
     if (m_view) {
         m_view->GetHostMouse(&point, &held);
-        BRect frame = m_view->CanvasFrame();
-        BRect bounds = m_view->CanvasBounds();
-        point.x += bounds.left - frame.left;
-        point.y += bounds.top - frame.top;
+        point = m_view->ViewToImage(point);
     }
     if (where)
         *where = point;
