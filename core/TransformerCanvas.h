@@ -24,4 +24,17 @@ public:
     virtual void InvalidateCanvas(BRect r, bool updateNow) = 0;
     // The pointer position in host view coordinates and the buttons held.
     virtual void GetHostMouse(BPoint* where, uint32* buttons) = 0;
+    // GetHostMouse after waiting, at most timeout microseconds, until the
+    // pointer changes after the read whose change count is *changes (which
+    // it then sets to this read's count); true when it changed. A timeout of
+    // 0 reads at once. This form, for canvases without change counts, reads
+    // at once and takes every read as a change.
+    virtual bool WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
+                               bigtime_t timeout)
+    {
+        (void)timeout;
+        GetHostMouse(where, buttons);
+        ++*changes;
+        return true;
+    }
 };

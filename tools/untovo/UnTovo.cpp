@@ -2,7 +2,6 @@
 
 #include <DecayFunction.h>
 #include <Matter.h>
-#include <OS.h>
 
 #include "RubberPrimitives.h"
 #include "ToolInfo.h"
@@ -87,9 +86,10 @@ void UnTovo::MouseDown(float x, float y)
     Matter* matter = GetMatter();
     if (matter == nullptr || matter->InitStatus() != 0)
         return;
-    BPoint where;
+    BPoint point;
     uint32 buttons = 0;
-    GetMouse(&where, &buttons);
+    uint32 changes = 0;
+    WaitForMouse(&point, &buttons, &changes, 0);
     if (buttons != 1)
         return;
     if (x < 0 || x >= matter->ImageIntegerWidth() || y < 0 || y >= matter->ImageIntegerHeight())
@@ -99,17 +99,16 @@ void UnTovo::MouseDown(float x, float y)
     matter->SetSpeedFlag(true);
     BRect total = Operation(x, y, nullptr);
     Invalidate(total, true);
-    // The brush follows one poll behind the pointer: each move applies it
-    // where the pointer was (so the press point is applied twice and the
-    // release point not at all). Positions off the image still reach the
-    // rubber's border.
-    BPoint point(x, y);
+    // The brush goes where the pointer is as soon as it moves: each wait
+    // returns with the latest position (moves made while the brush worked
+    // are taken together), up to and including the position of the release.
+    // Positions off the image still reach the rubber's border.
+    point = BPoint(x, y);
     while (buttons == 1) {
         BPoint previous = point;
-        snooze(20000);
-        GetMouse(&point, &buttons);
+        WaitForMouse(&point, &buttons, &changes, kStrokeWaitBound);
         if (point != previous) {
-            BRect r = Operation(previous.x, previous.y, nullptr);
+            BRect r = Operation(point.x, point.y, nullptr);
             if (r.IsValid()) {
                 total = total.IsValid() ? total | r : r;
                 Invalidate(r, true);
