@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OS.h>
 #include <Rect.h>
 #include <SupportDefs.h>
 
@@ -27,12 +28,14 @@ public:
     // GetHostMouse after waiting, at most timeout microseconds, until the
     // pointer changes after the read whose change count is *changes (which
     // it then sets to this read's count); true when it changed. A timeout of
-    // 0 reads at once. This form, for canvases without change counts, reads
-    // at once and takes every read as a change.
+    // 0 reads at once. This form, for canvases that cannot tell a change,
+    // polls: it waits the whole timeout, reads, and takes the read as a
+    // change.
     virtual bool WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
                                bigtime_t timeout)
     {
-        (void)timeout;
+        if (timeout > 0)
+            snooze(timeout);
         GetHostMouse(where, buttons);
         ++*changes;
         return true;

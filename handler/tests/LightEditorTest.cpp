@@ -73,7 +73,13 @@ TEST(LightEditorTest, DrawersInOrderWithTheirPlacesAndHelp)
             EXPECT_EQ(d->Frame(), p.frame) << p.name;
         }
         if (p.help != nullptr) {
-            EXPECT_STREQ(d->HelpText(), p.help) << p.name;
+            // The name on the first line, then what the control does.
+            ASSERT_NE(d->HelpText(), nullptr) << p.name;
+            std::string help = d->HelpText();
+            size_t lineEnd = help.find('\n');
+            EXPECT_EQ(help.substr(0, lineEnd), p.help) << p.name;
+            EXPECT_NE(lineEnd, std::string::npos) << p.name;
+            EXPECT_GT(help.size(), lineEnd + 10) << p.name;
         } else {
             EXPECT_EQ(d->HelpText(), nullptr) << p.name;
         }
