@@ -398,7 +398,8 @@ TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
         ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
         Sync(BMessenger(window));
         EXPECT_EQ(window->SelectedTool(), 1);
-        EXPECT_FALSE(matter->IsRubberEnabled());
+        // The clay tool hides the rubber no longer.
+        EXPECT_TRUE(matter->IsRubberEnabled());
         EXPECT_TRUE(matter->IsClayEnabled());
         EXPECT_FALSE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
         BWindow* editor = FindWindow("Ellipsoid");
