@@ -476,16 +476,8 @@ TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)
         TovoDocument* document = window->GetTovoDocument();
         const BRect picture = document->GetOriginalBitmap()->Bounds();
         // Work at half the size, as the scale gesture leaves it.
-        BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+        BBitmap* half = WorkAtHalfSize(window);
         ASSERT_NE(half, nullptr);
-        ASSERT_TRUE(window->Lock());
-        window->SetCanvasBitmap(half);
-        window->Unlock();
-        BMessage scaled(TOVO_SET_BITMAP);
-        scaled.AddPointer("bitmap", half);
-        window->PostMessage(&scaled);
-        SyncProcessing(window);
-        ASSERT_EQ(document->GetWorkingBitmap(), half);
 
         AnswerNextPanel({At("out/full")});
         window->PostMessage(TOVO_EXPORT);
