@@ -22,9 +22,10 @@ enum : uint32
 // presses on it into work. A plain press runs the document's active tool;
 // Control + drag scrolls, Option (Alt) + drag scales the working image (from
 // the document's source image), Shift + drag moves the light of the clay
-// shading while the clay is on. The wheel scrolls (Shift: sideways) and
-// Ctrl + wheel zooms the view around the pointer. Two thin sliders along the
-// right and bottom edges show the visible part.
+// shading while the clay is on and no rubber tool is active (those take
+// Shift). The wheel scrolls (Shift: sideways) and Ctrl + wheel zooms the
+// view around the pointer. Two thin sliders along the right and bottom edges
+// show the visible part.
 //
 // The view transform: the canvas shows the image at a view scale of its own
 // (ViewScale(), screen pixels per image pixel), drawn from the bitmap without
@@ -118,6 +119,9 @@ public:
     BPoint ImageToView(BPoint image) const override;
     BPoint ViewToImage(BPoint host) const override;
     BRect ImageRectToView(BRect r) const override;
+    // Waits on the host view's pointer, then reads through GetHostMouse.
+    bool WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
+                       bigtime_t timeout) override;
 
     // MatterDrawer: the window's lock (false once the window is gone), and
     // the rendered rectangle drawn at once.
@@ -137,6 +141,7 @@ private:
     void scale_gesture(BPoint where);
     void light_gesture(BPoint where);
     void tool_press(BPoint where);
+    bool rubber_tool_active() const;
     void wheel_scroll(float dx, float dy, int32 modifiers);
     void wheel_zoom(float dy, BPoint where);
     // The view transform with the window locked by the caller.
