@@ -136,6 +136,7 @@ private:
     void pop_up_file_menu();
     void pop_up_edit_menu();
     void show_help();
+    void place_beside(BWindow* window);
     void open_color_window();
     void open_new_image_window();
     void show_export_panel();
