@@ -110,15 +110,17 @@ TEST_F(TovoDocumentTest, NewDocumentHoldsOneInstanceOfEveryTool)
 {
     std::unique_ptr<TovoDocument> document = NewDocument();
     QxAddOnHandler* tools = m_handler->GetTransformerHandler();
-    ASSERT_EQ(tools->CountAddOns(), 3);
-    ASSERT_EQ(document->CountTransformers(), 3);
-    for (int32 i = 0; i < 3; i++) {
+    // UnTovo, Scalene, Ellipsoid and the six warp tools.
+    const int32 count = 9;
+    ASSERT_EQ(tools->CountAddOns(), count);
+    ASSERT_EQ(document->CountTransformers(), count);
+    for (int32 i = 0; i < count; i++) {
         Transformer* tool = document->TransformerAt(i);
         EXPECT_STREQ(tool->GetInfo()->GetString("Name", ""), tools->AddOnAt(i)->Name());
         EXPECT_EQ(tool->GetDecayFunction(), document->GetDecayFunction());
         EXPECT_EQ(tool->GetMatter(), nullptr);
     }
-    EXPECT_EQ(document->TransformerAt(3), nullptr);
+    EXPECT_EQ(document->TransformerAt(count), nullptr);
     EXPECT_EQ(document->TransformerAt(-1), nullptr);
     EXPECT_EQ(document->GetDecayFunction()->Length(), 201);
     EXPECT_EQ(document->GetMatter(), nullptr);
