@@ -89,7 +89,18 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         break;
     case TOVO_HELP:
         show_help();
+        break;
+    case TOVO_WINDOW_MENU:
+        pop_up_window_menu();
+        m_window_button->SetState(0);
+        break;
+    case TOVO_HELP_MENU:
+        pop_up_help_menu();
         m_help_button->SetState(0);
+        break;
+    case TOVO_SHOW_ADD_ONS:
+        if (QxDocumentHandler* handler = DocumentHandler())
+            handler->PostMessage(TOVO_SHOW_ADD_ONS);
         break;
     case TOVO_OPEN_COLOR_WINDOW:
         open_color_window();
