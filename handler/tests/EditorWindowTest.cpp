@@ -115,6 +115,38 @@ TEST_F(EditorWindowTest, FileMenuOffersTheDocumentCommands)
     });
 }
 
+// The Window menu reaches Preferences and the Add-ons window; the Help menu
+// the help and the About box. The Add-ons window is made once; Escape puts it
+// away and the menu brings it back.
+TEST_F(EditorWindowTest, WindowAndHelpMenusReachPreferencesAddOnsAndAbout)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        const BPoint windowMenu(108, 8), helpMenu(156, 8);
+        for (int32 round = 0; round < 2; round++) {
+            AnswerNextMenu("Add-ons…");
+            ASSERT_EQ(BTestInput::MouseDown(window, windowMenu), B_OK);
+            BTestInput::MouseUp(window, windowMenu);
+            BWindow* addOns = nullptr;
+            ASSERT_TRUE(WaitUntil([&] {
+                addOns = FindWindow("Add-ons");
+                return addOns != nullptr && !addOns->IsHidden();
+            })) << round;
+            EXPECT_EQ(CountWindows("Add-ons"), 1);
+            ASSERT_EQ(BTestInput::KeyDown(addOns, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
+            ASSERT_TRUE(WaitUntil([&] { return addOns->IsHidden(); }));
+        }
+        AnswerNextMenu("Tovo Help…");
+        ASSERT_EQ(BTestInput::MouseDown(window, helpMenu), B_OK);
+        BTestInput::MouseUp(window, helpMenu);
+        ASSERT_TRUE(WaitUntil([&] { return Menus().size() >= 3; }));
+        std::vector<std::vector<std::string>> menus = Menus();
+        EXPECT_EQ(menus[0], (std::vector<std::string>{"Preferences…", "Add-ons…"}));
+        EXPECT_EQ(menus[2], (std::vector<std::string>{"Tovo Help…", "About Tovo…"}));
+    });
+}
+
 TEST_F(EditorWindowTest, ExportWritesTheShownImageInTheChosenFormat)
 {
     fs::create_directories(At("out"));
