@@ -73,7 +73,8 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
     if (modifiers & B_OPTION_KEY) {
         scale_gesture(where);
     } else if ((modifiers & B_SHIFT_KEY) && matter != nullptr && matter->InitStatus() == 0 &&
-               matter->IsClayEnabled() && !rubber_tool_active()) {
+               matter->IsClayEnabled() && m_document->ActiveTransformer() != nullptr &&
+               !rubber_tool_active()) {
         light_gesture(where);
     } else {
         tool_press(where);
@@ -81,7 +82,8 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
 }
 
 // The rubber tools take Shift for themselves (it reverses them), so with one
-// active Shift never moves the light.
+// active Shift never moves the light; nor without a tool, since the clay,
+// always shown now, is then no one's to light.
 bool DDTovoBitmapView::rubber_tool_active() const
 {
     return m_document != nullptr && is_rubber_tool(m_document->ActiveTransformer());

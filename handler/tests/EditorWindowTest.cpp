@@ -469,7 +469,8 @@ TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
         ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
         Sync(BMessenger(window));
         EXPECT_EQ(window->SelectedTool(), 1);
-        EXPECT_FALSE(matter->IsRubberEnabled());
+        // The clay tool hides the rubber no longer.
+        EXPECT_TRUE(matter->IsRubberEnabled());
         EXPECT_TRUE(matter->IsClayEnabled());
         EXPECT_FALSE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
         BWindow* editor = FindWindow("Ellipsoid");
@@ -557,16 +558,8 @@ TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)
         TovoDocument* document = window->GetTovoDocument();
         const BRect picture = document->GetOriginalBitmap()->Bounds();
         // Work at half the size, as the scale gesture leaves it.
-        BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+        BBitmap* half = WorkAtHalfSize(window);
         ASSERT_NE(half, nullptr);
-        ASSERT_TRUE(window->Lock());
-        window->SetCanvasBitmap(half);
-        window->Unlock();
-        BMessage scaled(TOVO_SET_BITMAP);
-        scaled.AddPointer("bitmap", half);
-        window->PostMessage(&scaled);
-        SyncProcessing(window);
-        ASSERT_EQ(document->GetWorkingBitmap(), half);
 
         AnswerNextPanel({At("out/full")});
         window->PostMessage(TOVO_EXPORT);
