@@ -187,14 +187,18 @@ void TovoEditorWindow::add_menu_buttons()
                                 false);
     m_view_button = menu_button(BRect(80, 0, 120, 16), "View-menu", "View", TOVO_VIEW_MENU,
                                 "You can zoom the view in and out in this menu", false);
-    m_help_button = menu_button(BRect(120, 0, 160, 16), "Help-menu", "Help", TOVO_HELP,
+    m_window_button = menu_button(BRect(120, 0, 176, 16), "Window-menu", "Window",
+                                  TOVO_WINDOW_MENU,
+                                  "Preferences and the Add-ons window are opened here", false);
+    m_help_button = menu_button(BRect(176, 0, 216, 16), "Help-menu", "Help", TOVO_HELP_MENU,
                                 "Usage is explained here: mouse buttons, keys...", false);
     m_host->AddDirectDrawer(m_file_button);
     m_host->AddDirectDrawer(m_edit_button);
     m_host->AddDirectDrawer(m_view_button);
+    m_host->AddDirectDrawer(m_window_button);
     m_host->AddDirectDrawer(m_help_button);
     m_host->AddDirectDrawer(
-        menu_button(BRect(170, 0, 210, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,
+        menu_button(BRect(226, 0, 266, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,
                     "You can set the image pixels to a certain color...", true));
 }
 
