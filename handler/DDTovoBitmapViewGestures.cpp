@@ -40,13 +40,17 @@ bool moved(BPoint a, BPoint b)
     return a != b;
 }
 
+bool is_rubber_tool(Transformer* tool)
+{
+    return tool != nullptr && tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_RUBBER_TOOL;
+}
+
 // What the Edit menu calls a press of the tool: a stroke of a rubber tool, a
 // stamp of a clay tool.
 std::string action_name(Transformer* tool)
 {
     const char* name = tool->GetInfo()->GetString("Name", "Tool");
-    bool rubber = tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_RUBBER_TOOL;
-    return std::string(name) + (rubber ? " Stroke" : " Stamp");
+    return std::string(name) + (is_rubber_tool(tool) ? " Stroke" : " Stamp");
 }
 
 } // namespace
@@ -69,11 +73,20 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
     if (modifiers & B_OPTION_KEY) {
         scale_gesture(where);
     } else if ((modifiers & B_SHIFT_KEY) && matter != nullptr && matter->InitStatus() == 0 &&
-               matter->IsClayEnabled()) {
+               matter->IsClayEnabled() && m_document->ActiveTransformer() != nullptr &&
+               !rubber_tool_active()) {
         light_gesture(where);
     } else {
         tool_press(where);
     }
+}
+
+// The rubber tools take Shift for themselves (it reverses them), so with one
+// active Shift never moves the light; nor without a tool, since the clay,
+// always shown now, is then no one's to light.
+bool DDTovoBitmapView::rubber_tool_active() const
+{
+    return m_document != nullptr && is_rubber_tool(m_document->ActiveTransformer());
 }
 
 void DDTovoBitmapView::scroll_gesture(BPoint where)

@@ -308,15 +308,13 @@ void TovoDocument::update_dirty()
 }
 
 // The output from the layers in use, as a re-render after an image change
-// does; the steps themselves say nothing of what was shown.
+// does; a step may have changed the rubber, the clay and the light, so
+// every stage runs again.
 void TovoDocument::render_after_history()
 {
     if (m_matter == nullptr || m_matter->InitStatus() != 0)
         return;
-    if (m_matter->LayerState() & MATTER_LAYER_RUBBER)
-        m_matter->RenderRubber(m_matter->ImageBounds());
-    else
-        m_matter->RenderClay(m_matter->ImageBounds());
+    m_matter->RenderAll();
 }
 
 status_t TovoDocument::Archive(BMessage* archive, bool deep) const
@@ -375,16 +373,22 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
             Matter* matter = new Matter(m_matter, input, output, width, height);
             delete m_matter;
             m_matter = matter;
-            show_busy_cursor();
-            m_matter->RenderRubber(BRect(0, 0, width - 1, height - 1));
-            show_hand_cursor();
         } else {
             TovoHandlerServices* services = services_of(DocumentHandler());
             delete m_matter;
             m_matter = new Matter(input, output, width, height, TOVO_RUBBER_BORDER,
                                   services != nullptr ? services->GetDistanceTable() : nullptr);
+            // The picture always shows the rubber and the clay together.
+            m_matter->SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW |
+                                    MATTER_LAYER_SURFACE);
+            // A picture nobody embossed is shown, saved and exported as
+            // it is.
+            m_matter->SetFlatClayShaded(false);
         }
         apply_stored_rubber_to_matter();
+        show_busy_cursor();
+        m_matter->RenderAll();
+        show_hand_cursor();
     }
     // A new picture or scale starts a new history.
     m_history->Reset(m_matter, !IsDirty());
@@ -416,11 +420,6 @@ void TovoDocument::apply_stored_rubber_to_matter()
                     "dropped.\n");
     }
     drop_stored_rubber();
-    if (applied >= 0) {
-        show_busy_cursor();
-        m_matter->RenderRubber(m_matter->ImageBounds());
-        show_hand_cursor();
-    }
 }
 
 void TovoDocument::DropStoredRubber()
@@ -441,41 +440,6 @@ void TovoDocument::drop_stored_rubber()
 void TovoDocument::SetActiveTransformer(Transformer* tool)
 {
     m_active_tool = tool;
-    if (m_matter == nullptr || m_matter->InitStatus() != 0)
-        return;
-    if (tool != nullptr) {
-        int32 flags = tool->GetInfo()->GetInt32("Flags", 0);
-        if (flags == TRANSFORMER_RUBBER_TOOL) {
-            if (m_matter->IsRubberEnabled())
-                return;
-            m_matter->EnableLayer(MATTER_LAYER_RUBBER);
-            m_matter->DisableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-            render_whole(false);
-        } else if (flags == TRANSFORMER_CLAY_TOOL) {
-            if (!m_matter->IsRubberEnabled())
-                return;
-            m_matter->DisableLayer(MATTER_LAYER_RUBBER);
-            m_matter->EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-            render_whole(true);
-        }
-        return;
-    }
-    if (!m_matter->IsRubberEnabled() && !m_matter->IsClayEnabled())
-        return;
-    m_matter->DisableLayer(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-    render_whole(false);
-}
-
-void TovoDocument::render_whole(bool clay)
-{
-    show_busy_cursor();
-    if (clay)
-        m_matter->RenderClay(m_matter->ImageBounds());
-    else
-        m_matter->RenderRubber(m_matter->ImageBounds());
-    if (m_view != nullptr)
-        m_view->InvalidateCanvas(m_view->CanvasFrame(), false);
-    show_hand_cursor();
 }
 
 int32 TovoDocument::CountTransformers() const

@@ -107,15 +107,15 @@ public:
 
     // Installs new images and a matter for them; takes both bitmaps (a null
     // source keeps the current one). The first matter is fresh (border
-    // TOVO_RUBBER_BORDER); later ones are re-sampled from the old. A stored
-    // rubber then goes into the matter (re-sampled when its size is not the
-    // matter's) and is dropped. Every tool is given the matter, and 'Dch!'
-    // is posted to the document window. B_RGB32 working images only.
+    // TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown
+    // together); later ones are re-sampled from the old. A stored rubber
+    // then goes into the matter (re-sampled when its size is not the
+    // matter's) and is dropped; the matter renders everything. Every tool is
+    // given the matter, and 'Dch!' is posted to the document window. B_RGB32
+    // working images only.
     void SetBitmap(BBitmap* source, BBitmap* working);
-    // Makes tool active (null for none) and switches the matter's layers for
-    // it: a rubber tool shows the rubber, a clay tool the clay over the plain
-    // input, none the plain input. Renders, and invalidates the canvas, only
-    // when the layers change.
+    // Makes tool active (null for none). The layers stay as they are: a
+    // tool of either kind works on a picture that shows both.
     void SetActiveTransformer(Transformer* tool);
     Transformer* ActiveTransformer() const { return m_active_tool; }
     int32 CountTransformers() const;
@@ -149,7 +149,6 @@ private:
     void drop_stored_rubber();
     void apply_stored_rubber_to_matter();
     void relocate_image_path();
-    void render_whole(bool clay);
     bool step_history(bool redo);
     void render_after_history();
     // The document is dirty exactly when the history is not at the saved

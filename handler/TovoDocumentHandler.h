@@ -59,6 +59,9 @@ public:
     virtual int32 NewPlainColor(int32 width, int32 height, int32 color);
     // An untitled document on bitmap, which the new window and document own.
     virtual int32 OpenBitmap(BBitmap* bitmap);
+    // A new document on the picture read from the file at picture: named
+    // after the file (its window is titled so) and remembering its path.
+    int32 OpenPicture(BBitmap* bitmap, const entry_ref* picture);
 
     QxAddOnHandler* GetTransformerHandler() override { return m_transformer_handler; }
     IMP_Distances* GetDistanceTable() override;
@@ -79,7 +82,8 @@ public:
     TovoDocument* RecoveredDocument(BMessage* archive);
 
 private:
-    int32 make_document_window(entry_ref* ref, BBitmap* bitmap);
+    int32 make_document_window(entry_ref* ref, BBitmap* bitmap,
+                               const entry_ref* picture = nullptr);
     // The editor window of document (which it takes), keeping its recovery
     // file in recovery (a new one when null).
     void show_document_window(TovoDocument* document, BBitmap* bitmap,

@@ -157,7 +157,7 @@ BMessenger TovoEditorWindow::ToolEditor()
 void TovoEditorWindow::build_interface(BRect bounds, float menuBottom)
 {
     m_host = new QxBitmapView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
-    m_host->SetHelpMode(QX_HELP_IN_WINDOW, 3000000, nullptr);
+    m_host->SetHelpMode(QX_HELP_IN_WINDOW, QX_STANDARD_HELP_DELAY, nullptr);
     BMessage tiled;
     tiled.AddInt32("color", int32(qx_color_to_pixel(kPanelColor)));
     tiled.AddBool("followall", true);

@@ -9,6 +9,7 @@
 
 class BBitmap;
 class BFilePanel;
+class BMenu;
 class BPopUpMenu;
 class DDBrushPalette;
 class DDRenderedButtonList;
@@ -81,6 +82,9 @@ public:
     ~TovoEditorWindow() override;
 
     void MessageReceived(BMessage* message) override;
+    // The document's file's folder, else its picture's (not the default
+    // picture's, which lies in the application folder).
+    bool GetFileFolder(entry_ref* folder) override;
 
     // Builds the illumination editor into the host view, its left-top at
     // frame's.
@@ -140,6 +144,11 @@ private:
     void open_new_image_window();
     void show_export_panel();
     void export_image(BMessage* message);
+    // The export panel's formats menu (panel window locked), the type of its
+    // marked item (0 when none is) and marking the item of a type.
+    BMenu* export_formats_menu();
+    uint32 marked_export_format();
+    void mark_export_format(uint32 type);
     // The export panel's "Size:" choice; whether "Working size" is marked.
     void add_export_size_menu(BWindow* panelWindow);
     bool export_working_size();

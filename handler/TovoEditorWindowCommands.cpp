@@ -253,7 +253,8 @@ void TovoEditorWindow::show_export_panel()
         m_export_panel->Window()->SetTitle("Export Image");
         m_export_panel->Window()->Unlock();
     }
-    m_export_panel->SetSaveText(m_tovo_document->Name());
+    m_export_panel->SetSaveText(
+        tovo_export_suggestion(m_tovo_document->Name(), marked_export_format()).c_str());
     BMessage message(TOVO_EXPORT_TO);
     m_export_panel->SetMessage(&message);
     m_export_panel->SetButtonLabel(B_DEFAULT_BUTTON, "Export");
@@ -267,22 +268,19 @@ void TovoEditorWindow::export_image(BMessage* message)
     if (message->FindRef("directory", &directory) != B_OK ||
         message->FindString("name", &name) != B_OK)
         return;
-    BMenuItem* marked = nullptr;
-    if (m_export_panel != nullptr && m_export_panel->Window()->Lock()) {
-        if (BMenuField* formats =
-                dynamic_cast<BMenuField*>(m_export_panel->Window()->FindView("FormatsMenu")))
-            marked = formats->Menu()->FindMarked();
-        int32 type = 0;
-        if (marked != nullptr && marked->Message() != nullptr)
-            type = marked->Message()->GetInt32("type", 0);
-        m_export_panel->Window()->Unlock();
-        if (marked != nullptr)
-            m_export_format = uint32(type);
-    }
-    if (marked == nullptr) {
+    uint32 type = marked_export_format();
+    if (type == 0) {
         tovo_alert("", "Select an image format before save!", "OK", B_INFO_ALERT);
         return;
     }
+    // A typed extension names the format ("photo.jpg" is written as JPEG
+    // whatever the menu says), and the menu follows it for next time.
+    uint32 typed = tovo_format_for_file_name(name);
+    if (typed != 0 && typed != type) {
+        type = typed;
+        mark_export_format(type);
+    }
+    m_export_format = type;
     std::string fileName = tovo_export_file_name(name, m_export_format);
     if (!export_working_size() && m_tovo_document->GetOriginalBitmap() != nullptr) {
         // Rendered at the picture's own size on the processing looper, so
@@ -296,6 +294,41 @@ void TovoEditorWindow::export_image(BMessage* message)
     }
     if (ConvertBBitmapToFile(CanvasBitmap(), &directory, fileName.c_str(), m_export_format) != 0)
         tovo_alert("", "Error during translating the bitmap to image file!", "OK", B_INFO_ALERT);
+}
+
+BMenu* TovoEditorWindow::export_formats_menu()
+{
+    BMenuField* field =
+        m_export_panel != nullptr
+            ? dynamic_cast<BMenuField*>(m_export_panel->Window()->FindView("FormatsMenu"))
+            : nullptr;
+    return field != nullptr ? field->Menu() : nullptr;
+}
+
+uint32 TovoEditorWindow::marked_export_format()
+{
+    uint32 type = 0;
+    if (m_export_panel == nullptr || !m_export_panel->Window()->Lock())
+        return type;
+    BMenu* formats = export_formats_menu();
+    BMenuItem* marked = formats != nullptr ? formats->FindMarked() : nullptr;
+    if (marked != nullptr && marked->Message() != nullptr)
+        type = uint32(marked->Message()->GetInt32("type", 0));
+    m_export_panel->Window()->Unlock();
+    return type;
+}
+
+void TovoEditorWindow::mark_export_format(uint32 type)
+{
+    if (m_export_panel == nullptr || !m_export_panel->Window()->Lock())
+        return;
+    BMenu* formats = export_formats_menu();
+    for (int32 i = 0; formats != nullptr && formats->ItemAt(i) != nullptr; i++) {
+        BMenuItem* item = formats->ItemAt(i);
+        if (item->Message() != nullptr && uint32(item->Message()->GetInt32("type", 0)) == type)
+            item->SetMarked(true);
+    }
+    m_export_panel->Window()->Unlock();
 }
 
 void TovoEditorWindow::add_export_size_menu(BWindow* panelWindow)

@@ -21,7 +21,10 @@
 #include <QxApplication.h>
 #include <RenderWorkers.h>
 
+#include "DDTovoBitmapView.h"
 #include "ImageConversion.h"
+#include "ScaleBitmap.h"
+#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
 
@@ -41,6 +44,10 @@ void EditorApplicationTest::SetUp()
     fs::create_directories(At("config"));
     setenv("XDG_CONFIG_HOME", At("config").c_str(), 1);
     setenv("XDG_STATE_HOME", At("state").c_str(), 1);
+    // The user's pictures folder, where panels start without a better place.
+    fs::create_directories(At("Pictures"));
+    WriteBytes(At("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + At("Pictures") + "\"\n");
+    BTestInput::ForgetFilePanelChoices();
 
     WriteBytes(At("app/tovo"), "stands for the program\n");
     fs::create_directories(At("app/Document Handlers"));
@@ -206,6 +213,21 @@ void EditorApplicationTest::Sync(const BMessenger& looper)
 {
     BMessage reply;
     looper.SendMessage('sync', &reply);
+}
+
+BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
+{
+    TovoDocument* document = window->GetTovoDocument();
+    BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+    if (half == nullptr || !window->Lock())
+        return nullptr;
+    window->SetCanvasBitmap(half);
+    window->Unlock();
+    BMessage scaled(TOVO_SET_BITMAP);
+    scaled.AddPointer("bitmap", half);
+    window->PostMessage(&scaled);
+    SyncProcessing(window);
+    return document->GetWorkingBitmap() == half ? half : nullptr;
 }
 
 void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)

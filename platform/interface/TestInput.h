@@ -104,4 +104,7 @@ public:
     using FilePanelAnswerer =
         std::function<bool(const FilePanelQuestion& question, std::vector<std::string>* paths)>;
     static void AnswerFilePanels(FilePanelAnswerer answerer);
+    // Forgets the folder of the last choice made in a file panel, so that a
+    // test's new panels start as in a fresh process.
+    static void ForgetFilePanelChoices();
 };

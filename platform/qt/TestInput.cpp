@@ -279,6 +279,11 @@ void BTestInput::AnswerFilePanels(FilePanelAnswerer answerer)
     s_file_panel_answerer = std::move(answerer);
 }
 
+void BTestInput::ForgetFilePanelChoices()
+{
+    BPrivate::forget_last_panel_directory();
+}
+
 namespace {
 
 // The innermost open menu; on the Qt thread.

@@ -19,6 +19,11 @@ enum directory_which : int32
     // $XDG_STATE_HOME/tovo, by default ~/.local/state/tovo: state that
     // outlives a run but is no setting (recovery files).
     B_USER_STATE_DIRECTORY,
+    // The user's pictures folder: XDG_PICTURES_DIR of the xdg-user-dirs file
+    // $XDG_CONFIG_HOME/user-dirs.dirs. B_ENTRY_NOT_FOUND when the file names
+    // none, names the home folder itself (the folder is switched off) or
+    // names one that does not exist (and create is not set).
+    B_USER_PICTURES_DIRECTORY,
     // $TMPDIR, by default /tmp.
     B_SYSTEM_TEMP_DIRECTORY = 1000,
 };
