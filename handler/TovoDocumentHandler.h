@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include <Messenger.h>
+
 #include <QxDocumentHandler.h>
 
 #include "RecoveryFile.h"
@@ -22,6 +24,9 @@ enum
     TOVO_NEW_FROM_FILE = 'NewF',
     // To itself at start: offer the documents of recovery files (below).
     TOVO_OFFER_RECOVERY = 'Rcvr',
+    // Shows the Add-ons window of the tool add-ons (made once, then brought
+    // to the front); Escape hides it again.
+    TOVO_SHOW_ADD_ONS = 'ShAO',
 };
 
 // The document handler of deformation documents, made by the add-on's
@@ -90,10 +95,12 @@ private:
                               std::unique_ptr<RecoveryFile> recovery);
     void open_image_file(BMessage* message);
     void add_preset_brushes();
+    void show_add_ons_window();
 
     QxAddOnHandler* m_transformer_handler = nullptr;
     bool m_has_resources = false;
     std::atomic<bool> m_recovery_offered{false};
+    BMessenger m_add_ons_window;
 };
 
 // The pixel (bytes blue, green, red, 255) of a colour word.

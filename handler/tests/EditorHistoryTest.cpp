@@ -60,14 +60,17 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         auto edit = [&](const char* label, bool stamped) {
             if (label != nullptr)
                 AnswerNextMenu(label);
-            const size_t shown = Menus().size();
+            // This menu is answered before the next is asked for: an answer
+            // queued for the next must not reach a menu still to open.
+            size_t asked = Menus().size();
             BTestInput::MouseDown(window, BPoint(60, 8));
             BTestInput::MouseUp(window, BPoint(60, 8));
-            // The button acts on a thread of the press: wait for its menu.
-            return WaitUntil([&] { return Menus().size() > shown; }) && WaitUntil([&] {
-                       SyncProcessing(window);
-                       return (clay_at(document, 60, 50) > 0) == stamped;
-                   });
+            if (!WaitUntil([&] { return Menus().size() > asked; }))
+                return false;
+            return WaitUntil([&] {
+                SyncProcessing(window);
+                return (clay_at(document, 60, 50) > 0) == stamped;
+            });
         };
 
         // Nothing done yet: both items are disabled, under their plain
