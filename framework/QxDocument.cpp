@@ -16,6 +16,7 @@
 #include "QxApplication.h"
 #include "QxDocumentHandler.h"
 #include "QxDocumentWindow.h"
+#include "SaveFailureText.h"
 
 // Every flattened message starts with these four bytes.
 static bool starts_like_a_message(const char* bytes, size_t size)
@@ -155,11 +156,12 @@ int32 QxDocument::Save(entry_ref* ref)
     const char* type = nullptr;
     if (m_handler)
         m_handler->Info()->FindString("MIMEType", &type);
-    if (size <= 0 || document.Flatten(bytes.data(), size) != B_OK ||
-        write_file_atomically(path.Path(), bytes.data(), bytes.size(), type) != B_OK) {
+    status_t status = size > 0 ? document.Flatten(bytes.data(), size) : status_t(B_BAD_VALUE);
+    if (status == B_OK)
+        status = write_file_atomically(path.Path(), bytes.data(), bytes.size(), type);
+    if (status != B_OK) {
         m_ref_valid = false;
-        load_error("File write error! Document cannot be saved possibly because the disk is "
-                   "full.\n\nAction: make sure you have enough space to save the document.\n");
+        load_error(save_failure_text(status).c_str());
         return -1;
     }
 
