@@ -1,6 +1,6 @@
 # `cmake --install` lays out the application folder under lib/tovo, as the
-# build does under build/app, with a bin/tovo link, a desktop entry, an icon
-# and the document type. The add-ons carry their resources appended to their
+# build does under build/app, with a bin/tovo link, a desktop entry, an icon,
+# the document type, the manual page and the README. The add-ons carry their resources appended to their
 # files: install them unstripped.
 include(GNUInstallDirs)
 
@@ -26,3 +26,5 @@ install(FILES resources/tovo.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/appli
 install(FILES "${TOVO_ICON}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps")
 install(FILES resources/tovo-mime.xml
     DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages" RENAME tovo.xml)
+install(FILES "${TOVO_MAN_PAGE}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES README.md DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tovo")

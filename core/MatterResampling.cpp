@@ -33,12 +33,25 @@ Matter::Matter(Matter* source, uint32* input, uint32* output, int32 width, int32
         if (SetImage(input, output, width, height, 0) == 0) {
             std::copy(source->m_convolution_matrix, source->m_convolution_matrix + 25,
                       m_convolution_matrix);
-            resample_rubber(source);
-            fade_rubber_border();
+            // At the same size the fields are copied bit for bit: the
+            // interpolation at whole cells would be exact too, but the border
+            // fade would not.
+            const bool sameSize = width == source->m_width && height == source->m_height;
+            if (sameSize) {
+                std::copy(source->m_rubber,
+                          source->m_rubber + (size_t)m_rubber_width * m_rubber_height, m_rubber);
+                std::copy(source->m_clay, source->m_clay + (size_t)m_clay_width * m_clay_height,
+                          m_clay);
+            } else {
+                resample_rubber(source);
+                fade_rubber_border();
+            }
             m_layer_state = source->m_layer_state;
             m_speed_flag = source->m_speed_flag;
+            m_flat_clay_shaded = source->m_flat_clay_shaded;
             copy_illumination(source);
-            resample_clay(source);
+            if (!sameSize)
+                resample_clay(source);
         }
     }
     start_render_looper();
@@ -156,6 +169,10 @@ void Matter::resample_clay(Matter* source)
     int32 lastRow = source->m_clay_height - 1;
     const float* old = source->m_clay;
     int32 oldRow = source->m_clay_width;
+    // Heights are in pixels like the positions: a picture made k times larger
+    // gets bumps k times higher, so the relief keeps its slopes, its light
+    // and its shadows (unscaled heights would flatten a full-size export).
+    float heightScale = 1.0f / std::sqrt(cx * cy);
 
     float* point = m_clay;
     for (int32 j = 0; j < m_clay_height; j++) {
@@ -174,10 +191,10 @@ void Matter::resample_clay(Matter* source)
             float fy = v - (float)b;
             int32 a1 = std::min(a + 1, lastColumn);
             int32 b1 = std::min(b + 1, lastRow);
-            *point = (1.0f - fx) * (1.0f - fy) * old[(intptr_t)b * oldRow + a] +
-                     fx * (1.0f - fy) * old[(intptr_t)b * oldRow + a1] +
-                     (1.0f - fx) * fy * old[(intptr_t)b1 * oldRow + a] +
-                     fx * fy * old[(intptr_t)b1 * oldRow + a1];
+            *point = heightScale * ((1.0f - fx) * (1.0f - fy) * old[(intptr_t)b * oldRow + a] +
+                                    fx * (1.0f - fy) * old[(intptr_t)b * oldRow + a1] +
+                                    (1.0f - fx) * fy * old[(intptr_t)b1 * oldRow + a] +
+                                    fx * fy * old[(intptr_t)b1 * oldRow + a1]);
         }
     }
 }

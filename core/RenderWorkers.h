@@ -2,11 +2,16 @@
 
 #include <SupportDefs.h>
 
-// A small pool of persistent threads, one per processor beyond the caller's,
-// for whole-image renders: the caller splits its work into independent
-// pieces (row bands) and the pool runs them side by side. The threads are
-// started by the first Run and live until the library is unloaded; Run never
-// creates threads or allocates after that.
+#include "RenderWorkersBudget.h"
+
+// A small pool of persistent threads for whole-image renders: the caller
+// splits its work into independent pieces (row bands) and the pool runs them
+// side by side, the caller's thread taking part. As many threads take part as
+// the process may keep busy (RenderWorkersBudget: the affinity mask and the
+// control group's CPU quota), re-read at most once a second while renders
+// run, so a changed mask or quota is followed; threads are started when the
+// pool is first used and when the budget grows, and live until the library is
+// unloaded. Run never allocates.
 //
 // Any thread may call Run. The pool runs one job at a time: a Run that finds
 // it busy (another thread's job, or a task calling Run itself) runs its pieces
@@ -19,8 +24,15 @@ public:
     // Calls task(index, data) once for every index in [0, count), on the
     // pool's threads and the calling thread, in no particular order; returns
     // when every call has returned. Tasks must not depend on one another.
+    // A single piece, or a budget of one processor, runs on the caller.
     static void Run(int32 count, task_function task, void* data);
 
     // The threads that take part in a Run: the workers plus the caller.
     static int32 ThreadCount();
+
+    // Reads the budget again now, from the calling thread's affinity mask.
+    static void Refresh();
+
+    // Where the control groups are read from (tests); refreshes.
+    static void SetBudgetSources(const RenderWorkersBudget::Sources& sources);
 };

@@ -32,6 +32,18 @@ AVX2 inline void load_cells(const rubber_t* cells, __m256* xs, __m256* ys)
     *ys = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(y), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
+// Prefetch distances of the bilinear rows: input lines kPrefetchRows rows
+// below the ones being read (where a smooth field's next rows will read),
+// rubber cells kPrefetchCells ahead in the row. The addresses are computed as
+// integers: they may lie beyond the buffers, which a prefetch never touches.
+const intptr_t kPrefetchRows = 4;
+const intptr_t kPrefetchCells = 64;
+
+inline void prefetch_at(const void* base, intptr_t bytes)
+{
+    _mm_prefetch((const char*)((uintptr_t)base + (uintptr_t)bytes), _MM_HINT_T0);
+}
+
 // One bilinear pixel per lane. The position is clamped to [0, X * 1024] as a
 // float, truncated, and split into a cell and a fraction so that the cell is
 // never the last column or row: at the last column ix = X - 1 and fx = 1024,
@@ -39,8 +51,12 @@ AVX2 inline void load_cells(const rubber_t* cells, __m256* xs, __m256* ys)
 // the edge cases (there fx was 0, and w = (1024 * (1024 - fy)) >> 10 is the
 // same either way). So all four neighbours exist, each row's pair is one
 // 64-bit load, and no case is special.
+//
+// With prefetch set, the input lines that the rows below will reach first
+// are asked for while this row is rendered; without it a picture larger than
+// the caches waits on memory for each of them.
 AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* input, int32 maxX,
-                 int32 maxY)
+                 int32 maxY, bool prefetch)
 {
     const __m256 scale = _mm256_set1_ps(1024.0f);
     const __m256 zero = _mm256_setzero_ps();
@@ -85,6 +101,13 @@ AVX2 void lq_row(const rubber_t* cells, uint32* out, int32 count, const uint32* 
         alignas(32) int32 index[8];
         _mm256_store_si256((__m256i*)index,
                            _mm256_add_epi32(_mm256_mullo_epi32(iy, rowLength), ix));
+        if (prefetch) {
+            // The block's two ends cover the input lines of its eight pixels
+            // in a smooth field.
+            prefetch_at(input + index[0], kPrefetchRows * below * 4);
+            prefetch_at(input + index[7], kPrefetchRows * below * 4);
+            prefetch_at(cells + x, kPrefetchCells * 8);
+        }
         // Two pixels a step, one per 128-bit lane: the (left, right) pair of
         // each row as 16-bit channel pairs, times their weights by madd.
         __m256i sums[4];
@@ -263,13 +286,9 @@ constexpr int was_weight(int a, int b)
     return weights[b + 2][a + 2];
 }
 
-// The eight input pixels of sample K of the order.
-template <int K, bool Clamp> AVX2 inline __m256i fetch(const Sampler& s)
+// The eight input pixels at the pixel indices (x, y).
+AVX2 inline __m256i gather_pixels(const Sampler& s, __m256i x, __m256i y)
 {
-    constexpr int a = kOrder[K][0];
-    constexpr int b = kOrder[K][1];
-    __m256i x = pixel_index<Clamp>(s.x.centre, neighbour_sum<a, b>(s.x), s.lastX);
-    __m256i y = pixel_index<Clamp>(s.y.centre, neighbour_sum<a, b>(s.y), s.lastY);
     // Eight loads and inserts: on the processors measured they beat the
     // gather instruction by a few per cent.
     alignas(32) int32 index[8];
@@ -284,6 +303,15 @@ template <int K, bool Clamp> AVX2 inline __m256i fetch(const Sampler& s)
     high = _mm_insert_epi32(high, p[index[6]], 2);
     high = _mm_insert_epi32(high, p[index[7]], 3);
     return _mm256_set_m128i(high, low);
+}
+
+// The eight input pixels of sample K of the order.
+template <int K, bool Clamp> AVX2 inline __m256i fetch(const Sampler& s)
+{
+    constexpr int a = kOrder[K][0];
+    constexpr int b = kOrder[K][1];
+    return gather_pixels(s, pixel_index<Clamp>(s.x.centre, neighbour_sum<a, b>(s.x), s.lastX),
+                         pixel_index<Clamp>(s.y.centre, neighbour_sum<a, b>(s.y), s.lastY));
 }
 
 // Samples K and K + 1 added into the channel sums: their bytes side by side
@@ -322,10 +350,85 @@ AVX2 inline __m256i combine(const Sampler& s, std::integer_sequence<int, Pair...
     return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
 }
 
+// The two uniform renderers on the same machinery: any grid of samples whose
+// bilinear weights sum to 1024 (so the sums above hold), each fetched pixel
+// counted once, and the channel sums scaled in fixed point at the end.
+template <int Count> struct Uniform
+{
+    static constexpr const SubpixelSample* samples = Count == 9 ? kUas3Samples : kUas5Samples;
+    // (sum * 57) >> 9 and (sum * 41) >> 10 as the high half of a 16-bit
+    // product: sum * (57 << 7) >> 16 and sum * (41 << 6) >> 16 are the same
+    // integers, and the sums (at most 25 * 255) times the factors fit 32
+    // bits. The second is at most 255, so it needs no saturation either.
+    static constexpr int16 factor = Count == 9 ? 57 << 7 : 41 << 6;
+};
+
+// The neighbour sum D of one coordinate of sample K of a uniform grid.
+template <int Count, int K> AVX2 inline __m256i uniform_neighbour_sum(const Coordinate& c)
+{
+    constexpr SubpixelSample sample = Uniform<Count>::samples[K];
+    constexpr int ex = sample.sx < 0 ? 0 : 1;
+    constexpr int ey = sample.sy < 0 ? 2 : 3;
+    constexpr int q = (sample.sy < 0 ? 0 : 2) + ex;
+    static_assert((sample.sx != 0 || (sample.wx == 0 && sample.wxy == 0)) &&
+                  (sample.sy != 0 || (sample.wy == 0 && sample.wxy == 0)));
+    __m256i sum = _mm256_setzero_si256();
+    if constexpr (sample.wx != 0)
+        sum = _mm256_add_epi32(sum, times(c.edge[ex], sample.wx));
+    if constexpr (sample.wy != 0)
+        sum = _mm256_add_epi32(sum, times(c.edge[ey], sample.wy));
+    if constexpr (sample.wxy != 0)
+        sum = _mm256_add_epi32(sum, times(c.corner[q], sample.wxy));
+    return sum;
+}
+
+template <int Count, int K, bool Clamp> AVX2 inline __m256i uniform_fetch(const Sampler& s)
+{
+    return gather_pixels(
+        s, pixel_index<Clamp>(s.x.centre, uniform_neighbour_sum<Count, K>(s.x), s.lastX),
+        pixel_index<Clamp>(s.y.centre, uniform_neighbour_sum<Count, K>(s.y), s.lastY));
+}
+
+// Samples K and K + 1 counted into the 16-bit channel sums, as in
+// accumulate with every weight 1.
+template <int Count, int K, bool Clamp>
+AVX2 inline void uniform_accumulate(const Sampler& s, __m256i* low, __m256i* high)
+{
+    __m256i first = uniform_fetch<Count, K, Clamp>(s);
+    __m256i second = _mm256_setzero_si256();
+    if constexpr (K + 1 < Count)
+        second = uniform_fetch<Count, K + 1, Clamp>(s);
+    const __m256i ones = _mm256_set1_epi16(K + 1 < Count ? 0x0101 : 0x0001);
+    *low = _mm256_add_epi16(*low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(first, second), ones));
+    *high =
+        _mm256_add_epi16(*high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(first, second), ones));
+}
+
+template <int Count, bool Clamp, int... Pair>
+AVX2 inline __m256i uniform_combine(const Sampler& s, std::integer_sequence<int, Pair...>)
+{
+    __m256i low = _mm256_setzero_si256();
+    __m256i high = _mm256_setzero_si256();
+    (uniform_accumulate<Count, 2 * Pair, Clamp>(s, &low, &high), ...);
+    const __m256i factor = _mm256_set1_epi16(Uniform<Count>::factor);
+    return _mm256_packus_epi16(_mm256_mulhi_epu16(low, factor), _mm256_mulhi_epu16(high, factor));
+}
+
+// Which renderer a block renders: 0 the weighted one, 9 or 25 the uniform
+// ones with that many samples.
+template <int Kernel, bool Clamp> AVX2 inline __m256i combine_block(const Sampler& s)
+{
+    if constexpr (Kernel == 0)
+        return combine<Clamp>(s, std::make_integer_sequence<int, 13>());
+    else
+        return uniform_combine<Kernel, Clamp>(s, std::make_integer_sequence<int, (Kernel + 1) / 2>());
+}
+
 // Eight pixels of one row; false (nothing written) when the window's cells
 // lie too far apart for the 32-bit sums.
-AVX2 bool was_block(const rubber_t* cell, int32 rubberRow, uint32* out, const uint32* input,
-                    int32 maxX, int32 maxY)
+template <int Kernel>
+AVX2 bool subpixel_block(const rubber_t* cell, int32 rubberRow, uint32* out, const uint32* input,
+                         int32 maxX, int32 maxY)
 {
     __m256i wx[9], wy[9];
 #pragma GCC unroll 3
@@ -348,9 +451,9 @@ AVX2 bool was_block(const rubber_t* cell, int32 rubberRow, uint32* out, const ui
     sampler.input = (const int*)input;
     __m256i result;
     if (horizontal == Window::inside && vertical == Window::inside)
-        result = combine<false>(sampler, std::make_integer_sequence<int, 13>());
+        result = combine_block<Kernel, false>(sampler);
     else
-        result = combine<true>(sampler, std::make_integer_sequence<int, 13>());
+        result = combine_block<Kernel, true>(sampler);
     _mm256_storeu_si256((__m256i*)out, result);
     return true;
 }
@@ -361,7 +464,7 @@ void lq_run(const rubber_t* cells, uint32* out, int32 count, const uint32* input
             int32 maxY)
 {
     if (avx2_available() && maxX >= 1 && maxY >= 1) {
-        lq_row(cells, out, count, input, maxX, maxY);
+        lq_row(cells, out, count, input, maxX, maxY, false);
         return;
     }
     for (int32 x = 0; x < count; x++)
@@ -375,23 +478,31 @@ BRect render_lq_avx2(void** inputs, void** outputs, void* parameter)
         return s.rect;
     if (!avx2_available() || s.max_x < 1 || s.max_y < 1)
         return render_lq_reference(inputs, outputs, parameter);
-    // Column strips keep the input a deformed row reaches within the
-    // caches while the strip walks down.
-    const int32 strip = 64;
-    for (int32 left = 0; left < s.columns; left += strip) {
-        int32 width = s.columns - left < strip ? s.columns - left : strip;
-        const rubber_t* cells = s.cells + left;
-        uint32* out = s.output + left;
-        for (int32 y = 0; y < s.rows; y++) {
-            lq_row(cells, out, width, s.input, s.max_x, s.max_y);
-            cells += s.columns + s.cell_step;
-            out += s.columns + s.output_step;
-        }
+    // Whole rows: every buffer is then read and written in long runs that
+    // the processor streams on its own, and the input lines a row reaches
+    // first are asked for a few rows ahead. (Narrow column strips,
+    // tried before, keep the input closer together but read the rubber and
+    // the output a few lines from each page, which no prefetcher follows;
+    // on pictures larger than the caches they were no faster than plain
+    // rows, and twice as slow as rows with the prefetch.)
+    const intptr_t rubberRow = s.columns + s.cell_step;
+    const rubber_t* cells = s.cells;
+    uint32* out = s.output;
+    for (int32 y = 0; y < s.rows; y++) {
+        lq_row(cells, out, s.columns, s.input, s.max_x, s.max_y, true);
+        cells += rubberRow;
+        out += s.columns + s.output_step;
     }
     return s.rect;
 }
 
-BRect render_was_avx2(void** inputs, void** outputs, void* parameter)
+namespace {
+
+typedef void (*pixels_function)(const RenderSetup&, int32, int32, int32);
+
+template <int Kernel>
+BRect render_subpixel_avx2(void** inputs, void** outputs, void* parameter,
+                           BRect (*reference)(void**, void**, void*), pixels_function pixels)
 {
     RenderSetup s;
     if (!render_setup(inputs, outputs, *(BRect*)parameter, &s))
@@ -402,27 +513,44 @@ BRect render_was_avx2(void** inputs, void** outputs, void* parameter)
                   s.first_column + s.columns <= s.rubber_columns &&
                   s.first_row + s.rows <= s.rubber_rows;
     if (!avx2_available() || !inside)
-        return render_was_reference(inputs, outputs, parameter);
+        return reference(inputs, outputs, parameter);
 
-    // Column strips, as in the bilinear renderer; the last pixels of a row
-    // that do not fill a block of eight go through the plain form.
-    const int32 strip = 1 << 30;
+    // Row by row; the last pixels of a row that do not fill a block of
+    // eight go through the plain form. (These renderers do enough work per
+    // pixel that the caches keep up on any picture size.)
     int32 blocks = s.columns & ~7;
-    for (int32 left = 0; left < blocks; left += strip) {
-        int32 right = left + strip < blocks ? left + strip : blocks;
-        for (int32 y = 0; y < s.rows; y++) {
-            const rubber_t* cells = s.cells + (intptr_t)y * (s.columns + s.cell_step);
-            uint32* out = s.output + (intptr_t)y * (s.columns + s.output_step);
-            for (int32 x = left; x < right; x += 8) {
-                if (!was_block(cells + x, s.rubber_row, out + x, s.input, s.max_x, s.max_y))
-                    was_pixels_reference(s, y, x, 8);
-            }
+    for (int32 y = 0; y < s.rows; y++) {
+        const rubber_t* cells = s.cells + (intptr_t)y * (s.columns + s.cell_step);
+        uint32* out = s.output + (intptr_t)y * (s.columns + s.output_step);
+        for (int32 x = 0; x < blocks; x += 8) {
+            if (!subpixel_block<Kernel>(cells + x, s.rubber_row, out + x, s.input, s.max_x,
+                                        s.max_y))
+                pixels(s, y, x, 8);
         }
+        if (blocks < s.columns)
+            pixels(s, y, blocks, s.columns - blocks);
     }
-    if (blocks < s.columns)
-        for (int32 y = 0; y < s.rows; y++)
-            was_pixels_reference(s, y, blocks, s.columns - blocks);
     return s.rect;
+}
+
+} // namespace
+
+BRect render_was_avx2(void** inputs, void** outputs, void* parameter)
+{
+    return render_subpixel_avx2<0>(inputs, outputs, parameter, render_was_reference,
+                                   was_pixels_reference);
+}
+
+BRect render_uas3_avx2(void** inputs, void** outputs, void* parameter)
+{
+    return render_subpixel_avx2<9>(inputs, outputs, parameter, render_uas3_reference,
+                                   uas3_pixels_reference);
+}
+
+BRect render_uas5_avx2(void** inputs, void** outputs, void* parameter)
+{
+    return render_subpixel_avx2<25>(inputs, outputs, parameter, render_uas5_reference,
+                                    uas5_pixels_reference);
 }
 
 } // namespace rubber

@@ -15,6 +15,7 @@
 #include "QxAddOnEditorView.h"
 #include "QxAlert.h"
 #include "QxInputStringWindow.h"
+#include "QxReplaceQuestion.h"
 #include "QxPreferenceOwner.h"
 
 static const char* const kDefaults = "Defaults";
@@ -70,6 +71,14 @@ static void refresh_editor(QxAddOn* addOn)
     if (QxAddOnEditorView* editor = addOn->EditorView())
         editor->Initialize();
     looper->Unlock();
+}
+
+static bool has_set(QxPreferenceOwner* owner, const char* name)
+{
+    owner->LockPreferences();
+    bool stored = owner->PreferencesToSave()->HasMessage(name);
+    owner->UnlockPreferences();
+    return stored;
 }
 
 static void store_set(QxPreferenceOwner* owner, const char* name, BMessage* set)
@@ -136,7 +145,8 @@ void QxAddOnPreferenceSetMenuView::ShowPreferenceSetsMenu(BPoint where, QxAddOn*
             name = strdup(preset);
         else
             name = GetStringFromUser(where, "Settings Name:", "", window);
-        if (name && *name)
+        // A name already stored is written over only when the user says so.
+        if (name && *name && (!has_set(owner, name) || QxAskReplace(name)))
             store_set(owner, name, set);
         free(name);
         delete set;

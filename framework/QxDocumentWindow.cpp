@@ -57,22 +57,48 @@ QxDocumentWindow::~QxDocumentWindow()
     delete m_document;
 }
 
+static bool is_folder(const entry_ref& ref)
+{
+    BEntry entry(&ref, true);
+    return entry.InitCheck() == B_OK && entry.IsDirectory();
+}
+
+bool QxDocumentWindow::GetFileFolder(entry_ref* folder)
+{
+    if (m_document == nullptr || !m_document->IsRefValid())
+        return false;
+    BEntry file(m_document->Ref());
+    BEntry parent;
+    return file.GetParent(&parent) == B_OK && parent.GetRef(folder) == B_OK && is_folder(*folder);
+}
+
 void QxDocumentWindow::get_panel_folder(entry_ref* folder)
 {
-    const char* documentFolder = nullptr;
-    if (m_handler && m_handler->Info()->FindString("DocumentFolder", &documentFolder) == B_OK) {
-        BDirectory application(m_handler->ApplicationFolder());
-        BEntry entry;
-        if (application.FindEntry(documentFolder, &entry, true) == B_OK &&
-            entry.GetRef(folder) == B_OK)
-            return;
-        *folder = *m_handler->ApplicationFolder();
+    // Never the application's own folder: once installed it is not the
+    // user's to write in.
+    if (GetFileFolder(folder))
         return;
-    }
-    BPath home;
-    if (find_directory(B_USER_DIRECTORY, &home) != B_OK)
-        home.SetTo("/");
-    get_ref_for_path(home.Path(), folder);
+    if (BFilePanel::GetLastChosenDirectory(folder) == B_OK && is_folder(*folder))
+        return;
+    BPath path;
+    if (find_directory(B_USER_PICTURES_DIRECTORY, &path) == B_OK &&
+        get_ref_for_path(path.Path(), folder) == B_OK)
+        return;
+    if (find_directory(B_USER_DIRECTORY, &path) != B_OK)
+        path.SetTo("/");
+    get_ref_for_path(path.Path(), folder);
+}
+
+// The name the save panel suggests: a document named after its picture
+// ("photo.jpg") is not to be saved over that picture, so another extension
+// gives way to ".tovo".
+static std::string suggested_save_name(const char* name)
+{
+    std::string file = name ? name : "";
+    size_t dot = file.rfind('.');
+    if (dot == std::string::npos || dot == 0 || file.compare(dot, std::string::npos, ".tovo") == 0)
+        return file;
+    return file.substr(0, dot) + ".tovo";
 }
 
 static std::string panel_title(const char* format, QxDocumentHandler* handler)
@@ -122,7 +148,7 @@ void QxDocumentWindow::show_save_panel()
         }
     }
     if (m_document)
-        m_save_panel->SetSaveText(m_document->Name());
+        m_save_panel->SetSaveText(suggested_save_name(m_document->Name()).c_str());
     m_save_panel->Show();
 }
 

@@ -58,9 +58,12 @@ public:
     void UpdateWindowMenu();
 
 protected:
-    // Where the panels start: the handler's "DocumentFolder" in the
-    // application folder, that folder itself when it is missing, the home
-    // folder without the key.
+    // The folder of the file the window shows, for the panels to start in:
+    // here the document's own file's; false when there is none.
+    virtual bool GetFileFolder(entry_ref* folder);
+    // Where a new panel starts: GetFileFolder, else the folder of the last
+    // choice made in any panel, else the user's pictures folder, else the
+    // home folder. Each panel then opens again where it was last used.
     void get_panel_folder(entry_ref* folder);
     // *panel, made first when it is null: an open panel for files (several
     // at once) that starts in get_panel_folder, sends what with the refs to

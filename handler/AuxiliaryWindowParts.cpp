@@ -33,7 +33,7 @@ QxDDButton* tovo_push_button(BRect frame, const char* name, const char* label, u
 QxBitmapView* tovo_auxiliary_host(BRect bounds)
 {
     QxBitmapView* host = new QxBitmapView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
-    host->SetHelpMode(QX_HELP_IN_WINDOW, 1000000, nullptr);
+    host->SetHelpMode(QX_HELP_IN_WINDOW, QX_STANDARD_HELP_DELAY, nullptr);
     host->AddDirectDrawer(new QxDDBackground(bounds, "bg", QxColor{220, 220, 220, 255}, true));
     return host;
 }

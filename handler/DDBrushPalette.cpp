@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <Application.h>
 #include <Bitmap.h>
@@ -26,6 +27,19 @@ const char* const kHelpText = "Brush Editor\n\nSelect one of the following modes
                               "\xE2\x80\xA2 Sine slope\n"
                               "\xE2\x80\xA2 Exponential slope\n\n"
                               "Use the arrow icons to store and\nrecall your brush settings.\n";
+
+// What the hover help says over each part; elsewhere the editor's own text.
+const char* const kNameBarHelp = "Brush name\nClick to rename the brush.";
+const char* const kModeIconHelp = "Brush mode\nClick to choose: Freehand, Linear slope,\n"
+                                  "Sine slope or Exponential slope.";
+const char* const kSmoothIconHelp = "Smooth\nHold the button down to smooth the profile.";
+const char* const kLoadIconHelp = "Recall a brush\nClick to pick one of the stored brushes.";
+const char* const kSaveIconHelp = "Store the brush\nClick to store it as a new brush\n"
+                                  "or over a stored one (asked first).";
+const char* const kGraphHelp = "Brush profile\nThe strength from the centre (left) outward;\n"
+                               "the number is the radius in pixels.\n"
+                               "Freehand: draw the profile (Shift: straight lines).\n"
+                               "Slopes: drag the red handles.";
 
 BRect moved(BRect r, BPoint offset)
 {
@@ -96,6 +110,33 @@ void DDBrushPalette::compute_regions()
     m_regions.loadIcon = moved(local.loadIcon, offset);
     m_regions.saveIcon = moved(local.saveIcon, offset);
     m_regions.graph = moved(local.graph, offset);
+}
+
+const char* DDBrushPalette::RegionHelp(BPoint where)
+{
+    Regions regions = GetRegions();
+    const std::pair<BRect, const char*> parts[] = {
+        {regions.nameBar, kNameBarHelp},     {regions.modeIcon, kModeIconHelp},
+        {regions.smoothIcon, kSmoothIconHelp}, {regions.loadIcon, kLoadIconHelp},
+        {regions.saveIcon, kSaveIconHelp},   {regions.graph, kGraphHelp},
+    };
+    for (const auto& [region, help] : parts)
+        if (region.Contains(where))
+            return help;
+    return kHelpText;
+}
+
+// The mouser calls this with the window locked; the help shown after the
+// next rest is the one of the part under the pointer.
+void DDBrushPalette::MouseMoved(BPoint where, uint32 transit, const BMessage*)
+{
+    if (transit == B_EXITED_VIEW || (Flags() & QX_HAS_HELP_TEXT) == 0)
+        return;
+    const char* help = RegionHelp(where);
+    if (help != m_region_help) {
+        m_region_help = help;
+        SetHelpText(help);
+    }
 }
 
 DDBrushPalette::Regions DDBrushPalette::GetRegions()

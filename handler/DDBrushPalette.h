@@ -72,6 +72,10 @@ public:
     // the window's right edge.
     void WindowResized(float dw, float dh) override;
     void MoveTo(BPoint where, bool invalidate) override;
+    // Over the name bar, an icon or the graph the hover help tells what that
+    // part does; elsewhere it is the editor's own text.
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* message) override;
+    const char* RegionHelp(BPoint where);
 
     Regions GetRegions();
     // Whether the picture waits to be repainted.
@@ -118,6 +122,8 @@ private:
     private:
         DDBrushPalette* m_palette;
     };
+
+    const char* m_region_help = nullptr;
 
     void compute_regions();
     void mark_changed();

@@ -10,6 +10,7 @@
 #include <MenuItem.h>
 #include <PopUpMenu.h>
 #include <QxPreferenceOwner.h>
+#include <QxReplaceQuestion.h>
 
 #include "IconMenuItem.h"
 #include "StoredBrushes.h"
@@ -156,6 +157,9 @@ void DDBrushPalette::save_brush()
     // "New Brush" and the separator come before the stored brushes.
     int32 brush = index - 2;
     if (!isNew && (brush < 0 || brush >= (int32)brushes.size()))
+        return;
+    // A stored brush picked by a slip of the hand is not lost unasked.
+    if (!isNew && !QxAskReplace(brushes[brush].name.c_str()))
         return;
     BMessage archive;
     std::string name;

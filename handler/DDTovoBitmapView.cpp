@@ -8,6 +8,7 @@
 #include <Window.h>
 
 #include "DDThinSlider.h"
+#include "ScaleBitmap.h"
 
 namespace {
 
@@ -206,10 +207,12 @@ float DDTovoBitmapView::LimitScale(float percent, BBitmap* source)
 {
     if (source == nullptr)
         return percent;
-    const double area = (double)source->Bounds().Width() * source->Bounds().Height();
-    if (area > 0 && percent * (area * percent) / 10000 > kMostScaledPixels)
-        return (float)std::sqrt(kMostScaledPixels * 10000 / area);
-    return percent;
+    return LimitScale(percent, source->Bounds());
+}
+
+float DDTovoBitmapView::LimitScale(float percent, BRect sourceBounds)
+{
+    return LimitScaleToPixels(percent, sourceBounds, kMostScaledPixels);
 }
 
 BRect DDTovoBitmapView::CanvasBounds() const

@@ -24,7 +24,7 @@ enum : uint32
 // presses on it into work. A plain press runs the document's active tool;
 // Control + drag scrolls, Option + drag scales the image (from the
 // document's source image), Shift + drag moves the light of the clay shading
-// while the clay is on. The wheel scrolls (Shift: sideways) and Ctrl + wheel
+// while the clay is on and no rubber tool is active (those take Shift). The wheel scrolls (Shift: sideways) and Ctrl + wheel
 // scales. Two thin sliders along the right and bottom edges show the visible
 // part.
 //
@@ -102,16 +102,19 @@ public:
     void UnlockDrawing() override;
     void DrawMatter(BRect rect) override;
 
-    // The scale at which the canvas shows a source image: at most 640 000
-    // pixels (sqrt(6.4e9 / (w x h)) for larger ones), w x h being the
-    // source's bounds' width x height.
+    // The scale at which the scale gesture makes a working image of source:
+    // percent, or the largest scale below it at which ScaleBitmap's result
+    // has at most 640 000 pixels (about sqrt(6.4e9 / (w x h)), w x h being
+    // the source's bounds' width x height).
     static float LimitScale(float percent, BBitmap* source);
+    static float LimitScale(float percent, BRect sourceBounds);
 
 private:
     void scroll_gesture(BPoint where);
     void scale_gesture(BPoint where);
     void light_gesture(BPoint where);
     void tool_press(BPoint where);
+    bool rubber_tool_active() const;
     void wheel_scroll(float dx, float dy, int32 modifiers);
     void wheel_scale(float dy);
     // The scroll position nearest to where that keeps the frame inside the

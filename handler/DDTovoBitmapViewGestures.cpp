@@ -2,6 +2,7 @@
 // running the active tool.
 
 #include <cmath>
+#include <string>
 
 #include <Bitmap.h>
 #include <Illumination.h>
@@ -39,6 +40,19 @@ bool moved(BPoint a, BPoint b)
     return a != b;
 }
 
+bool is_rubber_tool(Transformer* tool)
+{
+    return tool != nullptr && tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_RUBBER_TOOL;
+}
+
+// What the Edit menu calls a press of the tool: a stroke of a rubber tool, a
+// stamp of a clay tool.
+std::string action_name(Transformer* tool)
+{
+    const char* name = tool->GetInfo()->GetString("Name", "Tool");
+    return std::string(name) + (is_rubber_tool(tool) ? " Stroke" : " Stamp");
+}
+
 } // namespace
 
 void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
@@ -59,11 +73,20 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
     if (modifiers & B_OPTION_KEY) {
         scale_gesture(where);
     } else if ((modifiers & B_SHIFT_KEY) && matter != nullptr && matter->InitStatus() == 0 &&
-               matter->IsClayEnabled()) {
+               matter->IsClayEnabled() && m_document->ActiveTransformer() != nullptr &&
+               !rubber_tool_active()) {
         light_gesture(where);
     } else {
         tool_press(where);
     }
+}
+
+// The rubber tools take Shift for themselves (it reverses them), so with one
+// active Shift never moves the light; nor without a tool, since the clay,
+// always shown now, is then no one's to light.
+bool DDTovoBitmapView::rubber_tool_active() const
+{
+    return m_document != nullptr && is_rubber_tool(m_document->ActiveTransformer());
 }
 
 void DDTovoBitmapView::scroll_gesture(BPoint where)
@@ -193,6 +216,7 @@ void DDTovoBitmapView::light_gesture(BPoint where)
     Matter* matter = m_document->GetMatter();
     HandCursorOnExit restore;
     show_canvas_cursor(canvas_light_cursor());
+    m_document->UndoAction("Light");
     matter->SetSpeedFlag(true);
     for (;;) {
         snooze(kPollInterval);
@@ -214,6 +238,7 @@ void DDTovoBitmapView::light_gesture(BPoint where)
     matter->SetSpeedFlag(false);
     matter->RenderClay(matter->ImageBounds());
     Invalidate();
+    m_document->EndUndoAction();
 }
 
 void DDTovoBitmapView::tool_press(BPoint where)
@@ -223,8 +248,11 @@ void DDTovoBitmapView::tool_press(BPoint where)
         return;
     BRect frame = CanvasFrame();
     BRect bounds = CanvasBounds();
+    // Press to release of every tool is one step of the history, found by
+    // what changed (the document also decides whether it is dirty).
+    m_document->UndoAction(action_name(tool).c_str());
     tool->MouseDown(where.x - frame.left + bounds.left, where.y - frame.top + bounds.top);
-    m_document->MakeDirty(true);
+    m_document->EndUndoAction();
 }
 
 void DDTovoBitmapView::MessageArrived(BMessage* message)

@@ -1,8 +1,14 @@
 #include "ImageConversion.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <AtomicWrite.h>
 #include <Bitmap.h>
@@ -19,6 +25,7 @@
 #include <PopUpMenu.h>
 #include <TranslatorRoster.h>
 
+#include "ExportNames.h"
 #include "HandlerAlerts.h"
 
 namespace {
@@ -110,6 +117,33 @@ bool is_leaf_name(const char* name)
            std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
+// The file's picture as a new opaque B_RGB32 bitmap, or null.
+BBitmap* translate_file(BFile* file)
+{
+    BBitmapStream stream;
+    BBitmap* bitmap = nullptr;
+    if (BTranslatorRoster::Default()->Translate(file, nullptr, nullptr, &stream,
+                                                B_TRANSLATOR_BITMAP) != B_OK ||
+        stream.DetachBitmap(&bitmap) != B_OK || bitmap == nullptr)
+        return nullptr;
+    return opaque_rgb32(bitmap);
+}
+
+// The bitmap in the format type, in memory, so that a failed translation
+// never touches a file. The bitmap stays the caller's.
+bool translate_bitmap(BBitmap* bitmap, uint32 type, int32 quality, BMallocIO* output)
+{
+    BMessage extension;
+    if (quality > 0)
+        extension.AddInt32("quality", quality);
+    BBitmapStream stream(bitmap);
+    status_t translated =
+        BTranslatorRoster::Default()->Translate(&stream, nullptr, &extension, output, type);
+    BBitmap* detached = nullptr;
+    stream.DetachBitmap(&detached);
+    return translated == B_OK && output->BufferLength() > 0;
+}
+
 int32 creation_error()
 {
     tovo_alert("Tovo error", "Image file creation error.", "Cancel", B_STOP_ALERT);
@@ -135,12 +169,8 @@ int32 ConvertFileToBBitmap(entry_ref* ref, BBitmap** result)
         alert_with_path(name, " cannot be opened!\n");
         return -1;
     }
-    BBitmapStream stream;
-    BBitmap* bitmap = nullptr;
-    if (BTranslatorRoster::Default()->Translate(&file, nullptr, nullptr, &stream,
-                                                B_TRANSLATOR_BITMAP) != B_OK ||
-        stream.DetachBitmap(&bitmap) != B_OK || bitmap == nullptr ||
-        (bitmap = opaque_rgb32(bitmap)) == nullptr) {
+    BBitmap* bitmap = translate_file(&file);
+    if (bitmap == nullptr) {
         alert_with_path(name, " could not be identified as a bitmap! Please install the "
                               "appropriate Translation Kit add-on.\n");
         return -1;
@@ -159,18 +189,8 @@ int32 ConvertBBitmapToFile(BBitmap* bitmap, entry_ref* directory, const char* na
     if (folder.GetPath(&path) != B_OK || path.Append(name) != B_OK)
         return creation_error();
 
-    // Translated into memory first, so that a failed translation leaves an
-    // existing file alone.
     BMallocIO output;
-    status_t translated;
-    {
-        BBitmapStream stream(bitmap);
-        translated =
-            BTranslatorRoster::Default()->Translate(&stream, nullptr, nullptr, &output, type);
-        BBitmap* detached = nullptr;
-        stream.DetachBitmap(&detached);
-    }
-    if (translated != B_OK || output.BufferLength() == 0) {
+    if (!translate_bitmap(bitmap, type, -1, &output)) {
         tovo_alert("Tovo error", "Image file translation error! The file was not written.", "OK",
                    B_STOP_ALERT);
         return -1;
@@ -180,6 +200,102 @@ int32 ConvertBBitmapToFile(BBitmap* bitmap, entry_ref* directory, const char* na
                               mimeType.empty() ? nullptr : mimeType.c_str()) != B_OK)
         return creation_error();
     return 0;
+}
+
+int32 read_image_file(const char* path, BBitmap** result, std::string* error)
+{
+    struct stat info;
+    int descriptor = -1;
+    if (path == nullptr || result == nullptr || stat(path, &info) != 0 ||
+        (descriptor = open(path, O_RDONLY | O_CLOEXEC)) < 0) {
+        *error = errno == ENOENT ? "no such file" : std::strerror(errno);
+        return -1;
+    }
+    close(descriptor);
+    if (S_ISDIR(info.st_mode)) {
+        *error = "is a folder, not a picture";
+        return -1;
+    }
+    BFile file(path, B_READ_ONLY);
+    BBitmap* bitmap = file.InitCheck() == B_OK ? translate_file(&file) : nullptr;
+    if (bitmap == nullptr) {
+        *error = "not a picture that can be read (damaged, or of a format no installed image "
+                 "plug-in reads)";
+        return -1;
+    }
+    *result = bitmap;
+    return 0;
+}
+
+int32 write_image_file(BBitmap* bitmap, const char* path, uint32 type, int32 quality,
+                       std::string* error)
+{
+    BMallocIO output;
+    if (bitmap == nullptr || path == nullptr || !translate_bitmap(bitmap, type, quality, &output)) {
+        *error = "the picture cannot be put into that format";
+        return -1;
+    }
+    std::string mimeType = mime_type_of(type);
+    status_t written = write_file_atomically(path, output.Buffer(), output.BufferLength(),
+                                             mimeType.empty() ? nullptr : mimeType.c_str());
+    if (written != B_OK) {
+        switch (written) {
+        case B_PERMISSION_DENIED:
+        case B_NOT_ALLOWED:
+            *error = "cannot be written: permission denied";
+            break;
+        case B_DEVICE_FULL:
+            *error = "cannot be written: the disk is full";
+            break;
+        case B_ENTRY_NOT_FOUND:
+            *error = "cannot be written: no such folder";
+            break;
+        default:
+            *error = "cannot be written";
+            break;
+        }
+        return -1;
+    }
+    return 0;
+}
+
+BBitmap* as_rgb32(BBitmap* bitmap)
+{
+    if (bitmap == nullptr || bitmap->ColorSpace() == B_RGB32)
+        return bitmap;
+    BBitmap* converted = new BBitmap(bitmap->Bounds(), B_RGB32);
+    converted->ImportBits(bitmap);
+    delete bitmap;
+    return converted;
+}
+
+bool find_output_image_format(const char* name, uint32* type, std::string* extension)
+{
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = char(std::tolower((unsigned char)c));
+        return text;
+    };
+    std::string wanted = lower(name != nullptr ? name : "");
+    if (!wanted.empty() && wanted[0] == '.')
+        wanted.erase(0, 1);
+    if (wanted.empty())
+        return false;
+    for (const OutputFormat& format : output_image_formats()) {
+        std::string mime = format.format->MIME;
+        std::string usual = tovo_extension_for_mime_type(mime.c_str());
+        std::string subtype = mime.compare(0, 6, "image/") == 0 ? mime.substr(6) : std::string();
+        if (subtype.compare(0, 2, "x-") == 0)
+            subtype.erase(0, 2);
+        std::string label = lower(format.format->name);
+        label = label.substr(0, label.find(' '));
+        if (wanted == usual || wanted == subtype || wanted == label) {
+            *type = format.format->type;
+            *extension = usual;
+            return true;
+        }
+    }
+    return false;
 }
 
 BMenuField* GetOutputImageFormatsMenu(uint32 type)

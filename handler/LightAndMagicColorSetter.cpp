@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include <Application.h>
 #include <InterfaceDefs.h>
@@ -151,7 +152,13 @@ void LightAndMagicColorSetter::MouseDown(BPoint where, int32 buttons, int32, int
     HSV hsv = to_hsv(*values[kRed], *values[kGreen], *values[kBlue]);
     float v = together ? hsv.value : *values[channel];
 
-    std::snprintf(m_text, sizeof m_text, "%.3f", v);
+    // "Red light: 0.800", "Ambient: 0.400" (all three with Alt).
+    static const char* const kChannelNames[] = {"Red", "Green", "Blue"};
+    bool ambient = (modifiers & B_SHIFT_KEY) != 0;
+    std::string name = together ? (ambient ? "Ambient" : "Light")
+                                : std::string(kChannelNames[channel]) +
+                                      (ambient ? " ambient" : " light");
+    std::snprintf(m_text, sizeof m_text, "%s: %.3f", name.c_str(), v);
     show_drag_text(this, m_info, m_text);
     follow_knob_drag(view, where, m_units[channel], kSensitivity, [&](float change) {
         v = std::clamp(v + change, kLowerLimit, kUpperLimit);
@@ -161,7 +168,7 @@ void LightAndMagicColorSetter::MouseDown(BPoint where, int32 buttons, int32, int
         } else {
             *values[channel] = v;
         }
-        std::snprintf(m_text, sizeof m_text, "%.3f", v);
+        std::snprintf(m_text, sizeof m_text, "%s: %.3f", name.c_str(), v);
         show_drag_text(this, m_info, m_text);
         tell_drawer(m_probe, 0);
     });

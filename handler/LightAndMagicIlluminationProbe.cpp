@@ -234,11 +234,17 @@ void LightAndMagicIlluminationProbe::Apply()
         return;
     }
     Matter* matter = m_document->GetMatter();
+    // One step of the history per change; without the document's lock the
+    // change is folded into the next step instead.
+    if (documentLocked)
+        m_document->UndoAction("Light");
     if (matter != nullptr && matter->InitStatus() == 0) {
         // The records the knobs edit.
         illumination_t illumination = m_illumination;
         material_t material = m_material;
-        matter->SetLayerState(LayerState() & 6);
+        // The probe switches the clay's layers only; the rubber stays shown.
+        matter->SetLayerState((matter->LayerState() & MATTER_LAYER_RUBBER) |
+                              (LayerState() & (MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE)));
         // A zero direction keeps the matter's light, which the canvas sets.
         illumination.light_x = illumination.light_y = illumination.light_z = 0;
         matter->SetIllumination(&illumination, &material, false);
@@ -247,6 +253,8 @@ void LightAndMagicIlluminationProbe::Apply()
         if (canvas != nullptr)
             canvas->Invalidate();
     }
+    if (documentLocked)
+        m_document->EndUndoAction();
     if (view != nullptr)
         view->Unlock();
     if (documentLocked)

@@ -1,6 +1,7 @@
 #include "LightEditorSetup.h"
 
 #include <cmath>
+#include <string>
 
 #include <Font.h>
 #include <IlluminationMessages.h>
@@ -30,23 +31,62 @@ material_t start_material()
 }
 
 // Places relative to the setter's left-top corner.
+// Each seat with the name a drag shows before the value ("Diffuse: 0.800"),
+// short enough for the tool panel, and the help the hover shows: its first
+// line names the knob, the rest says what it does.
 struct Seat
 {
     const char* name;
     BPoint centre;
     float radius;
+    const char* dragName;
+    const char* help;
 };
 
-const Seat kProbeSeat = {"illumination probe", BPoint(50, 50), 39};
-const Seat kExponent = {"exponent knob", BPoint(92, 92), 17};
-const Seat kSpecular = {"k_s knob", BPoint(60, 107), 14};
-const Seat kAmbient = {"k_a knob", BPoint(32, 100), 10};
-const Seat kDiffuse = {"k_d knob", BPoint(17, 87), 7};
-const Seat kBlue = {"blue knob", BPoint(107, 60), 14};
-const Seat kGreen = {"green knob", BPoint(100, 32), 10};
-const Seat kRed = {"red knob", BPoint(87, 17), 7};
-const Seat kHardness = {"hardness knob", BPoint(140, 65), 10};
-const Seat kShadow = {"shadow_intensity knob", BPoint(129, 90), 14};
+const Seat kProbeSeat = {"illumination probe", BPoint(50, 50), 39, nullptr,
+                         "Illumination probe\n"
+                         "Previews the light and the material.\n"
+                         "Click: shading, shadows, or both."};
+const Seat kExponent = {"exponent knob", BPoint(92, 92), 17, "Specularity",
+                        "Specularity\n"
+                        "Exponent of the highlight, 1 to 250:\n"
+                        "higher gives a smaller, sharper shine.\n"
+                        "Drag the knob to change it."};
+const Seat kSpecular = {"k_s knob", BPoint(60, 107), 14, "Specular",
+                        "Specular reflection coefficient\n"
+                        "How brightly the clay mirrors the light, 0 to 1.\n"
+                        "Drag the knob to change it."};
+const Seat kAmbient = {"k_a knob", BPoint(32, 100), 10, "Ambient",
+                       "Ambient reflection coefficient\n"
+                       "How much ambient light the clay gives back, 0 to 1.\n"
+                       "Drag the knob to change it."};
+const Seat kDiffuse = {"k_d knob", BPoint(17, 87), 7, "Diffuse",
+                       "Diffuse reflection coefficient\n"
+                       "How much of the light the clay scatters, 0 to 1.\n"
+                       "Drag the knob to change it."};
+const Seat kBlue = {"blue knob", BPoint(107, 60), 14, "Blue",
+                    "Blue intensities\n"
+                    "Drag: blue of the light, 0 to 2.\n"
+                    "Shift + drag: blue of the ambient light.\n"
+                    "Alt + drag: all three colours together."};
+const Seat kGreen = {"green knob", BPoint(100, 32), 10, "Green",
+                     "Green intensities\n"
+                     "Drag: green of the light, 0 to 2.\n"
+                     "Shift + drag: green of the ambient light.\n"
+                     "Alt + drag: all three colours together."};
+const Seat kRed = {"red knob", BPoint(87, 17), 7, "Red",
+                   "Red intensities\n"
+                   "Drag: red of the light, 0 to 2.\n"
+                   "Shift + drag: red of the ambient light.\n"
+                   "Alt + drag: all three colours together."};
+const Seat kHardness = {"hardness knob", BPoint(140, 65), 10, "Penumbra",
+                        "Size of the penumbra\n"
+                        "How soft the edges of the shadows are, 0 to 20.\n"
+                        "Drag the knob to change it."};
+const Seat kShadow = {"shadow_intensity knob", BPoint(129, 90), 14, "Umbra",
+                      "Relative intensity of the umbra\n"
+                      "How dark the core of a shadow is, 0 to 1.\n"
+                      "Drag the knob to change it."};
 
 const QxColor kSetterColor = {200, 180, 160, 255};
 const QxColor kProbeColor = {180, 180, 180, 255};
@@ -75,11 +115,12 @@ void add_material(BMessage* style, const char* prefix)
 }
 
 QxDDClayKnob* add_knob(QxBitmapView* host, BPoint s, const Seat& seat, int32 flags,
-                       const char* help, BMessage* style, QxDDString* info,
-                       LightAndMagicIlluminationProbe* probe)
+                       BMessage* style, QxDDString* info, LightAndMagicIlluminationProbe* probe)
 {
+    std::string prefix = std::string(seat.dragName) + ": ";
+    style->AddString("info_prefix", prefix.c_str());
     QxDDClayKnob* knob = new QxDDClayKnob(s + seat.centre, seat.radius, seat.name, flags, style);
-    knob->SetHelpText(help);
+    knob->SetHelpText(seat.help);
     knob->SetInfoString(info);
     knob->SetTargetSetable(probe);
     knob->SetMouseForm(knob_cursor());
@@ -138,7 +179,9 @@ LightAndMagicIlluminationSetter* SetupLightEditor(QxBitmapView* host, BRect fram
 
     auto* setter = new LightAndMagicIlluminationSetter(BRect(s.x, s.y, s.x + 159, s.y + 139),
                                                        "illumination setter", 10);
-    setter->SetHelpText("Illumination parameter setter");
+    setter->SetHelpText("Illumination parameter setter\n"
+                        "The knobs set the material and the light.\n"
+                        "Rest the pointer on one to learn what it does.");
     setter->SetColor(kSetterColor);
     setter->SetLayerState(QX_CLAY_SURFACE_LAYER);
     setter->SetIllumination(&illumination, &material, false);
@@ -158,7 +201,7 @@ LightAndMagicIlluminationSetter* SetupLightEditor(QxBitmapView* host, BRect fram
 
     auto* probe = new LightAndMagicIlluminationProbe(s + kProbeSeat.centre, kProbeSeat.radius,
                                                      kProbeSeat.name);
-    probe->SetHelpText("Illumination probe");
+    probe->SetHelpText(kProbeSeat.help);
     probe->SetColor(kProbeColor);
     probe->SetIllumination(&illumination, &material, false);
     probe->SetLayerState(QX_CLAY_SHADOW_LAYER | QX_CLAY_SURFACE_LAYER);
@@ -175,33 +218,31 @@ LightAndMagicIlluminationSetter* SetupLightEditor(QxBitmapView* host, BRect fram
 
     BMessage exponentStyle = style({250, 240, 215, 255}, kExponent, 0.25f, true, 1, 250);
     QxDDClayKnob* exponent =
-        add_knob(host, s, kExponent, valueKnob, "Specularity", &exponentStyle, info, probe);
+        add_knob(host, s, kExponent, valueKnob, &exponentStyle, info, probe);
     exponent->SetValuePointerInt32(probe->EX());
     BMessage specularStyle = style({235, 225, 200, 255}, kSpecular, 0.005f, false, 0, 1);
     QxDDClayKnob* specular =
-        add_knob(host, s, kSpecular, valueKnob, "Specular reflection coefficient", &specularStyle,
+        add_knob(host, s, kSpecular, valueKnob, &specularStyle,
                  info, probe);
     specular->SetValuePointerFloat(probe->KS());
     BMessage ambientStyle = style({220, 205, 185, 255}, kAmbient, 0.005f, false, 0, 1);
-    QxDDClayKnob* ambient = add_knob(host, s, kAmbient, valueKnob, "Ambient reflection coefficient",
-                                     &ambientStyle, info, probe);
+    QxDDClayKnob* ambient = add_knob(host, s, kAmbient, valueKnob, &ambientStyle, info, probe);
     ambient->SetValuePointerFloat(probe->KA());
     BMessage diffuseStyle = style({205, 190, 170, 255}, kDiffuse, 0.005f, false, 0, 1);
-    QxDDClayKnob* diffuse = add_knob(host, s, kDiffuse, valueKnob, "Diffuse reflection coefficient",
-                                     &diffuseStyle, info, probe);
+    QxDDClayKnob* diffuse = add_knob(host, s, kDiffuse, valueKnob, &diffuseStyle, info, probe);
     diffuse->SetValuePointerFloat(probe->KD());
 
     // The colour knobs hold no value of their own: the colour setter over
     // them edits the intensities.
     BMessage blueStyle = style({80, 110, 225, 255}, kBlue, 0.005f, false, 0, 2);
     QxDDClayKnob* blue =
-        add_knob(host, s, kBlue, colorKnob, "Blue intensities", &blueStyle, info, probe);
+        add_knob(host, s, kBlue, colorKnob, &blueStyle, info, probe);
     BMessage greenStyle = style({90, 190, 90, 255}, kGreen, 0.005f, false, 0, 2);
     QxDDClayKnob* green =
-        add_knob(host, s, kGreen, colorKnob, "Green intensities", &greenStyle, info, probe);
+        add_knob(host, s, kGreen, colorKnob, &greenStyle, info, probe);
     BMessage redStyle = style({230, 80, 70, 255}, kRed, 0.005f, false, 0, 2);
     QxDDClayKnob* red =
-        add_knob(host, s, kRed, colorKnob, "Red intensities", &redStyle, info, probe);
+        add_knob(host, s, kRed, colorKnob, &redStyle, info, probe);
 
     BRect colorFrame = red->Frame() | green->Frame() | blue->Frame();
     auto* colors = new LightAndMagicColorSetter(colorFrame, "color setter");
@@ -218,12 +259,10 @@ LightAndMagicIlluminationSetter* SetupLightEditor(QxBitmapView* host, BRect fram
     host->AddDirectDrawer(colors);
 
     BMessage hardnessStyle = style({165, 160, 170, 255}, kHardness, 0.005f, false, 0, 20);
-    QxDDClayKnob* hardness = add_knob(host, s, kHardness, valueKnob, "Size of the penumbra",
-                                      &hardnessStyle, info, probe);
+    QxDDClayKnob* hardness = add_knob(host, s, kHardness, valueKnob, &hardnessStyle, info, probe);
     hardness->SetValuePointerFloat(probe->HAR());
     BMessage shadowStyle = style({125, 120, 130, 255}, kShadow, 0.005f, false, 0, 1);
-    QxDDClayKnob* shadow = add_knob(host, s, kShadow, valueKnob, "Relative intensity of the umbra",
-                                    &shadowStyle, info, probe);
+    QxDDClayKnob* shadow = add_knob(host, s, kShadow, valueKnob, &shadowStyle, info, probe);
     shadow->SetValuePointerFloat(probe->SHI());
 
     // The value is painted over everything: with the system's wider fallback

@@ -6,6 +6,7 @@
 #include <Bitmap.h>
 #include <Cursor.h>
 #include <Entry.h>
+#include <FullSizeRender.h>
 #include <Locker.h>
 #include <Matter.h>
 #include <Path.h>
@@ -127,6 +128,13 @@ void ProcessLooper::MessageReceived(BMessage* message)
     case TOVO_SET_COLOR:
         fill_with_color(message);
         break;
+    case TOVO_UNDO:
+    case TOVO_REDO:
+        step_history(message->what == TOVO_REDO);
+        break;
+    case TOVO_EXPORT_FULL_SIZE:
+        export_full_size(message);
+        break;
     case TOVO_PULSE:
         watch_editor();
         break;
@@ -213,6 +221,34 @@ void ProcessLooper::fill_with_color(BMessage* message)
     render_again();
 }
 
+void ProcessLooper::export_full_size(BMessage* message)
+{
+    entry_ref directory;
+    const char* name = nullptr;
+    if (message->FindRef("directory", &directory) != B_OK ||
+        message->FindString("name", &name) != B_OK)
+        return;
+    TovoDocument* document = m_window->GetTovoDocument();
+    BCursor busy(B_CURSOR_ID_PROGRESS);
+    be_app->SetCursor(&busy);
+    // The document's lock is held only while the matter and the picture are
+    // read; strokes may go on while the large picture renders. Only this
+    // looper replaces the matter and the picture, so the pointers read here
+    // stay good until RenderFullSize has the lock.
+    BBitmap* picture = RenderFullSize(document->GetMatter(), document->GetOriginalBitmap(),
+                                      document->DocumentLock());
+    be_app->SetCursor(B_HAND_CURSOR);
+    if (picture == nullptr) {
+        tovo_alert("", "The picture could not be rendered at its full size.", "OK",
+                   B_INFO_ALERT);
+        return;
+    }
+    if (ConvertBBitmapToFile(picture, &directory, name, uint32(message->GetInt32("type", 0))) !=
+        0)
+        tovo_alert("", "Error during translating the bitmap to image file!", "OK", B_INFO_ALERT);
+    delete picture;
+}
+
 bool ProcessLooper::render_again()
 {
     TovoDocument* document = m_window->GetTovoDocument();
@@ -236,6 +272,23 @@ bool ProcessLooper::render_again()
     m_window->Unlock();
     document->DocumentLock()->Unlock();
     return true;
+}
+
+void ProcessLooper::step_history(bool redo)
+{
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return;
+    // The document renders the matter again; the canvas shows it.
+    bool changed = redo ? document->RedoStep() : document->UndoStep();
+    if (changed && lock_window()) {
+        m_window->InvalidateCanvas();
+        m_window->Unlock();
+    }
+    document->DocumentLock()->Unlock();
+    // The light may have changed: the illumination editor shows the matter's.
+    if (changed)
+        m_window_messenger.SendMessage(TOVO_DOCUMENT_CHANGED);
 }
 
 void ProcessLooper::watch_editor()

@@ -11,11 +11,14 @@ class TovoEditorWindow;
 
 // Commands of the processing looper besides the editor window's 'TvOI'
 // ("refs"), 'NewF' ("refs", passed on to the document handler), 'SetB'
-// ("bitmap") and 'SeCo' ("color").
+// ("bitmap"), 'SeCo' ("color"), 'TvUn' and 'TvRe' (undo, redo).
 enum
 {
     // Watch the tool editor; repeated about twice a second.
     TOVO_PULSE = 'puls',
+    // Export at the picture's own size: "directory" (entry_ref), "name" (the
+    // file's leaf name), "type" (the translator format).
+    TOVO_EXPORT_FULL_SIZE = 'TvFx',
 };
 
 // The second looper of an editor window ("processlooper"), for slow work
@@ -50,6 +53,11 @@ private:
     void import_file(BMessage* message);
     void set_shown_bitmap(BMessage* message);
     void fill_with_color(BMessage* message);
+    // Undoes (redoes) one step of the document's history and shows it.
+    void step_history(bool redo);
+    // Renders the document at its picture's size and writes it, with the
+    // busy cursor shown; failures are told in alerts.
+    void export_full_size(BMessage* message);
     // Renders the whole image again by the layers in use, with the
     // document's and the window's locks; false when stopped meanwhile.
     bool render_again();

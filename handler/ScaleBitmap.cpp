@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <Bitmap.h>
 
@@ -40,6 +41,15 @@ BBitmap* scale_to(BBitmap* source, int32 right, int32 bottom)
     }
     const int32 sourceWidth = source->Bounds().IntegerWidth() + 1;
     const int32 sourceHeight = source->Bounds().IntegerHeight() + 1;
+    if (right + 1 == sourceWidth && bottom + 1 == sourceHeight) {
+        // The blend's weights (f and 255 - f) would darken every pixel.
+        const size_t rowBytes = (size_t)sourceWidth * 4;
+        for (int32 y = 0; y < sourceHeight; y++)
+            std::memcpy((uint8*)result->Bits() + (size_t)y * result->BytesPerRow(),
+                        (const uint8*)source->Bits() + (size_t)y * source->BytesPerRow(),
+                        rowBytes);
+        return result;
+    }
     VFXMagnify_AtoB((const uint32*)source->Bits(), source->BytesPerRow() / 4, sourceWidth,
                     sourceHeight, (uint32*)result->Bits(), result->BytesPerRow() / 4, right + 1,
                     bottom + 1, Vector2D{0, 0},
@@ -54,9 +64,49 @@ BBitmap* ScaleBitmap(BBitmap* source, float percent, int32 /*flag*/)
 {
     if (source == nullptr || !(percent > 0))
         return nullptr;
-    BRect bounds = source->Bounds();
-    return scale_to(source, (int32)((bounds.right - bounds.left) * percent / 100),
-                    (int32)((bounds.bottom - bounds.top) * percent / 100));
+    BRect scaled = ScaledBounds(source->Bounds(), percent);
+    return scale_to(source, (int32)scaled.right, (int32)scaled.bottom);
+}
+
+BRect ScaledBounds(BRect bounds, float percent)
+{
+    return BRect(0, 0, (float)(int32)((bounds.right - bounds.left) * percent / 100),
+                 (float)(int32)((bounds.bottom - bounds.top) * percent / 100));
+}
+
+float LimitScaleToPixels(float percent, BRect bounds, double mostPixels)
+{
+    auto pixels = [&](float scale) {
+        BRect scaled = ScaledBounds(bounds, scale);
+        return (scaled.right + 1.0) * (scaled.bottom + 1.0);
+    };
+    if (!(percent > 0) || pixels(percent) <= mostPixels)
+        return percent;
+    // The pixel count only grows with the scale: halve the interval between
+    // a scale that fits and one that does not until the two are neighbours.
+    // sqrt(mostPixels / area) is where the bounds alone reach the limit; the
+    // whole pixels of the truncated sizes add a little, so it is only where
+    // the search starts.
+    const double area = (double)(bounds.right - bounds.left) * (bounds.bottom - bounds.top);
+    float fits = 0;
+    float fails = percent;
+    if (area > 0) {
+        float guess = (float)std::sqrt(mostPixels * 10000 / area);
+        if (guess < fails && pixels(guess) <= mostPixels)
+            fits = guess;
+        else if (guess < fails)
+            fails = guess;
+    }
+    for (int32 i = 0; i < 64; i++) {
+        float middle = fits + (fails - fits) / 2;
+        if (middle <= fits || middle >= fails)
+            break;
+        if (pixels(middle) <= mostPixels)
+            fits = middle;
+        else
+            fails = middle;
+    }
+    return fits;
 }
 
 BBitmap* ScaleBitmap(BBitmap* source, float width, float height, int32 /*flag*/)

@@ -20,6 +20,7 @@
 #include <Transformer.h>
 #include <TransformerCanvas.h>
 
+#include "DocumentHistory.h"
 #include "RubberCompression.h"
 #include "StoredRubber.h"
 #include "TovoHandlerServices.h"
@@ -64,7 +65,7 @@ int32 pixel_height(const BBitmap* bitmap)
 
 TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
     : QxDocument(handler, ref), m_profile(new DecayFunction(kProfileLength)),
-      m_lock(new BLocker("document_lock")), m_tools(new BList())
+      m_lock(new BLocker("document_lock")), m_tools(new BList()), m_history(new DocumentHistory())
 {
     TovoHandlerServices* services = services_of(handler);
     QxAddOnHandler* tools = services != nullptr ? services->GetTransformerHandler() : nullptr;
@@ -92,6 +93,8 @@ TovoDocument::~TovoDocument()
     for (int32 i = 0; i < m_tools->CountItems(); i++)
         delete (Transformer*)m_tools->ItemAt(i);
     delete m_tools;
+    delete m_history;
+    std::free(m_action_name);
     delete m_profile;
     delete m_matter;
     delete m_source;
@@ -182,7 +185,94 @@ void TovoDocument::relocate_image_path()
 
 int32 TovoDocument::Save(entry_ref* ref)
 {
-    return QxDocument::Save(ref);
+    BAutolock lock(m_lock);
+    int32 result = QxDocument::Save(ref);
+    if (result == 0)
+        m_history->MarkSaved();
+    return result;
+}
+
+void TovoDocument::UndoAction(const char* name)
+{
+    BAutolock lock(m_lock);
+    std::free(m_action_name);
+    m_action_name = strdup(name != nullptr ? name : "");
+}
+
+bool TovoDocument::EndUndoAction()
+{
+    BAutolock lock(m_lock);
+    forget_saved_when_dirty();
+    bool recorded =
+        m_history->Commit(m_matter, m_action_name != nullptr ? m_action_name : "Change");
+    std::free(m_action_name);
+    m_action_name = nullptr;
+    update_dirty();
+    return recorded;
+}
+
+void TovoDocument::Undo()
+{
+    UndoStep();
+}
+
+bool TovoDocument::UndoStep()
+{
+    return step_history(false);
+}
+
+bool TovoDocument::RedoStep()
+{
+    return step_history(true);
+}
+
+bool TovoDocument::step_history(bool redo)
+{
+    BAutolock lock(m_lock);
+    forget_saved_when_dirty();
+    if (!(redo ? m_history->Redo(m_matter) : m_history->Undo(m_matter)))
+        return false;
+    render_after_history();
+    update_dirty();
+    return true;
+}
+
+static char* operation_label(const char* verb, const std::string& name)
+{
+    char* text = new char[128];
+    std::snprintf(text, 128, "%s %s", verb, name.c_str());
+    return text;
+}
+
+char* TovoDocument::LastUndoOperation()
+{
+    return m_history->CanUndo() ? operation_label("Undo", m_history->UndoName()) : nullptr;
+}
+
+char* TovoDocument::LastRedoOperation()
+{
+    return m_history->CanRedo() ? operation_label("Redo", m_history->RedoName()) : nullptr;
+}
+
+void TovoDocument::forget_saved_when_dirty()
+{
+    if (IsDirty() && m_history->AtSaved())
+        m_history->ForgetSaved();
+}
+
+void TovoDocument::update_dirty()
+{
+    MakeDirty(!m_history->AtSaved());
+}
+
+// The output from the layers in use, as a re-render after an image change
+// does; a step may have changed the rubber, the clay and the light, so
+// every stage runs again.
+void TovoDocument::render_after_history()
+{
+    if (m_matter == nullptr || m_matter->InitStatus() != 0)
+        return;
+    m_matter->RenderAll();
 }
 
 status_t TovoDocument::Archive(BMessage* archive, bool deep) const
@@ -241,17 +331,25 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
             Matter* matter = new Matter(m_matter, input, output, width, height);
             delete m_matter;
             m_matter = matter;
-            show_busy_cursor();
-            m_matter->RenderRubber(BRect(0, 0, width - 1, height - 1));
-            show_hand_cursor();
         } else {
             TovoHandlerServices* services = services_of(DocumentHandler());
             delete m_matter;
             m_matter = new Matter(input, output, width, height, TOVO_RUBBER_BORDER,
                                   services != nullptr ? services->GetDistanceTable() : nullptr);
+            // The picture always shows the rubber and the clay together.
+            m_matter->SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW |
+                                    MATTER_LAYER_SURFACE);
+            // A picture nobody embossed is shown, saved and exported as
+            // it is.
+            m_matter->SetFlatClayShaded(false);
         }
         apply_stored_rubber_to_matter();
+        show_busy_cursor();
+        m_matter->RenderAll();
+        show_hand_cursor();
     }
+    // A new picture or scale starts a new history.
+    m_history->Reset(m_matter, !IsDirty());
 
     for (int32 i = 0; i < m_tools->CountItems(); i++)
         ((Transformer*)m_tools->ItemAt(i))->SetMatter(m_matter);
@@ -279,11 +377,6 @@ void TovoDocument::apply_stored_rubber_to_matter()
                     "dropped.\n");
     }
     drop_stored_rubber();
-    if (applied >= 0) {
-        show_busy_cursor();
-        m_matter->RenderRubber(m_matter->ImageBounds());
-        show_hand_cursor();
-    }
 }
 
 void TovoDocument::DropStoredRubber()
@@ -304,41 +397,6 @@ void TovoDocument::drop_stored_rubber()
 void TovoDocument::SetActiveTransformer(Transformer* tool)
 {
     m_active_tool = tool;
-    if (m_matter == nullptr || m_matter->InitStatus() != 0)
-        return;
-    if (tool != nullptr) {
-        int32 flags = tool->GetInfo()->GetInt32("Flags", 0);
-        if (flags == TRANSFORMER_RUBBER_TOOL) {
-            if (m_matter->IsRubberEnabled())
-                return;
-            m_matter->EnableLayer(MATTER_LAYER_RUBBER);
-            m_matter->DisableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-            render_whole(false);
-        } else if (flags == TRANSFORMER_CLAY_TOOL) {
-            if (!m_matter->IsRubberEnabled())
-                return;
-            m_matter->DisableLayer(MATTER_LAYER_RUBBER);
-            m_matter->EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-            render_whole(true);
-        }
-        return;
-    }
-    if (!m_matter->IsRubberEnabled() && !m_matter->IsClayEnabled())
-        return;
-    m_matter->DisableLayer(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-    render_whole(false);
-}
-
-void TovoDocument::render_whole(bool clay)
-{
-    show_busy_cursor();
-    if (clay)
-        m_matter->RenderClay(m_matter->ImageBounds());
-    else
-        m_matter->RenderRubber(m_matter->ImageBounds());
-    if (m_view != nullptr)
-        m_view->InvalidateCanvas(m_view->CanvasFrame(), false);
-    show_hand_cursor();
 }
 
 int32 TovoDocument::CountTransformers() const

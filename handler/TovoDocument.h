@@ -10,6 +10,7 @@ class BBitmap;
 class BList;
 class BLocker;
 class DecayFunction;
+class DocumentHistory;
 class Matter;
 class QxPreferenceView;
 class Transformer;
@@ -61,23 +62,46 @@ public:
     // that does not decode leaves no stored rubber. Returns 0.
     int32 UnArchive(BMessage* archive) override;
     // The framework's save: the file (which must exist) is replaced by the
-    // archived document. 0 or -1.
+    // archived document. 0 or -1. Under the document lock; a document saved
+    // is clean until it differs from what was saved.
     int32 Save(entry_ref* ref) override;
+
+    // Undo and redo, many levels deep (DocumentHistory). An action is named
+    // before it starts (UndoAction, the framework's call) and recorded when
+    // it ends (EndUndoAction), both under the document lock on the thread
+    // that does it: the canvas around every tool press and light drag, the
+    // illumination editor around its changes. What changed in between, and
+    // only that, becomes one step.
+    void UndoAction(const char* name) override;
+    // true when the action changed the document and became a step.
+    bool EndUndoAction();
+    // Takes back the last step (brings back the last undone one), renders
+    // the matter again and updates the dirty state; false when there was
+    // none. Takes the document lock: never on a thread holding a window's
+    // lock. The caller invalidates the canvas.
+    void Undo() override;
+    bool UndoStep();
+    bool RedoStep();
+    // "Undo name" / "Redo name", a new 128-character buffer the caller
+    // deletes[]; null when there is nothing to undo (redo). Any thread.
+    char* LastUndoOperation() override;
+    char* LastRedoOperation();
+    DocumentHistory* History() const { return m_history; }
     // The framework's data, "imagefile" when set, "matter" when there is a
     // matter (or, before the first SetBitmap, the stored rubber as read).
     status_t Archive(BMessage* archive, bool deep = true) const override;
 
     // Installs new images and a matter for them; takes both bitmaps (a null
     // source keeps the current one). The first matter is fresh (border
-    // TOVO_RUBBER_BORDER); later ones are re-sampled from the old. A stored
-    // rubber then goes into the matter (re-sampled when its size is not the
-    // matter's) and is dropped. Every tool is given the matter, and 'Dch!'
-    // is posted to the document window. B_RGB32 working images only.
+    // TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown
+    // together); later ones are re-sampled from the old. A stored rubber
+    // then goes into the matter (re-sampled when its size is not the
+    // matter's) and is dropped; the matter renders everything. Every tool is
+    // given the matter, and 'Dch!' is posted to the document window. B_RGB32
+    // working images only.
     void SetBitmap(BBitmap* source, BBitmap* working);
-    // Makes tool active (null for none) and switches the matter's layers for
-    // it: a rubber tool shows the rubber, a clay tool the clay over the plain
-    // input, none the plain input. Renders, and invalidates the canvas, only
-    // when the layers change.
+    // Makes tool active (null for none). The layers stay as they are: a
+    // tool of either kind works on a picture that shows both.
     void SetActiveTransformer(Transformer* tool);
     Transformer* ActiveTransformer() const { return m_active_tool; }
     int32 CountTransformers() const;
@@ -111,7 +135,12 @@ private:
     void drop_stored_rubber();
     void apply_stored_rubber_to_matter();
     void relocate_image_path();
-    void render_whole(bool clay);
+    bool step_history(bool redo);
+    void render_after_history();
+    // The document is dirty exactly when the history is not at the saved
+    // state; a change made dirty by other means is never taken for saved.
+    void forget_saved_when_dirty();
+    void update_dirty();
 
     Matter* m_matter = nullptr;
     DecayFunction* m_profile;
@@ -133,4 +162,7 @@ private:
     // Archive while no matter exists, so that saving before the first
     // SetBitmap keeps the deformation.
     std::vector<uint8> m_stored_bytes;
+    DocumentHistory* m_history;
+    // The name of the action under way (UndoAction).
+    char* m_action_name = nullptr;
 };

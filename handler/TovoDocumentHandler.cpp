@@ -14,6 +14,7 @@
 #include <File.h>
 #include <IMP_Distances.h>
 #include <NodeInfo.h>
+#include <Path.h>
 #include <QxAddOnHandler.h>
 
 #include "HandlerAlerts.h"
@@ -212,7 +213,7 @@ void TovoDocumentHandler::open_image_file(BMessage* message)
         tovo_alert("", "Cannot convert the file to bitmap!", "OK", B_INFO_ALERT);
         return;
     }
-    OpenBitmap(bitmap);
+    OpenPicture(bitmap, &ref);
 }
 
 int32 TovoDocumentHandler::New()
@@ -230,7 +231,7 @@ int32 TovoDocumentHandler::Open(entry_ref* ref)
     BBitmap* bitmap = nullptr;
     if (ConvertFileToBBitmap(ref, &bitmap) != 0 || bitmap == nullptr)
         return -1;
-    return OpenBitmap(bitmap);
+    return OpenPicture(bitmap, ref);
 }
 
 int32 TovoDocumentHandler::OpenBitmap(BBitmap* bitmap)
@@ -238,17 +239,30 @@ int32 TovoDocumentHandler::OpenBitmap(BBitmap* bitmap)
     return make_document_window(nullptr, bitmap);
 }
 
+int32 TovoDocumentHandler::OpenPicture(BBitmap* bitmap, const entry_ref* picture)
+{
+    return make_document_window(nullptr, bitmap, picture);
+}
+
 int32 TovoDocumentHandler::NewPlainColor(int32 width, int32 height, int32 color)
 {
     return OpenBitmap(tovo_new_plain_bitmap(width, height, color));
 }
 
-int32 TovoDocumentHandler::make_document_window(entry_ref* ref, BBitmap* bitmap)
+int32 TovoDocumentHandler::make_document_window(entry_ref* ref, BBitmap* bitmap,
+                                                const entry_ref* picture)
 {
     TovoDocument* document = new TovoDocument(this, ref);
-    // A document whose file could not be read starts untitled, as a new one.
-    if (ref == nullptr || !document->IsRefValid())
+    BPath picturePath;
+    if (picture != nullptr && picturePath.SetTo(picture) == B_OK) {
+        // Named after its picture, whose folder the panels then start in.
+        document->SetName(picturePath.Leaf());
+        document->SetImagePath(picturePath.Path());
+    } else if (ref == nullptr || !document->IsRefValid()) {
+        // A document whose file could not be read starts untitled, as a new
+        // one.
         document->SetName(UntitledText());
+    }
     TovoEditorWindow* window = new TovoEditorWindow(texteditorwindowarchive, document, bitmap);
     // The window has shown itself at the end of its construction.
     if (window->Lock()) {

@@ -52,6 +52,9 @@ public:
     virtual int32 NewPlainColor(int32 width, int32 height, int32 color);
     // An untitled document on bitmap, which the new window and document own.
     virtual int32 OpenBitmap(BBitmap* bitmap);
+    // A new document on the picture read from the file at picture: named
+    // after the file (its window is titled so) and remembering its path.
+    int32 OpenPicture(BBitmap* bitmap, const entry_ref* picture);
 
     QxAddOnHandler* GetTransformerHandler() override { return m_transformer_handler; }
     IMP_Distances* GetDistanceTable() override;
@@ -60,7 +63,8 @@ public:
     bool HasResources() const { return m_has_resources; }
 
 private:
-    int32 make_document_window(entry_ref* ref, BBitmap* bitmap);
+    int32 make_document_window(entry_ref* ref, BBitmap* bitmap,
+                               const entry_ref* picture = nullptr);
     void open_image_file(BMessage* message);
     void add_preset_brushes();
 

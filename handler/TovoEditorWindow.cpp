@@ -101,6 +101,9 @@ TovoEditorWindow::TovoEditorWindow(BMessage* archive, TovoDocument* document, BB
     AddShortcut('O', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_OPEN));
     AddShortcut('S', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_SAVE));
     AddShortcut('Q', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_QUIT));
+    AddShortcut('Z', B_COMMAND_KEY, new BMessage(TOVO_UNDO));
+    AddShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY, new BMessage(TOVO_REDO));
+    AddShortcut('Y', B_COMMAND_KEY, new BMessage(TOVO_REDO));
     build_interface(Bounds(), menuBottom);
     load_first_image(bitmap);
     SetSizeLimits(211, 32000, 164, 32000);
@@ -154,7 +157,7 @@ BMessenger TovoEditorWindow::ToolEditor()
 void TovoEditorWindow::build_interface(BRect bounds, float menuBottom)
 {
     m_host = new QxBitmapView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
-    m_host->SetHelpMode(QX_HELP_IN_WINDOW, 3000000, nullptr);
+    m_host->SetHelpMode(QX_HELP_IN_WINDOW, QX_STANDARD_HELP_DELAY, nullptr);
     BMessage tiled;
     tiled.AddInt32("color", int32(qx_color_to_pixel(kPanelColor)));
     tiled.AddBool("followall", true);
@@ -175,9 +178,14 @@ void TovoEditorWindow::add_menu_buttons()
 {
     m_file_button = menu_button(BRect(0, 0, 40, 16), "File-menu", "File", TOVO_FILE_MENU,
                                 "You can open and save your work in this menu", false);
-    m_help_button = menu_button(BRect(40, 0, 80, 16), "Help-menu", "Help", TOVO_HELP,
+    m_edit_button = menu_button(BRect(40, 0, 80, 16), "Edit-menu", "Edit", TOVO_EDIT_MENU,
+                                "You can undo and redo your strokes, stamps and light changes "
+                                "in this menu",
+                                false);
+    m_help_button = menu_button(BRect(80, 0, 120, 16), "Help-menu", "Help", TOVO_HELP,
                                 "Usage is explained here: mouse buttons, keys...", false);
     m_host->AddDirectDrawer(m_file_button);
+    m_host->AddDirectDrawer(m_edit_button);
     m_host->AddDirectDrawer(m_help_button);
     m_host->AddDirectDrawer(
         menu_button(BRect(140, 0, 180, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,

@@ -9,6 +9,7 @@
 
 class BBitmap;
 class BFilePanel;
+class BMenu;
 class BPopUpMenu;
 class DDBrushPalette;
 class DDRenderedButtonList;
@@ -23,6 +24,12 @@ class Transformer;
 enum
 {
     TOVO_FILE_MENU = 'File',
+    TOVO_EDIT_MENU = 'Edit',
+    // Undo and redo one step of the document's history (the Edit menu,
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y); the window hands both to the
+    // processing looper.
+    TOVO_UNDO = 'TvUn',
+    TOVO_REDO = 'TvRe',
     TOVO_HELP = 'Help',
     TOVO_OPEN_COLOR_WINDOW = 'OpCo',
     TOVO_PLAIN_COLOR = 'plaC',
@@ -32,6 +39,9 @@ enum
     TOVO_EXPORT = 'Expo',
     // From the export panel: "directory", "name".
     TOVO_EXPORT_TO = 'TvSI',
+    // The export panel's size choice: "working" (bool), the working image
+    // instead of the picture's own size.
+    TOVO_EXPORT_SIZE = '4siz',
     // To the processing looper: "refs", the image to put in the document.
     TOVO_IMPORT_FILE = 'TvOI',
     // From the colour window: "color", a colour word.
@@ -50,7 +60,7 @@ enum
 // The window of one deformation document. Built from the archived window
 // "TovoDocumentWindow" (only its menu bar's frame is used; the archived views
 // are thrown away), it draws its whole interface in one host view: the File,
-// Help and background-colour buttons, the image canvas with its two thin
+// Edit, Help and background-colour buttons, the image canvas with its two thin
 // sliders, the brush editor in a clay border, the illumination editor and one
 // button per tool. It routes every command of that interface, opens the file
 // panels and the auxiliary windows, selects the active tool and opens its
@@ -72,6 +82,9 @@ public:
     ~TovoEditorWindow() override;
 
     void MessageReceived(BMessage* message) override;
+    // The document's file's folder, else its picture's (not the default
+    // picture's, which lies in the application folder).
+    bool GetFileFolder(entry_ref* folder) override;
 
     // Builds the illumination editor into the host view, its left-top at
     // frame's.
@@ -125,11 +138,20 @@ private:
     void show_image(BBitmap* source, BBitmap* shown);
 
     void pop_up_file_menu();
+    void pop_up_edit_menu();
     void show_help();
     void open_color_window();
     void open_new_image_window();
     void show_export_panel();
     void export_image(BMessage* message);
+    // The export panel's formats menu (panel window locked), the type of its
+    // marked item (0 when none is) and marking the item of a type.
+    BMenu* export_formats_menu();
+    uint32 marked_export_format();
+    void mark_export_format(uint32 type);
+    // The export panel's "Size:" choice; whether "Working size" is marked.
+    void add_export_size_menu(BWindow* panelWindow);
+    bool export_working_size();
     void fill_with_color(BMessage* message);
     void refresh_probe();
     void select_tool(BMessage* message);
@@ -152,6 +174,7 @@ private:
     DDRenderedButtonList* m_tool_buttons = nullptr;
     QxBitmapView* m_host = nullptr;
     QxDDButton* m_file_button = nullptr;
+    QxDDButton* m_edit_button = nullptr;
     QxDDButton* m_help_button = nullptr;
     ProcessLooper* m_process_looper = nullptr;
     std::mutex m_tool_editor_lock;

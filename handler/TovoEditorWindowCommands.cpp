@@ -75,6 +75,16 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         pop_up_file_menu();
         m_file_button->SetState(0);
         break;
+    case TOVO_EDIT_MENU:
+        pop_up_edit_menu();
+        m_edit_button->SetState(0);
+        break;
+    case TOVO_UNDO:
+    case TOVO_REDO:
+        // The history changes the matter under the document's lock, which
+        // this thread, holding the window's, may not wait for.
+        ProcessMessenger().SendMessage(message);
+        break;
     case TOVO_HELP:
         show_help();
         m_help_button->SetState(0);
@@ -235,6 +245,7 @@ void TovoEditorWindow::show_export_panel()
             } else {
                 delete formats;
             }
+            add_export_size_menu(panelWindow);
             panelWindow->Unlock();
         }
     }
@@ -242,7 +253,8 @@ void TovoEditorWindow::show_export_panel()
         m_export_panel->Window()->SetTitle("Export Image");
         m_export_panel->Window()->Unlock();
     }
-    m_export_panel->SetSaveText(m_tovo_document->Name());
+    m_export_panel->SetSaveText(
+        tovo_export_suggestion(m_tovo_document->Name(), marked_export_format()).c_str());
     BMessage message(TOVO_EXPORT_TO);
     m_export_panel->SetMessage(&message);
     m_export_panel->SetButtonLabel(B_DEFAULT_BUTTON, "Export");
@@ -256,25 +268,101 @@ void TovoEditorWindow::export_image(BMessage* message)
     if (message->FindRef("directory", &directory) != B_OK ||
         message->FindString("name", &name) != B_OK)
         return;
-    BMenuItem* marked = nullptr;
-    if (m_export_panel != nullptr && m_export_panel->Window()->Lock()) {
-        if (BMenuField* formats =
-                dynamic_cast<BMenuField*>(m_export_panel->Window()->FindView("FormatsMenu")))
-            marked = formats->Menu()->FindMarked();
-        int32 type = 0;
-        if (marked != nullptr && marked->Message() != nullptr)
-            type = marked->Message()->GetInt32("type", 0);
-        m_export_panel->Window()->Unlock();
-        if (marked != nullptr)
-            m_export_format = uint32(type);
-    }
-    if (marked == nullptr) {
+    uint32 type = marked_export_format();
+    if (type == 0) {
         tovo_alert("", "Select an image format before save!", "OK", B_INFO_ALERT);
         return;
     }
+    // A typed extension names the format ("photo.jpg" is written as JPEG
+    // whatever the menu says), and the menu follows it for next time.
+    uint32 typed = tovo_format_for_file_name(name);
+    if (typed != 0 && typed != type) {
+        type = typed;
+        mark_export_format(type);
+    }
+    m_export_format = type;
     std::string fileName = tovo_export_file_name(name, m_export_format);
+    if (!export_working_size() && m_tovo_document->GetOriginalBitmap() != nullptr) {
+        // Rendered at the picture's own size on the processing looper, so
+        // the window stays live however large the picture.
+        BMessage job(TOVO_EXPORT_FULL_SIZE);
+        job.AddRef("directory", &directory);
+        job.AddString("name", fileName.c_str());
+        job.AddInt32("type", int32(m_export_format));
+        ProcessMessenger().SendMessage(&job);
+        return;
+    }
     if (ConvertBBitmapToFile(CanvasBitmap(), &directory, fileName.c_str(), m_export_format) != 0)
         tovo_alert("", "Error during translating the bitmap to image file!", "OK", B_INFO_ALERT);
+}
+
+BMenu* TovoEditorWindow::export_formats_menu()
+{
+    BMenuField* field =
+        m_export_panel != nullptr
+            ? dynamic_cast<BMenuField*>(m_export_panel->Window()->FindView("FormatsMenu"))
+            : nullptr;
+    return field != nullptr ? field->Menu() : nullptr;
+}
+
+uint32 TovoEditorWindow::marked_export_format()
+{
+    uint32 type = 0;
+    if (m_export_panel == nullptr || !m_export_panel->Window()->Lock())
+        return type;
+    BMenu* formats = export_formats_menu();
+    BMenuItem* marked = formats != nullptr ? formats->FindMarked() : nullptr;
+    if (marked != nullptr && marked->Message() != nullptr)
+        type = uint32(marked->Message()->GetInt32("type", 0));
+    m_export_panel->Window()->Unlock();
+    return type;
+}
+
+void TovoEditorWindow::mark_export_format(uint32 type)
+{
+    if (m_export_panel == nullptr || !m_export_panel->Window()->Lock())
+        return;
+    BMenu* formats = export_formats_menu();
+    for (int32 i = 0; formats != nullptr && formats->ItemAt(i) != nullptr; i++) {
+        BMenuItem* item = formats->ItemAt(i);
+        if (item->Message() != nullptr && uint32(item->Message()->GetInt32("type", 0)) == type)
+            item->SetMarked(true);
+    }
+    m_export_panel->Window()->Unlock();
+}
+
+void TovoEditorWindow::add_export_size_menu(BWindow* panelWindow)
+{
+    BView* first = panelWindow->ChildAt(0);
+    if (first == nullptr)
+        return;
+    BPopUpMenu* sizes = new BPopUpMenu("sizes");
+    sizes->SetRadioMode(true);
+    BMessage* full = new BMessage(TOVO_EXPORT_SIZE);
+    full->AddBool("working", false);
+    BMessage* working = new BMessage(TOVO_EXPORT_SIZE);
+    working->AddBool("working", true);
+    sizes->AddItem(new BMenuItem("Full size", full));
+    sizes->AddItem(new BMenuItem("Working size", working));
+    sizes->ItemAt(0)->SetMarked(true);
+    BMenuField* field = new BMenuField(BRect(0, 0, 300, 25), "SizeMenu", "Size:", sizes);
+    field->MoveTo(BPoint(160, 44));
+    first->AddChild(field);
+}
+
+bool TovoEditorWindow::export_working_size()
+{
+    bool working = false;
+    if (m_export_panel == nullptr || !m_export_panel->Window()->Lock())
+        return working;
+    if (BMenuField* field =
+            dynamic_cast<BMenuField*>(m_export_panel->Window()->FindView("SizeMenu"))) {
+        BMenuItem* marked = field->Menu()->FindMarked();
+        working = marked != nullptr && marked->Message() != nullptr &&
+                  marked->Message()->GetBool("working", false);
+    }
+    m_export_panel->Window()->Unlock();
+    return working;
 }
 
 void TovoEditorWindow::select_tool(BMessage* message)

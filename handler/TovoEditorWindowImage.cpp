@@ -3,6 +3,7 @@
 #include "TovoEditorWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include <Bitmap.h>
 #include <Directory.h>
@@ -26,18 +27,6 @@ const char* const kDefaultImage = "Transformations/Default Image";
 BBitmap* copy_of(BBitmap* bitmap)
 {
     return new BBitmap(bitmap);
-}
-
-// Images from translators or the scaler may carry alpha; the document works
-// on B_RGB32.
-BBitmap* as_rgb32(BBitmap* bitmap)
-{
-    if (bitmap == nullptr || bitmap->ColorSpace() == B_RGB32)
-        return bitmap;
-    BBitmap* converted = new BBitmap(bitmap->Bounds(), B_RGB32);
-    converted->ImportBits(bitmap);
-    delete bitmap;
-    return converted;
 }
 
 } // namespace
@@ -123,4 +112,27 @@ void TovoEditorWindow::show_plain_image()
     std::fill(bits, bits + plain->BitsLength() / 4, 0xFFDBD898u);
     m_tovo_document->DropStoredRubber();
     show_image(plain, copy_of(plain));
+}
+
+bool TovoEditorWindow::GetFileFolder(entry_ref* folder)
+{
+    if (QxDocumentWindow::GetFileFolder(folder))
+        return true;
+    // The picture's folder, unless the picture is one of the application's
+    // own (the default image): that folder is not the user's.
+    const BPath& picture = m_tovo_document->ImagePath();
+    if (picture.InitCheck() != B_OK || picture.Path() == nullptr)
+        return false;
+    BPath application;
+    if (DocumentHandler() != nullptr &&
+        application.SetTo(DocumentHandler()->ApplicationFolder()) == B_OK) {
+        std::string inside = std::string(application.Path()) + "/";
+        if (std::string(picture.Path()).compare(0, inside.size(), inside) == 0)
+            return false;
+    }
+    BPath parent;
+    if (picture.GetParent(&parent) != B_OK)
+        return false;
+    BEntry entry(parent.Path(), true);
+    return entry.IsDirectory() && entry.GetRef(folder) == B_OK;
 }

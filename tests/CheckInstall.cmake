@@ -16,7 +16,9 @@ foreach(path
         "${app}/Transformations/Default Image"
         "${SCRATCH}/share/applications/tovo.desktop"
         "${SCRATCH}/share/icons/hicolor/128x128/apps/tovo.png"
-        "${SCRATCH}/share/mime/packages/tovo.xml")
+        "${SCRATCH}/share/mime/packages/tovo.xml"
+        "${SCRATCH}/share/man/man1/tovo.1.gz"
+        "${SCRATCH}/share/doc/tovo/README.md")
     if(NOT EXISTS "${path}")
         message(FATAL_ERROR "missing after install: ${path}")
     endif()

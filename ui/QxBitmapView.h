@@ -56,6 +56,10 @@ enum : int32
     QX_HELP_IN_WINDOW = 2,
 };
 
+// The rest after which the application's panels show a help text: long
+// enough not to flicker while the pointer passes, short enough to be found.
+const bigtime_t QX_STANDARD_HELP_DELAY = 700000;
+
 class QxBitmapView : public BView
 {
 public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "MatterTestSupport.h"
 #include "Shading.h"
@@ -274,24 +275,25 @@ TEST(MatterTest, ResamplingFadesADeformedBorder)
     int32 cells = source->RubberIntegerWidth() * source->RubberIntegerHeight();
     for (int32 i = 0; i < cells; i++)
         source->GetRubber()[i].x += 3.0f;
-    MatterImages to(40, 40);
-    Matter matter(source.get(), to.input.data(), to.output.data(), 40, 40);
+    // Twice the size less one: sx = 39 / 78 = 1/2, so every re-sampled cell
+    // is x + 6 before the fade; L = 5.
+    MatterImages to(79, 79);
+    Matter matter(source.get(), to.input.data(), to.output.data(), 79, 79);
     ASSERT_EQ(matter.InitStatus(), 0);
-    // Same size: the re-sampled cells are the source's; L = 5.
     struct Probe
     {
         int32 x, y;
         float expectedX;
     };
     const Probe probes[] = {
-        {10, 10, 13.0f},               // inside the image: untouched
-        {10, -1, 10.0f + 3.0f * 0.8f}, // one above: g = 1/5
+        {10, 10, 16.0f},               // inside the image: untouched
+        {10, -1, 10.0f + 6.0f * 0.8f}, // one above: g = 1/5
         {10, -5, 10.0f},               // L above: the identity
-        {10, -6, 13.0f},               // beyond L: as re-sampled
-        {-3, 10, -3.0f + 3.0f * 0.4f}, // three left: g = 3/5
-        {42, 10, 42.0f + 3.0f * 0.4f}, // three right
-        {10, 43, 10.0f + 3.0f * 0.2f}, // four below
-        {-2, -4, -2.0f + 3.0f * 0.6f}, // above and left: the smaller, 2
+        {10, -6, 16.0f},               // beyond L: as re-sampled
+        {-3, 10, -3.0f + 6.0f * 0.4f}, // three left: g = 3/5
+        {81, 10, 81.0f + 6.0f * 0.4f}, // three right
+        {10, 82, 10.0f + 6.0f * 0.2f}, // four below
+        {-2, -4, -2.0f + 6.0f * 0.6f}, // above and left: the smaller, 2
     };
     for (const Probe& p : probes)
         EXPECT_NEAR(cell_at(matter, p.x, p.y).x, p.expectedX, 1e-4) << p.x << "," << p.y;
@@ -351,6 +353,29 @@ TEST(MatterTest, LightingOfFreshAndResampledMatters)
     EXPECT_EQ(copiedMaterial.exponent, 12);
 }
 
+// A re-sample to the same size gives the fields back bit for bit, a
+// deformed border included (the fade would change it).
+TEST(MatterTest, ResamplingToTheSameSizeIsACopy)
+{
+    MatterImages from(30, 20);
+    auto source = from.Make(12);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-5.0f, 5.0f);
+    int32 cells = source->RubberIntegerWidth() * source->RubberIntegerHeight();
+    for (int32 i = 0; i < cells; i++) {
+        source->GetRubber()[i].x += noise(random);
+        source->GetRubber()[i].y += noise(random);
+    }
+    int32 points = source->ClayIntegerWidth() * source->ClayIntegerHeight();
+    for (int32 i = 0; i < points; i++)
+        source->GetClay()[i] = noise(random);
+    MatterImages to(30, 20);
+    Matter matter(source.get(), to.input.data(), to.output.data(), 30, 20);
+    ASSERT_EQ(matter.InitStatus(), 0);
+    EXPECT_EQ(0, std::memcmp(matter.GetRubber(), source->GetRubber(), cells * sizeof(rubber_t)));
+    EXPECT_EQ(0, std::memcmp(matter.GetClay(), source->GetClay(), points * sizeof(float)));
+}
+
 TEST(MatterTest, ResamplingTheClay)
 {
     MatterImages from(9, 9);
@@ -361,10 +386,11 @@ TEST(MatterTest, ResamplingTheClay)
     Matter matter(source.get(), to.input.data(), to.output.data(), 4, 4);
     ASSERT_EQ(matter.InitStatus(), 0);
     // cx = 10 / 5 = 2: grid point i lies at (i - 0.5) * 2 in the source,
-    // outside its clay for i = 0.
+    // outside its clay for i = 0. The picture is half as large, so are the
+    // heights.
     for (int32 j = 0; j < 5; j++)
         for (int32 i = 0; i < 5; i++)
-            EXPECT_FLOAT_EQ(clay_at(matter, i, j), (i == 0 || j == 0) ? 0.0f : 2.0f)
+            EXPECT_FLOAT_EQ(clay_at(matter, i, j), (i == 0 || j == 0) ? 0.0f : 1.0f)
                 << i << "," << j;
 }
 

@@ -341,12 +341,24 @@ TEST_F(RubberRenderersTest, VectorisedKernelsMatchTheReference)
             got = g.output;
             ASSERT_EQ(got, expected) << "lq, trial " << trial;
 
-            g.output.assign(g.output.size(), 0x01020304);
-            render(g, rubber::render_was_reference, r);
-            expected = g.output;
-            g.output.assign(g.output.size(), 0x01020304);
-            render(g, rubber::render_was_avx2, r);
-            ASSERT_EQ(g.output, expected) << "was, trial " << trial;
+            const struct
+            {
+                const char* name;
+                Renderer reference;
+                Renderer vectorised;
+            } subpixel[] = {
+                {"was", rubber::render_was_reference, rubber::render_was_avx2},
+                {"uas3", rubber::render_uas3_reference, rubber::render_uas3_avx2},
+                {"uas5", rubber::render_uas5_reference, rubber::render_uas5_avx2},
+            };
+            for (const auto& pair : subpixel) {
+                g.output.assign(g.output.size(), 0x01020304);
+                render(g, pair.reference, r);
+                expected = g.output;
+                g.output.assign(g.output.size(), 0x01020304);
+                render(g, pair.vectorised, r);
+                ASSERT_EQ(g.output, expected) << pair.name << ", trial " << trial;
+            }
         }
     }
 }
@@ -369,3 +381,51 @@ TEST(RenderTimingTest, BilinearRenderPrintsItsTime)
 }
 
 } // namespace
+
+// The renderers on tiles and row bands of every shape, as the render pool
+// and the banded re-renders call them, give the whole-image render's pixels:
+// nothing depends on where a call starts or how wide it is.
+TEST_F(RubberRenderersTest, TilesAndBandsMatchTheWholeImage)
+{
+    const struct
+    {
+        const char* name;
+        Renderer renderer;
+    } renderers[] = {
+        {"lq", IMP_render_lq},
+        {"was", IMP_render_hq_3x3_subpixel_was},
+        {"uas3", IMP_render_hq_3x3_subpixel_uas},
+        {"uas5", IMP_render_hq_5x5_subpixel_uas},
+    };
+    std::mt19937 random(2027);
+    RubberFixture f(157, 93, 4);
+    f.FillRandomImage(random());
+    std::uniform_real_distribution<float> offset(-6.0f, 6.0f);
+    for (int32 y = -f.border; y < f.height + f.border; y++)
+        for (int32 x = -f.border; x < f.width + f.border; x++)
+            f.Cell(x, y) = rubber_t{x + offset(random) + 9.0f * std::sin(0.07f * y),
+                                    y + offset(random) + 7.0f * std::cos(0.05f * x)};
+    for (const auto& r : renderers) {
+        SCOPED_TRACE(r.name);
+        f.output.assign(f.output.size(), 0);
+        render(f, r.renderer, BRect(0, 0, f.width - 1, f.height - 1));
+        const std::vector<uint32> whole = f.output;
+        for (int32 trial = 0; trial < 4; trial++) {
+            f.output.assign(f.output.size(), 0);
+            // Bands of 1 to 20 rows, each cut into tiles of 1 to 70 columns
+            // (trial 0: whole rows only).
+            for (int32 top = 0; top < f.height;) {
+                int32 bottom = std::min<int32>(f.height - 1, top + (int32)(random() % 20));
+                for (int32 left = 0; left < f.width;) {
+                    int32 right = trial == 0 ? f.width - 1
+                                             : std::min<int32>(f.width - 1,
+                                                               left + (int32)(random() % 70));
+                    render(f, r.renderer, BRect(left, top, right, bottom));
+                    left = right + 1;
+                }
+                top = bottom + 1;
+            }
+            ASSERT_EQ(f.output, whole) << "trial " << trial;
+        }
+    }
+}

@@ -358,3 +358,59 @@ TEST_F(PreferenceWindowTest, ParameterSetsAreStoredRecalledAndDeleted)
         BTestInput::AnswerMenus(nullptr);
     });
 }
+
+// Saving under a name already stored asks first: Cancel keeps the stored
+// set, Replace writes over it.
+TEST_F(PreferenceWindowTest, SavingOverAStoredSetAsksFirst)
+{
+    RunApplication([&](QxApplication*) {
+        PlainOwner owner;
+        BMessage archive;
+        archive.AddPointer(QX_PREFERENCE_OWNER_KEY, &owner);
+        DepthAddOn addOn(&archive);
+        BTestInput::AnswerMenus([](const std::vector<std::string>&) { return int32(0); });
+        auto save_as = [&](const char* name) {
+            BMessage set;
+            set.AddFloat("depth", addOn.depth);
+            BWindow* input = nullptr;
+            std::thread naming([&] {
+                QxAddOnPreferenceSetMenuView::ShowPreferenceSetsMenu(BPoint(10, 10), &addOn,
+                                                                     nullptr);
+            });
+            ASSERT_TRUE(WaitUntil([&] { return (input = FindWindow("Settings Name:")); }));
+            ASSERT_TRUE(WaitUntil([&] { return !input->IsHidden(); }));
+            input->Lock();
+            dynamic_cast<BTextControl*>(input->FindView("text"))->SetText(name);
+            input->Unlock();
+            BMessenger(input).SendMessage(QX_INPUT_APPLY);
+            naming.join();
+        };
+        auto stored_depth = [&] {
+            BMessage set;
+            float depth = -1;
+            if (owner.PreferencesToSave()->FindMessage("Beta", &set) == B_OK)
+                set.FindFloat("depth", &depth);
+            return depth;
+        };
+        addOn.depth = 3;
+        save_as("Beta");
+        EXPECT_EQ(Alerts().size(), 0u);
+        EXPECT_EQ(stored_depth(), 3);
+        const struct
+        {
+            int32 answer;
+            float depth;
+            float stored;
+        } cases[] = {{0, 4, 3}, {1, 5, 5}};
+        for (const auto& c : cases) {
+            addOn.depth = c.depth;
+            AnswerNextAlert(c.answer);
+            save_as("Beta");
+            EXPECT_EQ(stored_depth(), c.stored) << c.answer;
+        }
+        ASSERT_EQ(Alerts().size(), 2u);
+        EXPECT_EQ(Alerts()[0].text, "Replace \"Beta\"?");
+        EXPECT_EQ(Alerts()[0].buttons, (std::vector<std::string>{"Cancel", "Replace"}));
+        BTestInput::AnswerMenus(nullptr);
+    });
+}

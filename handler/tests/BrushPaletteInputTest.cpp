@@ -384,7 +384,10 @@ TEST(BrushPaletteInputTest, BrushesAreStoredAndRecalled)
             f.function.SetName("Hard");
             f.function.SetToLinear();
         }
+        BTestInput::AnswerAlerts([](const std::string&, const std::string&,
+                                    const std::vector<std::string>&) { return (int32)1; });
         pick_brush_item(f, save, "Soft", true, &asked, 6);
+        BTestInput::AnswerAlerts(nullptr);
         std::vector<std::string> saveMenu = {"New Brush", "Soft", "Soft"};
         EXPECT_EQ(asked, saveMenu);
         std::vector<std::string> after = {"Soft", "Hard"};
@@ -393,6 +396,138 @@ TEST(BrushPaletteInputTest, BrushesAreStoredAndRecalled)
         BAutolock guard(f.lock);
         EXPECT_EQ(f.function.Kind(), DECAY_FUNCTION_LINEAR);
         EXPECT_STREQ(f.function.Name(), "Hard");
+    });
+}
+
+struct ReplaceCase
+{
+    int32 answer; // 0 Cancel, 1 Replace, -1 Escape
+    std::vector<std::string> stored;
+    float storedSample32; // the first brush's s[32] after the question
+};
+
+// Saving over a stored brush asks first; only Replace writes over it.
+TEST(BrushPaletteInputTest, SavingOverAStoredBrushAsksFirst)
+{
+    const ReplaceCase cases[] = {
+        {0, {"Small Brush"}, 0.5f},
+        {-1, {"Small Brush"}, 0.5f},
+        {1, {"Sharp"}, 0.0f},
+    };
+    run_in_application([&] {
+        for (const ReplaceCase& c : cases) {
+            Fixture f(DECAY_FUNCTION_SINE);
+            const BPoint save(126, 70);
+            std::vector<std::string> asked;
+            {
+                BAutolock guard(f.lock);
+                f.function.SetName("Small Brush");
+            }
+            pick_brush_item(f, save, "New Brush", false, &asked, 1);
+            {
+                BAutolock guard(f.lock);
+                f.function.SetName("Sharp");
+                f.function.SetBottom(BPoint(20, 0));
+                f.function.SetTop(BPoint(10, 1));
+                f.function.UpdateFunction();
+            }
+            std::vector<std::string> question;
+            BTestInput::AnswerAlerts([&](const std::string&, const std::string& text,
+                                         const std::vector<std::string>& buttons) {
+                question = buttons;
+                question.insert(question.begin(), text);
+                return c.answer;
+            });
+            pick_brush_item(f, save, "Small Brush", false, &asked, 2);
+            BTestInput::AnswerAlerts(nullptr);
+            std::vector<std::string> expected = {"Replace \"Small Brush\"?", "Cancel", "Replace"};
+            EXPECT_EQ(question, expected) << c.answer;
+            EXPECT_EQ(stored_names(f.owner), c.stored) << c.answer;
+            f.owner.LockPreferences();
+            std::vector<StoredBrush> brushes = list_stored_brushes(f.owner.PreferencesToSave());
+            f.owner.UnlockPreferences();
+            ASSERT_EQ(brushes.size(), 1u);
+            DecayFunction stored(201);
+            stored.UnArchive(&brushes[0].archive);
+            EXPECT_NEAR(stored.Samples()[32], c.storedSample32, 1e-6f) << c.answer;
+        }
+    });
+}
+
+struct MenuDriveCase
+{
+    BPoint icon;
+    bool keys;              // down-arrow steps and Enter instead of a click
+    int32 downs;            // steps with the keys
+    const char* item;       // the item clicked
+    int32 kind;             // the profile kind afterwards
+    const char* name;       // the brush name afterwards
+};
+
+// The brush editor's menus stay open after the click that opened them,
+// and take a choice by a click on an item or by the keys. The pointer rests
+// on the menu's first item after the opening click.
+TEST(BrushPaletteInputTest, MenusAreDrivenByClickMoveClickAndByKeys)
+{
+    const BPoint mode(90, 30), load(126, 38), save(126, 70);
+    const MenuDriveCase cases[] = {
+        {mode, false, 0, "Exponential", DECAY_FUNCTION_EXPONENTIAL, "Stored"},
+        {mode, true, 2, nullptr, DECAY_FUNCTION_SINE, "Stored"},
+        {load, false, 0, "Stored", DECAY_FUNCTION_LINEAR, "Stored"},
+        {load, true, 0, nullptr, DECAY_FUNCTION_LINEAR, "Stored"},
+        // "New Brush": the current profile stored a second time.
+        {save, true, 0, nullptr, DECAY_FUNCTION_FREEHAND, "Stored"},
+    };
+    run_in_application([&] {
+        for (const MenuDriveCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.icon.y << " keys " << c.keys);
+            Fixture f;
+            // One linear brush "Stored" to load.
+            {
+                BAutolock guard(f.lock);
+                f.function.SetName("Stored");
+                f.function.SetToLinear();
+                BMessage archive;
+                f.function.Archive(&archive);
+                BMessage brushes;
+                brushes.AddMessage("Stored", &archive);
+                f.owner.LockPreferences();
+                f.owner.PreferencesToSave()->AddMessage("Brushes", &brushes);
+                f.owner.UnlockPreferences();
+                f.function.SetToFreehand();
+            }
+            ASSERT_EQ(BTestInput::MouseDown(f.window, c.icon), B_OK);
+            ASSERT_TRUE(BTestInput::WaitForMenu());
+            BPoint pressed = f.window->ConvertToScreen(c.icon);
+            for (int32 i = 1; i <= 8; i++)
+                ASSERT_EQ(BTestInput::MenuMouse(B_MOUSE_MOVED, pressed + BPoint(i % 2, 0),
+                                                B_PRIMARY_MOUSE_BUTTON),
+                          B_OK);
+            ASSERT_EQ(BTestInput::MenuMouse(B_MOUSE_UP, pressed, 0), B_OK);
+            ASSERT_EQ(BTestInput::MouseUp(f.window, c.icon), B_OK);
+            EXPECT_TRUE(BTestInput::IsMenuOpen());
+            if (c.keys) {
+                for (int32 i = 0; i < c.downs; i++)
+                    ASSERT_EQ(BTestInput::MenuKey(std::string(1, char(B_DOWN_ARROW)).c_str()),
+                              B_OK);
+                ASSERT_EQ(BTestInput::MenuKey(std::string(1, char(B_ENTER)).c_str()), B_OK);
+            } else {
+                BRect frame;
+                ASSERT_EQ(BTestInput::MenuItemFrame(c.item, &frame), B_OK);
+                BPoint at((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+                ASSERT_EQ(BTestInput::MenuMouse(B_MOUSE_MOVED, at, 0), B_OK);
+                ASSERT_EQ(BTestInput::MenuMouse(B_MOUSE_DOWN, at, B_PRIMARY_MOUSE_BUTTON), B_OK);
+                ASSERT_EQ(BTestInput::MenuMouse(B_MOUSE_UP, at, 0), B_OK);
+            }
+            ASSERT_TRUE(f.WaitForGestures(1));
+            EXPECT_FALSE(BTestInput::IsMenuOpen());
+            BAutolock guard(f.lock);
+            EXPECT_EQ(f.function.Kind(), c.kind);
+            EXPECT_STREQ(f.function.Name(), c.name);
+            if (c.icon == save) {
+                EXPECT_EQ(stored_names(f.owner), std::vector<std::string>({"Stored", "Stored"}));
+            }
+        }
     });
 }
 

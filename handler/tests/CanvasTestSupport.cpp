@@ -132,17 +132,15 @@ CanvasFixture::~CanvasFixture()
 
 Transformer* CanvasFixture::UseTool(const char* name)
 {
-    for (int32 i = 0; i < document->CountTransformers(); i++) {
-        Transformer* tool = document->TransformerAt(i);
-        if (std::string(tool->GetInfo()->GetString("Name", "")) == name) {
-            window->Lock();
-            document->SetActiveTransformer(tool);
-            window->Unlock();
-            return tool;
-        }
+    Transformer* tool = tool_named(document, name);
+    if (tool != nullptr) {
+        window->Lock();
+        document->SetActiveTransformer(tool);
+        window->Unlock();
+    } else {
+        ADD_FAILURE() << "no tool " << name;
     }
-    ADD_FAILURE() << "no tool " << name;
-    return nullptr;
+    return tool;
 }
 
 void CanvasFixture::Press(BPoint where, uint32 buttons, uint32 modifiers,

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "CanvasTestSupport.h"
 #include "DDThinSlider.h"
 #include "Deformations.h"
+#include "DocumentHistory.h"
 #include "HandlerTestSupport.h"
 #include "TovoDocument.h"
 
@@ -285,6 +288,59 @@ TEST(CanvasWindow, PressWithoutToolDoesNothing)
         f.Press(BPoint(60, 50), kHeld, B_SHIFT_KEY, drag(BPoint(60, 50), {BPoint(10, 0)}));
         EXPECT_FALSE(f.document->IsDirty());
         EXPECT_EQ(pixels_of(f.document->GetWorkingBitmap()), before);
+    });
+}
+
+// Every press of every tool, and every light drag, is one step of the
+// history, named for the Edit menu; undoing it gives back the fields as they
+// were before the press. The canvas needs nothing from the tools for it.
+TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        Matter* matter = f.document->GetMatter();
+        // Something for UnTovo to take back.
+        f.document->UndoAction("Twirl");
+        twirl_strokes(matter);
+        ASSERT_TRUE(f.document->EndUndoAction());
+        struct Case
+        {
+            const char* tool;
+            uint32 modifiers;
+            const char* step;
+        } cases[] = {
+            {"UnTovo", 0, "UnTovo Stroke"},
+            {"Scalene", 0, "Scalene Stamp"},
+            {"Ellipsoid", 0, "Ellipsoid Stamp"},
+            {"Ellipsoid", B_SHIFT_KEY, "Light"},
+        };
+        int32 steps = 1;
+        for (const Case& c : cases) {
+            f.UseTool(c.tool);
+            std::vector<rubber_t> rubber(
+                matter->GetRubber(), matter->GetRubber() + (size_t)matter->RubberIntegerWidth() *
+                                                               matter->RubberIntegerHeight());
+            std::vector<float> clay(matter->GetClay(),
+                                    matter->GetClay() + (size_t)matter->ClayIntegerWidth() *
+                                                            matter->ClayIntegerHeight());
+            f.Press(BPoint(60, 50), kHeld, c.modifiers,
+                    drag(BPoint(60, 50), {BPoint(10, 5), BPoint(-30, 15)}));
+            steps++;
+            EXPECT_EQ(f.document->History()->CountSteps(), steps) << c.step;
+            std::unique_ptr<char[]> name(f.document->LastUndoOperation());
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(std::string(name.get()), std::string("Undo ") + c.step);
+            EXPECT_TRUE(f.document->IsDirty());
+
+            ASSERT_TRUE(f.document->UndoStep());
+            EXPECT_EQ(
+                std::memcmp(matter->GetRubber(), rubber.data(), rubber.size() * sizeof(rubber_t)),
+                0)
+                << c.step;
+            EXPECT_EQ(std::memcmp(matter->GetClay(), clay.data(), clay.size() * sizeof(float)), 0)
+                << c.step;
+            ASSERT_TRUE(f.document->RedoStep());
+        }
     });
 }
 

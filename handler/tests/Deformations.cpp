@@ -11,7 +11,8 @@
 #include "RDP_Parameters.h"
 #include "RubberPrimitives.h"
 
-void twirl_strokes(Matter* matter)
+void rubber_stroke(Matter* matter, RubberStroke kind, float fromX, float fromY, float toX,
+                   float toY, float value)
 {
     DecayFunction profile(201);
     TBCEnvelopeUL envelope(0, true);
@@ -26,6 +27,36 @@ void twirl_strokes(Matter* matter)
     RDP_Parameters parameters;
     parameters.distances = matter->GetDistances();
 
+    const int steps = 24;
+    const float length = std::hypot(toX - fromX, toY - fromY);
+    for (int i = 0; i <= steps; i++) {
+        float t = (float)i / steps;
+        float values[2] = {value, 0};
+        if (kind == RubberStroke::move && length > 0) {
+            values[0] = value * (toX - fromX) / length;
+            values[1] = value * (toY - fromY) / length;
+        }
+        parameters.x = fromX + (toX - fromX) * t;
+        parameters.y = fromY + (toY - fromY) * t;
+        parameters.values = values;
+        BRect processed;
+        switch (kind) {
+        case RubberStroke::twirl:
+            processed = RDP_twirl(inputs, outputs, &parameters);
+            break;
+        case RubberStroke::zoom:
+            processed = RDP_zoom(inputs, outputs, &parameters);
+            break;
+        case RubberStroke::move:
+            processed = RDP_move(inputs, outputs, &parameters);
+            break;
+        }
+        matter->WriteBackAndRenderRubber(processed);
+    }
+}
+
+void twirl_strokes(Matter* matter)
+{
     struct Stroke
     {
         float fromX, fromY, toX, toY, angle;
@@ -35,16 +66,7 @@ void twirl_strokes(Matter* matter)
         {10, 190, 290, 10, 0.25f},
         {150, 100, 160, 110, 1.2f},
     };
-    for (const Stroke& stroke : strokes) {
-        const int steps = 24;
-        for (int i = 0; i <= steps; i++) {
-            float t = (float)i / steps;
-            float angle = stroke.angle;
-            parameters.x = stroke.fromX + (stroke.toX - stroke.fromX) * t;
-            parameters.y = stroke.fromY + (stroke.toY - stroke.fromY) * t;
-            parameters.values = &angle;
-            BRect processed = RDP_twirl(inputs, outputs, &parameters);
-            matter->WriteBackAndRenderRubber(processed);
-        }
-    }
+    for (const Stroke& stroke : strokes)
+        rubber_stroke(matter, RubberStroke::twirl, stroke.fromX, stroke.fromY, stroke.toX,
+                      stroke.toY, stroke.angle);
 }

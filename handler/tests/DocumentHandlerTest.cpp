@@ -286,10 +286,12 @@ TEST_F(DocumentHandlerTest, NewFromFileOpensTheFirstImageOnly)
             request.AddRef("refs", &ref);
         }
         handler->PostMessage(&request);
-        TovoEditorWindow* window = WaitForEditorWindow("Untitled-2");
+        // Titled after the picture.
+        TovoEditorWindow* window = WaitForEditorWindow("picture.png");
         ASSERT_NE(window, nullptr);
         Sync(BMessenger(handler));
-        EXPECT_EQ(CountWindows("Untitled-3"), 0);
+        EXPECT_EQ(CountWindows("picture.bmp"), 0);
+        EXPECT_EQ(CountWindows("Untitled-2"), 0);
         BBitmap* source = window->GetTovoDocument()->GetOriginalBitmap();
         ASSERT_NE(source, nullptr);
         EXPECT_GT(source->Bounds().Width(), 0);
@@ -304,7 +306,7 @@ TEST_F(DocumentHandlerTest, NewFromFileOpensTheFirstImageOnly)
         handler->PostMessage(&wrong);
         EXPECT_TRUE(WaitForAlert("Cannot convert the file to bitmap!"));
         Sync(BMessenger(handler));
-        EXPECT_EQ(CountWindows("Untitled-3"), 0);
+        EXPECT_EQ(CountWindows("Untitled-2"), 0);
     });
 }
 
@@ -382,9 +384,11 @@ TEST_F(DocumentHandlerTest, FilesToOpenThatAreImagesStartNewDocuments)
                   B_OK);
         open.AddRef("refs", &ref);
         be_app_messenger.SendMessage(&open);
-        TovoEditorWindow* window = WaitForEditorWindow("Untitled-2");
+        TovoEditorWindow* window = WaitForEditorWindow("picture.png");
         ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->GetTovoDocument()->IsRefValid());
+        EXPECT_STREQ(window->GetTovoDocument()->ImagePath().Path(),
+                     (std::string(TEST_IMAGES) + "/picture.png").c_str());
 
         // Neither a document nor a picture: no handler opens it.
         BMessage text(QX_OPEN_DOCUMENTS);
@@ -393,6 +397,6 @@ TEST_F(DocumentHandlerTest, FilesToOpenThatAreImagesStartNewDocuments)
         be_app_messenger.SendMessage(&text);
         EXPECT_TRUE(WaitForAlert(
             "Cannot open notes.txt. None of the document handlers are able to open it.\n"));
-        EXPECT_EQ(CountWindows("Untitled-3"), 0);
+        EXPECT_EQ(CountWindows("Untitled-2"), 0);
     });
 }

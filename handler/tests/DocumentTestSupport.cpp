@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,10 @@
 #include <Bitmap.h>
 #include <Entry.h>
 #include <QxAddOnHandler.h>
+#include <QxAddOnInfo.h>
+#include <Transformer.h>
+
+#include "TovoDocument.h"
 
 void use_temporary_settings()
 {
@@ -63,4 +68,14 @@ BBitmap* make_picture(int32 width, int32 height)
         }
     }
     return bitmap;
+}
+
+Transformer* tool_named(TovoDocument* document, const char* name)
+{
+    for (int32 i = 0; i < document->CountTransformers(); i++) {
+        Transformer* tool = document->TransformerAt(i);
+        if (std::strcmp(tool->GetInfo()->GetString("Name", ""), name) == 0)
+            return tool;
+    }
+    return nullptr;
 }

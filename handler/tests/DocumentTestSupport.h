@@ -10,6 +10,8 @@
 
 class BBitmap;
 class QxAddOnHandler;
+class TovoDocument;
+class Transformer;
 
 // Points the user settings folder at a fresh temporary folder, so that the
 // handler and the tools with settings files write nothing of the user's.
@@ -60,3 +62,6 @@ private:
 // A new B_RGB32 picture of width x height: colour ramps with a grid of lines,
 // so that deformations show.
 BBitmap* make_picture(int32 width, int32 height);
+
+// The document's tool whose Info "Name" is name; null when it has none.
+Transformer* tool_named(TovoDocument* document, const char* name);

@@ -39,6 +39,10 @@ void EditorApplicationTest::SetUp()
     if (old)
         m_old_config = old;
     setenv("XDG_CONFIG_HOME", At("config").c_str(), 1);
+    // The user's pictures folder, where panels start without a better place.
+    fs::create_directories(At("Pictures"));
+    WriteBytes(At("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + At("Pictures") + "\"\n");
+    BTestInput::ForgetFilePanelChoices();
 
     WriteBytes(At("app/tovo"), "stands for the program\n");
     fs::create_directories(At("app/Document Handlers"));

@@ -26,9 +26,11 @@
 
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButton.h"
+#include "DDTovoBitmapView.h"
 #include "EditorTestSupport.h"
 #include "ImageConversion.h"
 #include "NewImageBackgroundWindow.h"
+#include "ScaleBitmap.h"
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
@@ -99,8 +101,10 @@ TEST_F(EditorWindowTest, FileMenuOffersTheDocumentCommands)
         PanelSeen panel = Panels()[0];
         EXPECT_TRUE(panel.save);
         EXPECT_EQ(panel.title, "Export Image");
-        EXPECT_EQ(panel.saveText, "Untitled-1");
-        EXPECT_EQ(panel.directory, At("app/Transformations"));
+        EXPECT_EQ(panel.saveText, "Untitled-1.png");
+        // Not the application's folder (the default picture's), which is
+        // not the user's once installed: the pictures folder.
+        EXPECT_EQ(panel.directory, At("Pictures"));
 
         AnswerNextMenu("New/Default Image");
         BTestInput::MouseDown(window, BPoint(20, 8));
@@ -128,6 +132,11 @@ TEST_F(EditorWindowTest, ExportWritesTheShownImageInTheChosenFormat)
         ASSERT_NE(bmp, nullptr);
         ASSERT_TRUE(FindWindow("Export Image")->Lock());
         bmp->SetMarked(true);
+        // The image shown, as it is (the full-size export has a test of its
+        // own).
+        auto* sizes = dynamic_cast<BMenuField*>(FindWindow("Export Image")->FindView("SizeMenu"));
+        ASSERT_NE(sizes, nullptr);
+        sizes->Menu()->ItemAt(1)->SetMarked(true);
         FindWindow("Export Image")->Unlock();
 
         AnswerNextPanel({At("out/picture")});
@@ -389,7 +398,8 @@ TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
         ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
         Sync(BMessenger(window));
         EXPECT_EQ(window->SelectedTool(), 1);
-        EXPECT_FALSE(matter->IsRubberEnabled());
+        // The clay tool hides the rubber no longer.
+        EXPECT_TRUE(matter->IsRubberEnabled());
         EXPECT_TRUE(matter->IsClayEnabled());
         EXPECT_FALSE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
         BWindow* editor = FindWindow("Ellipsoid");
@@ -453,4 +463,129 @@ TEST_F(EditorWindowTest, ClosedToolEditorTurnsItsKnobBack)
         }));
         EXPECT_FALSE(window->IsToolEditorOpen());
     });
+}
+
+// Export renders at the picture's own size whatever the working size; the
+// panel's "Size:" choice keeps the working image for those who want it.
+TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)
+{
+    fs::create_directories(At("out"));
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        const BRect picture = document->GetOriginalBitmap()->Bounds();
+        // Work at half the size, as the scale gesture leaves it.
+        BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+        ASSERT_NE(half, nullptr);
+        ASSERT_TRUE(window->Lock());
+        window->SetCanvasBitmap(half);
+        window->Unlock();
+        BMessage scaled(TOVO_SET_BITMAP);
+        scaled.AddPointer("bitmap", half);
+        window->PostMessage(&scaled);
+        SyncProcessing(window);
+        ASSERT_EQ(document->GetWorkingBitmap(), half);
+
+        AnswerNextPanel({At("out/full")});
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/full.png")); }));
+        BBitmap* full = read_image(At("out/full.png"));
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(full->Bounds(), picture);
+        delete full;
+
+        BWindow* panel = FindWindow("Export Image");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->Lock());
+        auto* sizes = dynamic_cast<BMenuField*>(panel->FindView("SizeMenu"));
+        ASSERT_NE(sizes, nullptr);
+        ASSERT_EQ(sizes->Menu()->CountItems(), 2);
+        EXPECT_STREQ(sizes->Menu()->FindMarked()->Label(), "Full size");
+        sizes->Menu()->ItemAt(1)->SetMarked(true);
+        EXPECT_STREQ(sizes->Menu()->FindMarked()->Label(), "Working size");
+        panel->Unlock();
+        AnswerNextPanel({At("out/working")});
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/working.png")); }));
+        BBitmap* working = read_image(At("out/working.png"));
+        ASSERT_NE(working, nullptr);
+        EXPECT_EQ(working->Bounds(), half->Bounds());
+        delete working;
+    });
+    EXPECT_TRUE(AlertTexts().empty());
+}
+
+// Panels start in the folder of the document's file or picture, else where
+// the last choice in any panel was made, else in the pictures folder; a
+// panel opens again where it was used.
+TEST_F(EditorWindowTest, PanelsStartBesideTheFileElseWhereTheLastChoiceWas)
+{
+    fs::create_directories(At("out"));
+    fs::create_directories(At("photos"));
+    fs::copy_file(kPicture, At("photos/holiday.png"));
+    RunApplication([&](QxApplication* application) {
+        TovoEditorWindow* first = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(first, nullptr);
+        AnswerNextPanel({At("out/first")});
+        first->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/first.png")); }));
+        EXPECT_EQ(Panels().back().directory, At("Pictures"));
+        // The same panel again: where it was used.
+        first->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitForPanels(2));
+        EXPECT_EQ(Panels().back().directory, At("out"));
+
+        // A new untitled window: where the last choice was made.
+        BMessage fresh('ANew');
+        first->PostMessage(&fresh);
+        TovoEditorWindow* second = WaitForEditorWindow("Untitled-2");
+        ASSERT_NE(second, nullptr);
+        second->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitForPanels(3));
+        EXPECT_EQ(Panels().back().directory, At("out"));
+
+        // A window on a picture: beside the picture, and titled after it.
+        entry_ref photo;
+        ASSERT_EQ(get_ref_for_path(At("photos/holiday.png").c_str(), &photo), B_OK);
+        ASSERT_EQ(Handler(application)->Open(&photo), 0);
+        TovoEditorWindow* third = WaitForEditorWindow("holiday.png");
+        ASSERT_NE(third, nullptr);
+        third->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitForPanels(4));
+        EXPECT_EQ(Panels().back().directory, At("photos"));
+        // Export suggests a picture file, Save a document: never the
+        // picture's own name.
+        EXPECT_EQ(Panels().back().saveText, "holiday.png");
+        third->PostMessage('ASvA');
+        ASSERT_TRUE(WaitForPanels(5));
+        EXPECT_EQ(Panels().back().directory, At("photos"));
+        EXPECT_EQ(Panels().back().saveText, "holiday.tovo");
+    });
+}
+
+// The format follows a typed extension, and the formats menu follows it.
+TEST_F(EditorWindowTest, TheTypedExtensionChoosesTheFormat)
+{
+    fs::create_directories(At("out"));
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        AnswerNextPanel({At("out/shot.bmp")});
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/shot.bmp")); }));
+        EXPECT_EQ(ReadBytes(At("out/shot.bmp")).substr(0, 2), "BM");
+        Sync(BMessenger(window));
+        EXPECT_EQ(window->ExportFormat(), uint32(B_BMP_FORMAT));
+        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        BMenuItem* marked = export_formats_menu()->FindMarked();
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(marked->Message()->GetInt32("type", 0), int32(B_BMP_FORMAT));
+        FindWindow("Export Image")->Unlock();
+        // The next suggestion is in that format.
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitForPanels(2));
+        EXPECT_EQ(Panels().back().saveText, "Untitled-1.bmp");
+    });
+    EXPECT_TRUE(AlertTexts().empty());
 }

@@ -18,9 +18,11 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
+#include <TranslatorFormats.h>
 #include <TranslatorRoster.h>
 
 #include "HandlerTestSupport.h"
+#include "ExportNames.h"
 #include "ImageConversion.h"
 
 namespace fs = std::filesystem;
@@ -348,4 +350,38 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
         delete large;
         delete small;
     });
+}
+
+// The export panel's names: the format a typed extension names, and the name
+// suggested for a document in a format.
+TEST(ImageConversion, ExportNamesAndFormatsFollowEachOther)
+{
+    const struct
+    {
+        const char* name;
+        uint32 type;
+    } typed[] = {
+        {"a.png", B_PNG_FORMAT}, {"a.PNG", B_PNG_FORMAT},   {"a.jpg", B_JPEG_FORMAT},
+        {"a.JPEG", B_JPEG_FORMAT}, {"b.c.bmp", B_BMP_FORMAT}, {"a.tiff", B_TIFF_FORMAT},
+        {"a", 0},                {"a.", 0},                 {".png", 0},
+        {"a.xyz", 0},            {"", 0},
+    };
+    for (const auto& c : typed)
+        EXPECT_EQ(tovo_format_for_file_name(c.name), c.type) << c.name;
+    EXPECT_EQ(tovo_format_for_file_name(nullptr), 0u);
+
+    const struct
+    {
+        const char* document;
+        uint32 type;
+        const char* suggested;
+    } suggestions[] = {
+        {"Untitled-1", B_PNG_FORMAT, "Untitled-1.png"},
+        {"photo.jpg", B_PNG_FORMAT, "photo.png"},
+        {"work.tovo", B_BMP_FORMAT, "work.bmp"},
+        {"photo.jpg", B_JPEG_FORMAT, "photo.jpg"},
+        {"photo", 0, "photo"},
+    };
+    for (const auto& c : suggestions)
+        EXPECT_EQ(tovo_export_suggestion(c.document, c.type), c.suggested) << c.document;
 }

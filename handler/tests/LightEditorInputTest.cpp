@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <Application.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
@@ -265,7 +267,7 @@ TEST(LightEditorInputTest, ShadowsOnlyDisablesTheColorSetter)
         ASSERT_EQ(BTestInput::MouseUp(f.window, rim), B_OK);
         ASSERT_TRUE(wait_until([&] {
             BAutolock guard(f.editor.document->DocumentLock());
-            return f.editor.document->GetMatter()->LayerState() == 2;
+            return f.editor.document->GetMatter()->LayerState() == (2 | MATTER_LAYER_RUBBER);
         }));
         EXPECT_FALSE(f.editor.colors->IsEnabled());
         float before = *probe->IPR();
@@ -273,5 +275,129 @@ TEST(LightEditorInputTest, ShadowsOnlyDisablesTheColorSetter)
         f.editor.colors->MouseDown(BPoint(97, 27), B_PRIMARY_MOUSE_BUTTON, 1, 0);
         BTestInput::SetPointer(BPoint(197, 127), 0, 0);
         EXPECT_EQ(*probe->IPR(), before);
+    });
+}
+
+namespace {
+
+// The text of a help window now open, "" when none.
+std::string shown_help()
+{
+    for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+        if (window->Title() == nullptr || std::strcmp(window->Title(), "Help Window") != 0)
+            continue;
+        if (!window->Lock())
+            continue;
+        std::string text;
+        auto* view = dynamic_cast<QxBitmapView*>(window->FindView("mainview"));
+        if (auto* string = view ? dynamic_cast<QxDDString*>(view->FindDirectDrawer("helptext"))
+                                : nullptr)
+            text = string->Text();
+        bool hidden = window->IsHidden();
+        window->Unlock();
+        if (!hidden && !text.empty())
+            return text;
+    }
+    return std::string();
+}
+
+struct HoverCase
+{
+    const char* knob;
+    BPoint centre;
+    const char* firstLine;
+};
+
+} // namespace
+
+// Resting on a knob opens its help beside the pointer; moving off closes it.
+TEST(LightEditorInputTest, HoverHelpAppearsOnEachKnob)
+{
+    const HoverCase cases[] = {
+        {"illumination probe", BPoint(60, 60), "Illumination probe"},
+        {"exponent knob", BPoint(102, 102), "Specularity"},
+        {"k_s knob", BPoint(70, 117), "Specular reflection coefficient"},
+        {"k_a knob", BPoint(42, 110), "Ambient reflection coefficient"},
+        {"k_d knob", BPoint(27, 97), "Diffuse reflection coefficient"},
+        {"blue knob", BPoint(117, 70), "Blue intensities"},
+        {"green knob", BPoint(110, 42), "Green intensities"},
+        {"red knob", BPoint(97, 27), "Red intensities"},
+        {"hardness knob", BPoint(150, 75), "Size of the penumbra"},
+        {"shadow_intensity knob", BPoint(139, 100), "Relative intensity of the umbra"},
+    };
+    run_in_application([&] {
+        WindowFixture f;
+        f.window->Lock();
+        f.editor.host->SetHelpMode(QX_HELP_IN_WINDOW, QX_STANDARD_HELP_DELAY, nullptr);
+        f.window->Unlock();
+        f.window->Activate();
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        // Right of the panel, over no drawer.
+        const BPoint away = f.window->ConvertToScreen(BPoint(190, 160));
+        for (const HoverCase& c : cases) {
+            BTestInput::SetPointer(away, 0);
+            ASSERT_TRUE(wait_until([&] {
+                return !f.editor.host->IsHelpTextActive() && shown_help().empty();
+            })) << c.knob;
+            BTestInput::SetPointer(f.window->ConvertToScreen(c.centre), 0);
+            std::string help;
+            ASSERT_TRUE(wait_until([&] {
+                help = shown_help();
+                return !help.empty();
+            })) << c.knob;
+            EXPECT_EQ(help.substr(0, help.find('\n')), c.firstLine) << c.knob;
+            f.window->Lock();
+            QxDirectDrawer* drawer = f.editor.host->FindDirectDrawer((char*)c.knob);
+            EXPECT_STREQ(drawer != nullptr ? drawer->HelpText() : "", help.c_str()) << c.knob;
+            f.window->Unlock();
+        }
+        BTestInput::SetPointer(away, 0);
+        ASSERT_TRUE(wait_until([&] { return shown_help().empty(); }));
+    });
+}
+
+struct DragTextCase
+{
+    BPoint knob;
+    BPoint delta;
+    uint32 modifiers;
+    const char* prefix;
+};
+
+// While a knob is dragged the info string names what changes.
+TEST(LightEditorInputTest, DragShowsTheNameBeforeTheValue)
+{
+    const DragTextCase cases[] = {
+        {BPoint(27, 97), BPoint(10, 0), 0, "Diffuse: "},
+        {BPoint(102, 102), BPoint(10, 10), 0, "Specularity: "},
+        {BPoint(150, 75), BPoint(10, 0), 0, "Penumbra: "},
+        {BPoint(97, 27), BPoint(-10, 0), 0, "Red light: "},
+        {BPoint(110, 42), BPoint(10, 0), B_SHIFT_KEY, "Green ambient: "},
+        {BPoint(117, 70), BPoint(10, 0), B_OPTION_KEY, "Light: "},
+    };
+    run_in_application([&] {
+        for (const DragTextCase& c : cases) {
+            WindowFixture f;
+            const uint32 held = B_PRIMARY_MOUSE_BUTTON;
+            ASSERT_EQ(BTestInput::MouseDown(f.window, c.knob, held, c.modifiers), B_OK);
+            ASSERT_EQ(BTestInput::MouseMoved(f.window, c.knob + c.delta, held, c.modifiers), B_OK);
+            std::string text;
+            ASSERT_TRUE(wait_until([&] {
+                f.window->Lock();
+                text = f.editor.info->Text();
+                f.window->Unlock();
+                return !text.empty();
+            })) << c.prefix;
+            EXPECT_EQ(text.substr(0, std::strlen(c.prefix)), c.prefix);
+            // A number follows the name.
+            EXPECT_GT(text.size(), std::strlen(c.prefix)) << text;
+            ASSERT_EQ(BTestInput::MouseUp(f.window, c.knob + c.delta, 0, c.modifiers), B_OK);
+            ASSERT_TRUE(wait_until([&] {
+                f.window->Lock();
+                bool empty = std::strlen(f.editor.info->Text()) == 0;
+                f.window->Unlock();
+                return empty;
+            }));
+        }
     });
 }

@@ -3,6 +3,7 @@
 // clamping of its corners.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -204,5 +205,80 @@ TEST(ScaleBitmap, ScaleIsLimitedToSixHundredFortyThousandPixels)
         BBitmap source(BRect(0, 0, c.width - 1, c.height - 1), B_RGB32);
         EXPECT_NEAR(DDTovoBitmapView::LimitScale(c.percent, &source), c.expected, 1e-3)
             << c.width << " at " << c.percent;
+    }
+}
+
+namespace {
+
+double scaled_pixels(BRect bounds, float percent)
+{
+    BRect scaled = ScaledBounds(bounds, percent);
+    return (scaled.right + 1.0) * (scaled.bottom + 1.0);
+}
+
+} // namespace
+
+// The limit holds for the image really made, whose sides are the truncated
+// bounds plus one pixel: with the bounds alone a 1000 x 1000 source came out
+// 801 x 801, and a 2 x 5000 one 12 x 56 540. Every source from 1 x 1 to
+// 5000 x 5000, scaled as far as it goes.
+TEST(ScaleBitmap, TheLimitHoldsForEverySourceUpToFiveThousandSquare)
+{
+    int64 over = 0;
+    int32 firstWidth = 0, firstHeight = 0;
+    for (int32 width = 1; width <= 5000; width++) {
+        for (int32 height = 1; height <= 5000; height++) {
+            const BRect bounds(0, 0, width - 1, height - 1);
+            const float limit = DDTovoBitmapView::LimitScale(1e6f, bounds);
+            if (scaled_pixels(bounds, limit) > 640000) {
+                if (over++ == 0)
+                    firstWidth = width, firstHeight = height;
+            }
+        }
+    }
+    EXPECT_EQ(over, 0) << "first at " << firstWidth << " x " << firstHeight;
+}
+
+// Every step the scale gesture takes (whole and half percents from 1 to 5000)
+// on sources of many shapes: what fits is kept, what does not is brought to
+// the largest scale that fits, so one step more would not.
+TEST(ScaleBitmap, EveryScaleStepKeepsTheLimit)
+{
+    std::vector<int32> sides = {1, 2, 3, 799, 800, 801, 999, 1000, 1001, 1577, 2400, 4999, 5000};
+    for (int32 side = 250; side < 5000; side += 250)
+        sides.push_back(side);
+    for (int32 width : sides) {
+        for (int32 height : sides) {
+            const BRect bounds(0, 0, width - 1, height - 1);
+            for (float step = 1; step <= 5000; step += 0.5f) {
+                const float limited = DDTovoBitmapView::LimitScale(step, bounds);
+                ASSERT_LE(limited, step);
+                ASSERT_LE(scaled_pixels(bounds, limited), 640000)
+                    << width << " x " << height << " at " << step;
+                if (limited < step) {
+                    ASSERT_GT(scaled_pixels(bounds, std::nextafter(limited, 1e9f)), 640000)
+                        << width << " x " << height << " at " << step;
+                }
+            }
+        }
+    }
+}
+
+// A re-sample to the source's own size is a copy; the blend would darken a
+// mid grey 0xFF808080 to 0xFD7E7E7E.
+TEST(ScaleBitmap, TheSameSizeIsACopy)
+{
+    auto grey = std::make_unique<BBitmap>(BRect(0, 0, 9, 6), B_RGB32);
+    std::fill((uint32*)grey->Bits(), (uint32*)grey->Bits() + 70, 0xFF808080u);
+    auto random = random_bitmap(37, 23, 9);
+    for (BBitmap* source : {grey.get(), random.get()}) {
+        const BRect bounds = source->Bounds();
+        std::unique_ptr<BBitmap> byPercent(ScaleBitmap(source, 100, 1));
+        std::unique_ptr<BBitmap> bySize(ScaleBitmap(source, bounds.right, bounds.bottom, 1));
+        for (BBitmap* copy : {byPercent.get(), bySize.get()}) {
+            ASSERT_NE(copy, nullptr);
+            ASSERT_EQ(copy->Bounds(), bounds);
+            EXPECT_EQ(std::memcmp(copy->Bits(), source->Bits(), source->BitsLength()), 0);
+        }
     }
 }

@@ -153,7 +153,7 @@ struct FilePanelState
     std::vector<entry_ref> selected;
     size_t next_selected = 0;
 
-    std::mutex mutex; // guards showing
+    std::mutex mutex; // guards showing and directory
     bool showing = false;
 
     // Qt thread only: the dialog and what the last Show() asked.
@@ -169,6 +169,23 @@ std::string home_folder()
 {
     const char* home = getenv("HOME");
     return home ? home : "/";
+}
+
+// The folder of the last choice made in any panel; empty before the first.
+std::mutex s_last_directory_lock;
+std::string s_last_directory;
+
+// The folder a choice was made in: a save's folder, the folder of the first
+// file opened, or the first folder itself when the panel chooses folders.
+QString chosen_folder(const ShowRequest& request, const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return QString();
+    QString path = paths.first();
+    if (request.mode == B_OPEN_PANEL && request.flavors == B_DIRECTORY_NODE)
+        return path;
+    int slash = path.lastIndexOf('/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 // Builds the result and hands it to the panel's window (Qt thread).
@@ -218,9 +235,19 @@ void finish(const std::shared_ptr<FilePanelState>& state, bool accepted, const Q
 {
     const ShowRequest& request = state->current;
     bool hide = !accepted || request.hide_when_done;
-    if (hide) {
+    // The panel opens again where the user went, and the next new panel
+    // may start there too.
+    std::string folder = accepted ? chosen_folder(request, paths).toStdString() : std::string();
+    {
         std::lock_guard<std::mutex> lock(state->mutex);
-        state->showing = false;
+        if (hide)
+            state->showing = false;
+        if (!folder.empty())
+            state->directory = folder;
+    }
+    if (!folder.empty()) {
+        std::lock_guard<std::mutex> lock(s_last_directory_lock);
+        s_last_directory = folder;
     }
     if (accepted)
         deliver(request, paths);
@@ -351,13 +378,13 @@ BFilePanel::~BFilePanel()
 
 void BFilePanel::Show()
 {
+    ShowRequest request;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->showing = true;
+        request.directory = m_state->directory;
     }
-    ShowRequest request;
     request.mode = m_state->mode;
-    request.directory = m_state->directory;
     request.save_text = m_state->save_text;
     request.accept_label = m_state->accept_label;
     request.cancel_label = m_state->cancel_label;
@@ -493,7 +520,10 @@ void BFilePanel::SetPanelDirectory(const char* path)
 {
     if (path == nullptr)
         return;
-    m_state->directory = path;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->directory = path;
+    }
     std::shared_ptr<FilePanelState> state = m_state;
     QString folder = QString::fromUtf8(path);
     qt_post([state, folder] {
@@ -504,8 +534,32 @@ void BFilePanel::SetPanelDirectory(const char* path)
 
 void BFilePanel::GetPanelDirectory(entry_ref* directory) const
 {
-    if (directory != nullptr)
-        get_ref_for_path(m_state->directory.c_str(), directory);
+    if (directory == nullptr)
+        return;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        path = m_state->directory;
+    }
+    get_ref_for_path(path.c_str(), directory);
+}
+
+void BPrivate::forget_last_panel_directory()
+{
+    std::lock_guard<std::mutex> lock(s_last_directory_lock);
+    s_last_directory.clear();
+}
+
+status_t BFilePanel::GetLastChosenDirectory(entry_ref* directory)
+{
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(s_last_directory_lock);
+        path = s_last_directory;
+    }
+    if (directory == nullptr || path.empty())
+        return B_ENTRY_NOT_FOUND;
+    return get_ref_for_path(path.c_str(), directory);
 }
 
 void BFilePanel::SetHideWhenDone(bool hideWhenDone)

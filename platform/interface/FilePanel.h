@@ -65,7 +65,13 @@ public:
     void SetNodeFlavors(uint32 flavors);
     void SetPanelDirectory(const entry_ref* directory);
     void SetPanelDirectory(const char* path);
+    // The folder the panel shows: the one given, then the folder of the
+    // user's last choice in it.
     void GetPanelDirectory(entry_ref* directory) const;
+    // The folder of the last choice made in any panel of the process (the
+    // folder saved into, or of the first file opened); B_ENTRY_NOT_FOUND
+    // before the first. Any thread.
+    static status_t GetLastChosenDirectory(entry_ref* directory);
     void SetHideWhenDone(bool hideWhenDone);
     bool HidesWhenDone() const;
     void Refresh();

@@ -7,6 +7,7 @@
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
 #include <Point.h>
+#include <Rect.h>
 
 class BMessage;
 class BWindow;
@@ -59,6 +60,23 @@ public:
     // Whether the native window is shown.
     static bool NativeIsVisible(BWindow* window);
 
+    // Pop-up menus driven as a user would, while one is open (no answer
+    // hook set): WaitForMenu waits up to 30 s for a menu to open and gives
+    // the labels of the innermost open menu's items ("" for separators);
+    // false when none opened. MenuItemFrame gives an item's screen
+    // rectangle in that menu. MenuMouse presses (B_MOUSE_DOWN), moves
+    // (B_MOUSE_MOVED) or releases (B_MOUSE_UP) the pointer at a screen point
+    // with buttons held after the event: the menu, or the item under the
+    // point, gets it as from a real pointer, so a press outside the menu
+    // closes it. MenuKey presses one key (B_DOWN_ARROW, B_ENTER, B_ESCAPE...)
+    // in the menu. WaitForMenuClosed waits up to 30 s until no menu is open.
+    static bool WaitForMenu(std::vector<std::string>* labels = nullptr);
+    static bool IsMenuOpen();
+    static bool WaitForMenuClosed();
+    static status_t MenuItemFrame(const std::string& label, BRect* screenFrame);
+    static status_t MenuMouse(uint32 what, BPoint screenWhere, uint32 buttons);
+    static status_t MenuKey(const char* bytes);
+
     // Alerts: gets the alert's title, text and button labels; answers the
     // index of the button to press (-1: the escape button).
     using AlertAnswerer = std::function<int32(const std::string& title, const std::string& text,
@@ -86,4 +104,7 @@ public:
     using FilePanelAnswerer =
         std::function<bool(const FilePanelQuestion& question, std::vector<std::string>* paths)>;
     static void AnswerFilePanels(FilePanelAnswerer answerer);
+    // Forgets the folder of the last choice made in a file panel, so that a
+    // test's new panels start as in a fresh process.
+    static void ForgetFilePanelChoices();
 };

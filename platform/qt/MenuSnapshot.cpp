@@ -24,6 +24,8 @@
 #include <View.h>
 
 #include "ImageSurface.h"
+#include "NativeWindow.h"
+#include "PointerState.h"
 #include "QtBridge.h"
 #include "TestHooks.h"
 #include "ViewState.h"
@@ -33,7 +35,8 @@ namespace BPrivate {
 namespace {
 
 // An item that draws itself, shown as its picture: highlighted while the
-// pointer is over it, chosen by a click.
+// pointer is over it or the keys have made it the menu's active item, chosen
+// by a click (the keys choose it through its action, as any other item).
 class PictureItem : public QWidget
 {
 public:
@@ -44,18 +47,27 @@ public:
         setMouseTracking(true);
         setMinimumSize(normal.width() + 28, normal.height() + 4);
     }
+    void SetAction(QMenu* menu, QAction* action)
+    {
+        m_menu = menu;
+        m_action = action;
+        QObject::connect(menu, &QMenu::hovered, this, [this] { update(); });
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        if (m_hover && m_enabled)
+        bool lit = m_hover || (m_menu != nullptr && m_menu->activeAction() == m_action);
+        if (lit && m_enabled)
             painter.fillRect(rect(), palette().highlight());
-        painter.drawImage(QPoint(24, 2), m_hover && m_enabled ? m_selected : m_normal);
+        painter.drawImage(QPoint(24, 2), lit && m_enabled ? m_selected : m_normal);
     }
     void enterEvent(QEnterEvent*) override
     {
         m_hover = true;
+        if (m_menu != nullptr && m_enabled)
+            m_menu->setActiveAction(m_action);
         update();
     }
     void leaveEvent(QEvent*) override
@@ -75,6 +87,49 @@ private:
     bool m_enabled;
     bool m_hover = false;
     std::function<void()> m_chosen;
+    QMenu* m_menu = nullptr;
+    QAction* m_action = nullptr;
+};
+
+// Keeps the click that opened a menu from choosing in it. Menus open at or
+// under the pointer, so that click's release (and the small moves of a hand
+// during it) land on an item and would pick it by accident. A release
+// counts once the menu has had a press of its own (click, move, click) or
+// the pointer has been dragged away from where the menu opened
+// (press, drag, release). It also keeps the layer's pointer state up to
+// date while the menu holds the pointer, so that nobody waits for a release
+// the window never saw.
+class ClickGuard : public QObject
+{
+public:
+    explicit ClickGuard(QPoint openedAt) : m_opened_at(openedAt) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return QObject::eventFilter(object, event);
+        QMouseEvent* mouse = static_cast<QMouseEvent*>(event);
+        QPoint global = mouse->globalPosition().toPoint();
+        set_pointer_position(BPoint(global.x(), global.y()));
+        set_pointer_buttons(qt_buttons_to_layer(mouse->buttons()));
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            m_pressed = true;
+        else if (type == QEvent::MouseMove && (global - m_opened_at).manhattanLength() > kSlop)
+            m_dragged = true;
+        else if (type == QEvent::MouseButtonRelease && !m_pressed && !m_dragged)
+            return true;
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    // Manhattan pixels a click may wander and still be a click.
+    static constexpr int kSlop = 8;
+    QPoint m_opened_at;
+    bool m_pressed = false;
+    bool m_dragged = false;
 };
 
 } // namespace
@@ -181,13 +236,16 @@ static void fill_menu(QMenu* qmenu, const MenuSnapshot& menu,
         if (!entry.image.isNull()) {
             QWidgetAction* widgetAction = new QWidgetAction(qmenu);
             BMenuItem* item = entry.item;
-            widgetAction->setDefaultWidget(new PictureItem(entry.image, entry.selected_image,
-                                                           entry.enabled && menu.enabled,
-                                                           [top, picked, item] {
-                                                               *picked = item;
-                                                               top->close();
-                                                           }));
+            PictureItem* picture = new PictureItem(entry.image, entry.selected_image,
+                                                   entry.enabled && menu.enabled,
+                                                   [top, picked, item] {
+                                                       *picked = item;
+                                                       top->close();
+                                                   });
+            picture->SetAction(qmenu, widgetAction);
+            widgetAction->setDefaultWidget(picture);
             widgetAction->setToolTip(label);
+            widgetAction->setText(label);
             qmenu->addAction(widgetAction);
             action = widgetAction;
         } else {
@@ -219,6 +277,11 @@ BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where)
     std::vector<std::string> labels;
     BMenuItem* picked = nullptr;
     fill_menu(&qmenu, menu, actions, labels, std::string(), &qmenu, &picked);
+    BPoint pointer = pointer_state().screen_where;
+    ClickGuard guard(QPoint(int(pointer.x), int(pointer.y)));
+    qmenu.installEventFilter(&guard);
+    for (QWidget* widget : qmenu.findChildren<QWidget*>())
+        widget->installEventFilter(&guard);
 
     BTestInput::MenuAnswerer answerer = test_menu_answerer();
     if (answerer) {

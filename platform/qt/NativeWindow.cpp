@@ -177,8 +177,19 @@ void NativeWindow::SetSubsetParent(NativeWindow* parent)
 void NativeWindow::Activate()
 {
     // The offscreen platform has no stacking order to change.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         raise();
+        // Windows that float above all stay above the one raised, also
+        // where no window manager keeps them there (a help text shown beside
+        // the pointer would otherwise vanish behind the window it explains).
+        if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget != this && widget->isVisible() &&
+                    (widget->windowFlags() & Qt::WindowStaysOnTopHint))
+                    widget->raise();
+            }
+        }
+    }
     activateWindow();
 }
 

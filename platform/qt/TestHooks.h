@@ -7,4 +7,6 @@ namespace BPrivate {
 BTestInput::AlertAnswerer test_alert_answerer();
 BTestInput::MenuAnswerer test_menu_answerer();
 BTestInput::FilePanelAnswerer test_file_panel_answerer();
+// Empties what BFilePanel::GetLastChosenDirectory reports.
+void forget_last_panel_directory();
 } // namespace BPrivate

@@ -1,6 +1,14 @@
 #include <TestInput.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include <Message.h>
 #include <Messenger.h>
@@ -269,4 +277,136 @@ void BTestInput::AnswerFilePanels(FilePanelAnswerer answerer)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
     s_file_panel_answerer = std::move(answerer);
+}
+
+void BTestInput::ForgetFilePanelChoices()
+{
+    BPrivate::forget_last_panel_directory();
+}
+
+namespace {
+
+// The innermost open menu; on the Qt thread.
+QMenu* open_menu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+bool wait_for_menu_state(bool open)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (BTestInput::IsMenuOpen() != open) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // The menu is shown (or gone) on the Qt side before anyone looks.
+    qt_call([] {});
+    return true;
+}
+
+} // namespace
+
+bool BTestInput::IsMenuOpen()
+{
+    bool open = false;
+    qt_call([&] {
+        QMenu* menu = open_menu();
+        open = menu != nullptr && menu->isVisible();
+    });
+    return open;
+}
+
+bool BTestInput::WaitForMenu(std::vector<std::string>* labels)
+{
+    if (!wait_for_menu_state(true))
+        return false;
+    if (labels != nullptr) {
+        labels->clear();
+        qt_call([&] {
+            if (QMenu* menu = open_menu())
+                for (QAction* action : menu->actions())
+                    labels->push_back(action->isSeparator() ? std::string()
+                                                            : action->text().toStdString());
+        });
+    }
+    return true;
+}
+
+bool BTestInput::WaitForMenuClosed()
+{
+    return wait_for_menu_state(false);
+}
+
+status_t BTestInput::MenuItemFrame(const std::string& label, BRect* screenFrame)
+{
+    if (screenFrame == nullptr)
+        return B_BAD_VALUE;
+    status_t result = B_NAME_NOT_FOUND;
+    qt_call([&] {
+        QMenu* menu = open_menu();
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->text().toStdString() != label)
+                continue;
+            QRect local = menu->actionGeometry(action);
+            QPoint topLeft = menu->mapToGlobal(local.topLeft());
+            *screenFrame = BRect(topLeft.x(), topLeft.y(), topLeft.x() + local.width() - 1,
+                                 topLeft.y() + local.height() - 1);
+            result = B_OK;
+            return;
+        }
+    });
+    return result;
+}
+
+status_t BTestInput::MenuMouse(uint32 what, BPoint screenWhere, uint32 buttons)
+{
+    status_t result = B_ERROR;
+    qt_call([&] {
+        QMenu* menu = open_menu();
+        if (menu == nullptr)
+            return;
+        QPoint global(int(screenWhere.x), int(screenWhere.y));
+        QWidget* target = menu;
+        if (QWidget* child = menu->childAt(menu->mapFromGlobal(global)))
+            target = child;
+        QEvent::Type type = QEvent::MouseMove;
+        Qt::MouseButton button = Qt::NoButton;
+        if (what == B_MOUSE_DOWN) {
+            type = QEvent::MouseButtonPress;
+            button = layer_button_to_qt(buttons != 0 ? buttons : B_PRIMARY_MOUSE_BUTTON);
+        } else if (what == B_MOUSE_UP) {
+            type = QEvent::MouseButtonRelease;
+            button = Qt::LeftButton;
+        }
+        QPointF local = target->mapFromGlobal(QPointF(global));
+        QMouseEvent event(type, local, QPointF(global), button, layer_buttons_to_qt(buttons),
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        result = B_OK;
+    });
+    return result;
+}
+
+status_t BTestInput::MenuKey(const char* bytes)
+{
+    if (bytes == nullptr || bytes[0] == 0)
+        return B_BAD_VALUE;
+    KeyInfo key = key_for(bytes);
+    status_t result = B_ERROR;
+    qt_call([&] {
+        QMenu* menu = open_menu();
+        if (menu == nullptr)
+            return;
+        QKeyEvent press(QEvent::KeyPress, key.qtKey, Qt::NoModifier, key.text);
+        QApplication::sendEvent(menu, &press);
+        if (QMenu* still = open_menu()) {
+            QKeyEvent release(QEvent::KeyRelease, key.qtKey, Qt::NoModifier, key.text);
+            QApplication::sendEvent(still, &release);
+        }
+        result = B_OK;
+    });
+    return result;
 }

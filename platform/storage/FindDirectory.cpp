@@ -1,6 +1,7 @@
 #include "FindDirectory.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
@@ -33,6 +34,39 @@ static std::string xdg_folder(const char* variable, const char* fallback)
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
+}
+
+// One folder of the xdg-user-dirs file: its lines read NAME="$HOME/path" or
+// NAME="/absolute/path"; anything else is not a folder. Empty when absent.
+static std::string xdg_user_folder(const char* name)
+{
+    std::string file = xdg_folder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";
+    FILE* stream = fopen(file.c_str(), "r");
+    if (stream == nullptr)
+        return "";
+    std::string found;
+    const std::string key = std::string(name) + "=\"";
+    char line[4096];
+    while (fgets(line, sizeof(line), stream) != nullptr) {
+        std::string text(line);
+        size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text.compare(start, key.size(), key) != 0)
+            continue;
+        size_t end = text.find('"', start + key.size());
+        if (end == std::string::npos)
+            continue;
+        std::string value = text.substr(start + key.size(), end - start - key.size());
+        if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/'))
+            found = home_folder() + value.substr(5);
+        else if (!value.empty() && value[0] == '/')
+            found = value;
+        else
+            found.clear();
+    }
+    fclose(stream);
+    while (found.size() > 1 && found.back() == '/')
+        found.pop_back();
+    return found;
 }
 
 // mkdir -p; folders that exist already are fine.
@@ -70,6 +104,15 @@ static status_t folder_for(directory_which which, bool create, std::string* fold
     case B_USER_CACHE_DIRECTORY:
         *folder = xdg_folder("XDG_CACHE_HOME", ".cache") + "/" + kApplicationFolder;
         break;
+    case B_USER_PICTURES_DIRECTORY: {
+        *folder = xdg_user_folder("XDG_PICTURES_DIR");
+        if (folder->empty() || *folder == home_folder())
+            return B_ENTRY_NOT_FOUND;
+        struct stat info;
+        if (!create && (stat(folder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+            return B_ENTRY_NOT_FOUND;
+        break;
+    }
     case B_SYSTEM_TEMP_DIRECTORY: {
         const char* temp = getenv("TMPDIR");
         *folder = temp && temp[0] == '/' ? temp : "/tmp";

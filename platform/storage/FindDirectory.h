@@ -16,6 +16,11 @@ enum directory_which : int32
     B_USER_SETTINGS_DIRECTORY,
     // $XDG_CACHE_HOME/tovo, by default ~/.cache/tovo.
     B_USER_CACHE_DIRECTORY,
+    // The user's pictures folder: XDG_PICTURES_DIR of the xdg-user-dirs file
+    // $XDG_CONFIG_HOME/user-dirs.dirs. B_ENTRY_NOT_FOUND when the file names
+    // none, names the home folder itself (the folder is switched off) or
+    // names one that does not exist (and create is not set).
+    B_USER_PICTURES_DIRECTORY,
     // $TMPDIR, by default /tmp.
     B_SYSTEM_TEMP_DIRECTORY = 1000,
 };

@@ -1,5 +1,7 @@
 #include "private/ImageChecks.h"
 
+#include <cstring>
+
 #include <SupportDefs.h>
 
 namespace BPrivate {
@@ -83,6 +85,30 @@ bool bmp_is_complete(const QByteArray& data)
     return int64(data.size()) >= needed;
 }
 
+// A whole PNG reaches its IEND chunk: the walk skips every chunk by its
+// length (4 bytes of length, 4 of type, the data, 4 of CRC). libpng fails on
+// a truncated file by itself, but prints to standard error as it does.
+bool png_is_complete(const QByteArray& data)
+{
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData());
+    const qsizetype size = data.size();
+    if (size < 8 || data.left(8) != QByteArray(kSignature, 8))
+        return true; // not a PNG stream: left to the reader
+    qsizetype at = 8;
+    while (at + 8 <= size) {
+        qsizetype length = qsizetype(bytes[at]) << 24 | qsizetype(bytes[at + 1]) << 16 |
+                           qsizetype(bytes[at + 2]) << 8 | bytes[at + 3];
+        qsizetype end = at + 12 + length;
+        if (end > size)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return true;
+        at = end;
+    }
+    return false;
+}
+
 } // namespace
 
 bool image_data_is_complete(const QByteArray& data, const QByteArray& qtName)
@@ -91,6 +117,8 @@ bool image_data_is_complete(const QByteArray& data, const QByteArray& qtName)
         return jpeg_is_complete(data);
     if (qtName == "bmp")
         return bmp_is_complete(data);
+    if (qtName == "png")
+        return png_is_complete(data);
     return true;
 }
 

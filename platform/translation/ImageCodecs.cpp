@@ -240,7 +240,8 @@ status_t decode_image(const QByteArray& data, const QByteArray& preferred, BBitm
     return result;
 }
 
-status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArray* data)
+status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArray* data,
+                      int32 quality)
 {
     if (!bitmap.IsValid() || data == nullptr)
         return B_BAD_VALUE;
@@ -282,9 +283,10 @@ status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArra
     QBuffer buffer(data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, qtName);
-    // Lossy formats at a quality that keeps detail; the rest at Qt's default.
+    // Lossy formats at a quality that keeps detail unless asked otherwise;
+    // the rest at Qt's default (PNG would read a quality as its compression).
     if (qtName == "jpeg" || qtName == "webp")
-        writer.setQuality(90);
+        writer.setQuality(quality >= 1 && quality <= 100 ? quality : 90);
     if (!writer.write(image))
         return writer.error() == QImageWriter::UnsupportedFormatError ? B_NO_TRANSLATOR : B_ERROR;
     return B_OK;

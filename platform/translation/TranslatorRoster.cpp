@@ -10,6 +10,7 @@
 
 #include <Bitmap.h>
 #include <DataIO.h>
+#include <Message.h>
 
 #include "private/BitmapHeader.h"
 #include "private/ImageCodecs.h"
@@ -298,24 +299,26 @@ status_t BTranslatorRoster::GetTranslators(BPositionIO* source, BMessage* ioExte
     return B_OK;
 }
 
-status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info* info, BMessage*,
-                                      BPositionIO* destination, uint32 wantOutType, uint32,
-                                      const char*)
+status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info* info,
+                                      BMessage* ioExtension, BPositionIO* destination,
+                                      uint32 wantOutType, uint32, const char*)
 {
     return translate(source, info != nullptr ? info->translator : 0, false, destination,
-                     wantOutType);
+                     wantOutType, ioExtension);
 }
 
-status_t BTranslatorRoster::Translate(translator_id translator, BPositionIO* source, BMessage*,
-                                      BPositionIO* destination, uint32 wantOutType)
+status_t BTranslatorRoster::Translate(translator_id translator, BPositionIO* source,
+                                      BMessage* ioExtension, BPositionIO* destination,
+                                      uint32 wantOutType)
 {
     if (find(translator) == nullptr)
         return B_NO_TRANSLATOR;
-    return translate(source, translator, true, destination, wantOutType);
+    return translate(source, translator, true, destination, wantOutType, ioExtension);
 }
 
 status_t BTranslatorRoster::translate(BPositionIO* source, translator_id translator, bool onlyThat,
-                                      BPositionIO* destination, uint32 wantOutType)
+                                      BPositionIO* destination, uint32 wantOutType,
+                                      const BMessage* ioExtension)
 {
     if (source == nullptr || destination == nullptr)
         return B_BAD_VALUE;
@@ -343,7 +346,10 @@ status_t BTranslatorRoster::translate(BPositionIO* source, translator_id transla
         if (writer == nullptr)
             return B_NO_TRANSLATOR;
         QByteArray encoded;
-        status = BPrivate::encode_image(*bitmap, writer->format.qtName, &encoded);
+        int32 quality = -1;
+        if (ioExtension != nullptr && ioExtension->FindInt32("quality", &quality) != B_OK)
+            quality = -1;
+        status = BPrivate::encode_image(*bitmap, writer->format.qtName, &encoded, quality);
         if (status != B_OK)
             return status;
         return destination->WriteExactly(encoded.constData(), size_t(encoded.size()));

@@ -61,6 +61,8 @@ public:
     // Windows icons larger than 256 pixels).
     // With info null the translator is found as by Identify. Nothing but
     // whole results is written: on failure destination is untouched.
+    // ioExtension may hold the int32 "quality" (1..100) of a lossy format's
+    // writer; without it, or for lossless formats, the writer's default.
     status_t Translate(BPositionIO* source, const translator_info* info, BMessage* ioExtension,
                        BPositionIO* destination, uint32 wantOutType, uint32 hintType = 0,
                        const char* hintMIME = nullptr);
@@ -77,7 +79,7 @@ private:
     // the first that takes 'bits'.
     const BPrivate::RosterTranslator* find_writer(uint32 type) const;
     status_t translate(BPositionIO* source, translator_id translator, bool onlyThat,
-                       BPositionIO* destination, uint32 wantOutType);
+                       BPositionIO* destination, uint32 wantOutType, const BMessage* ioExtension);
 
     BPrivate::RosterTranslator* m_translators;
     int32 m_count;

@@ -7,6 +7,7 @@
 #include <InterfaceDefs.h>
 #include <OS.h>
 #include <QxBitmapView.h>
+#include <QxDDString.h>
 
 #include "ShaderHotspot.h"
 
@@ -14,6 +15,14 @@ namespace {
 
 // The pause between two samples of a drag.
 const bigtime_t kDragInterval = 20000;
+
+// With the host locked.
+void show_report(QxBitmapView* host, const std::string& text)
+{
+    auto* reporter = dynamic_cast<QxDDString*>(host->FindDirectDrawer((char*)"reporter"));
+    if (reporter != nullptr && text != reporter->Text())
+        reporter->SetText(text.c_str());
+}
 
 } // namespace
 
@@ -70,7 +79,8 @@ void ShapeEditorShader::put_hotspot(float x, float y, uint32 colour)
 
 void ShapeEditorShader::TrackDrag(BPoint where,
                                   const std::function<void(BPoint point, BPoint last)>& step,
-                                  const std::function<void()>& release)
+                                  const std::function<void()>& release,
+                                  const std::function<std::string()>& report)
 {
     QxBitmapView* host = Parent();
     if (host == nullptr)
@@ -87,9 +97,13 @@ void ShapeEditorShader::TrackDrag(BPoint where,
             step(point, last);
             ComputeShadeingCoefficients();
             Invalidate();
+            if (report)
+                show_report(host, report());
         }
         if (!(held & B_PRIMARY_MOUSE_BUTTON)) {
             release();
+            if (report)
+                show_report(host, std::string());
             host->Unlock();
             return;
         }

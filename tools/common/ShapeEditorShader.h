@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QxDirectShader.h>
 
@@ -31,9 +32,12 @@ protected:
     // step(point, last) when the pointer moved since the last sample, then
     // recomputes and invalidates the shader; the sample that shows the
     // release still counts, and release() runs after it, still locked.
-    // Called on the press's thread without the host's lock.
+    // While the drag lasts, the host's string drawer "reporter" shows what
+    // report() gives after each step ("Depth: 7.5 px"); it is emptied at the
+    // release. Called on the press's thread without the host's lock.
     void TrackDrag(BPoint where, const std::function<void(BPoint point, BPoint last)>& step,
-                   const std::function<void()>& release);
+                   const std::function<void()>& release,
+                   const std::function<std::string()>& report = nullptr);
 
     float m_light_x = 0.4949f;
     float m_light_y = -0.4949f;

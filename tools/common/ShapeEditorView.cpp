@@ -1,30 +1,16 @@
 #include "ShapeEditorView.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <Font.h>
 #include <Message.h>
 #include <Window.h>
 
 #include <QxAddOnPreferenceSetMenuView.h>
 #include <QxBitmapView.h>
-#include <QxDDBackground.h>
-#include <QxDDString.h>
 #include <QxDDTriangle.h>
 #include <QxDirectShader.h>
 
-namespace {
+#include "ToolEditorParts.h"
 
-// The editors' titles are set in Swis721 BT Bold; the platform falls back
-// to an installed bold sans when that family is missing.
-BFont title_font(float size)
-{
-    BFont font(be_bold_font);
-    font.SetFamilyAndStyle("Swis721 BT", "Bold");
-    font.SetSize(size);
-    return font;
-}
+namespace {
 
 const rgb_color kPreviewColour = {230, 216, 152, 255};
 
@@ -37,44 +23,22 @@ ShapeEditorView::ShapeEditorView(BRect frame, const char* name, QxAddOn* tool, c
     SetViewColor(B_TRANSPARENT_COLOR);
     BRect bounds = Bounds();
     m_view = new QxBitmapView(bounds, "qxbitmapview", ResizingMode(), B_WILL_DRAW);
-
-    m_view->AddDirectDrawer(new QxDDBackground(bounds, "bg", QxColor{206, 188, 170, 255}, true));
-    BFont font = title_font(20);
-    QxDDString* titleString = new QxDDString(BPoint(6, 0), "str", title, nullptr, &font,
-                                             QxColor{226, 208, 190, 255}, B_ALIGN_LEFT);
-    titleString->SetShadow(2, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_TRANSPARENT);
-    // The plate fits Swis721 BT; a wider fallback font widens it so that the
-    // title stays on it.
-    float plateRight = std::max(93.0f, std::ceil(titleString->Frame().right) + 2);
-    QxDDBackground* plate = new QxDDBackground(BRect(0, 0, plateRight, 25), "strbg",
-                                               QxColor{126, 135, 135, 255}, false);
-    plate->SetShadow(2, 0.3f, 0);
-    m_view->AddDirectDrawer(plate);
-    m_view->AddDirectDrawer(titleString);
+    add_tool_editor_title(m_view, title);
 
     m_form->SetColor(kPreviewColour);
-    m_form->SetHelpText(m_form->Name());
+    if (m_form->HelpText() == nullptr)
+        m_form->SetHelpText(m_form->Name());
     m_form->SetShadow(8, 1.0f, 0);
     m_view->AddDirectDrawer(m_form);
     m_writing_mode->SetColor(kPreviewColour);
-    m_writing_mode->SetHelpText("Writing Mode");
+    m_writing_mode->SetHelpText("Writing Mode\n"
+                                "How overlapping stamps combine; click to switch:\n"
+                                "added up, or the higher one kept (envelope).");
     m_writing_mode->SetShadow(8, 1.0f, 0);
     m_view->AddDirectDrawer(m_writing_mode);
 
-    float width = bounds.Width();
-    m_menu = new QxDDTriangle(BRect(width - 30, 10, width - 6, 20), "menu",
-                              new BMessage(SHAPE_EDITOR_SETTINGS), nullptr,
-                              QxColor{128, 128, 128, 255}, 4);
-    m_menu->SetHelpText("Settings Menu");
-    m_view->AddDirectDrawer(m_menu);
-
-    font = title_font(12);
-    m_reporter = new QxDDString(BPoint(152, 150), "reporter", "", nullptr, &font, QXCOLOR_BLACK,
-                                B_ALIGN_LEFT);
-    m_reporter->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_TRANSPARENT);
-    m_view->AddDirectDrawer(m_reporter);
-
-    m_view->SetHelpMode(QX_HELP_IN_VIEW, 500000, m_reporter);
+    m_menu = add_tool_editor_menu(m_view, bounds.Width());
+    m_reporter = add_tool_editor_reporter(m_view, BPoint(152, 150));
     AddChild(m_view);
 }
 
@@ -88,7 +52,7 @@ void ShapeEditorView::AttachedToWindow()
 
 void ShapeEditorView::MessageReceived(BMessage* message)
 {
-    if (message->what != SHAPE_EDITOR_SETTINGS)
+    if (message->what != TOOL_EDITOR_SETTINGS)
         return;
     BPoint where = m_view->ConvertToScreen(m_menu->Frame().LeftTop());
     QxAddOnPreferenceSetMenuView::ShowPreferenceSetsMenu(where, AddOn(), Window());

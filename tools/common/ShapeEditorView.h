@@ -8,9 +8,6 @@ class QxDDString;
 class QxDDTriangle;
 class QxDirectShader;
 
-// Sent by the settings triangle of a shape editor.
-#define SHAPE_EDITOR_SETTINGS 'Conf'
-
 // The panel the shape tools' editors share: one host view "qxbitmapview"
 // over the editor holding a background, the tool's title on a shadowed
 // plate, the form preview at (6, 32, 134, 160), the writing-mode preview at

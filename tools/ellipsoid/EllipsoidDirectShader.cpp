@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <FastMath.h>
 #include <InterfaceDefs.h>
@@ -162,6 +163,32 @@ void EllipsoidDirectShader::drag_step(drag_kind kind, float dx, float dy, float 
     }
 }
 
+std::string EllipsoidDirectShader::drag_report(drag_kind kind) const
+{
+    char text[64] = {};
+    switch (kind) {
+    case DRAG_L1:
+        std::snprintf(text, sizeof text, "Length: %.0f px", m_form.l1);
+        break;
+    case DRAG_L2:
+        std::snprintf(text, sizeof text, "Width: %.0f px", m_form.l2);
+        break;
+    case DRAG_HEIGHT: {
+        float depth = m_form.depth_ratio * m_form.l3;
+        std::snprintf(text, sizeof text, "Depth: %.1f px", m_form.pressed_in ? -depth : depth);
+        break;
+    }
+    case DRAG_ROTATE:
+        // Screen y runs down: a positive angle turns clockwise.
+        std::snprintf(text, sizeof text, "Angle: %.0f\xC2\xB0",
+                      std::atan2(m_form.sinus, m_form.cosinus) * 180 / 3.14159265f);
+        break;
+    case DRAG_NONE:
+        break;
+    }
+    return text;
+}
+
 void EllipsoidDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32)
 {
     QxBitmapView* host = Parent();
@@ -188,5 +215,6 @@ void EllipsoidDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32)
             m_tool->SetParameters(m_form.l1, m_form.l2, m_form.l3,
                                   m_form.pressed_in ? -depth : depth, m_form.cosinus, m_form.sinus,
                                   m_tool->GetWritingMode());
-        });
+        },
+        [&] { return drag_report(kind); });
 }

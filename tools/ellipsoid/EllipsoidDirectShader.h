@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ShapeEditorShader.h"
 
 class Ellipsoid;
@@ -48,6 +50,8 @@ private:
         DRAG_ROTATE,
     };
     drag_kind hit_test(float dx, float dy) const;
+    // What a drag of that kind shows beside the preview.
+    std::string drag_report(drag_kind kind) const;
     // One step of a drag to the pointer offset (dx, dy) from the centre,
     // moved by (mx, my) since the previous sample.
     void drag_step(drag_kind kind, float dx, float dy, float mx, float my, float* fromX,

@@ -10,8 +10,13 @@ const rgb_color kPreviewColour = {230, 216, 152, 255};
 
 EllipsoidDirectShader* new_form(Ellipsoid* tool)
 {
-    return new EllipsoidDirectShader(BRect(6, 32, 134, 160), "Ellipsoid Form", kPreviewColour,
-                                     tool);
+    auto* form = new EllipsoidDirectShader(BRect(6, 32, 134, 160), "Ellipsoid Form",
+                                           kPreviewColour, tool);
+    form->SetHelpText("Ellipsoid Form\n"
+                      "Drag an end of an axis: its length.\n"
+                      "Drag the centre: the depth (past flat: bump or dent).\n"
+                      "Drag outside the shape: turn it.");
+    return form;
 }
 
 EllipsoidWritingModeDirectShader* new_writing_mode(Ellipsoid* tool)

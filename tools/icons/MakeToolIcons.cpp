@@ -1,7 +1,7 @@
 // Draws the icons of a tool add-on at build time: a 32 x 32 and a 16 x 16
 // B_CMAP8 picture in the system palette, written as raw bytes.
 //
-//     make-tool-icons <UnTovo|Scalene|Ellipsoid> <32 x 32 file> <16 x 16 file>
+//     make-tool-icons <tool> <32 x 32 file> <16 x 16 file>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,30 +80,121 @@ Colour scalene(float u, float v)
     return clay(lit(nxs[face] * 1.3f, nys[face] * 1.3f, 1));
 }
 
-// A sheet of grid lines, bent on the left, straightened on the right where a
-// round brush has passed.
-Colour untovo(float u, float v)
+// A sheet of blue grid lines in a dark frame, seen through a warp: (gu, gv)
+// is where the sheet's point under (u, v) came from. The frame stays
+// straight.
+Colour warped_sheet(float u, float v, float gu, float gv)
 {
     if (std::fabs(u) > 0.9f || std::fabs(v) > 0.9f)
         return kClear;
     if (std::fabs(u) > 0.84f || std::fabs(v) > 0.84f)
         return Colour{70, 70, 80, 1};
-    float gu = u, gv = v;
-    // The bend fades out towards the straightened side.
-    float bend = std::clamp(0.35f - u, 0.0f, 1.0f);
-    gu += 0.22f * bend * std::sin(3.2f * v);
-    gv += 0.22f * bend * std::sin(3.2f * u + 1);
     const float spacing = 0.34f, half = 0.045f;
     float du = std::fabs(gu / spacing - std::round(gu / spacing)) * spacing;
     float dv = std::fabs(gv / spacing - std::round(gv / spacing)) * spacing;
-    bool line = du < half || dv < half;
-    // The brush's rim.
-    float r = std::hypot(u - 0.38f, v + 0.05f);
-    if (std::fabs(r - 0.4f) < 0.035f)
-        return Colour{255, 128, 0, 1};
-    if (line)
+    if (du < half || dv < half)
         return Colour{30, 80, 170, 1};
     return Colour{238, 236, 226, 1};
+}
+
+// The brush's orange rim of radius r around (cu, cv), or nothing.
+bool brush_rim(float u, float v, float cu, float cv, float r)
+{
+    return std::fabs(std::hypot(u - cu, v - cv) - r) < 0.035f;
+}
+
+// An orange arrow along the segment from (au, av) to (bu, bv).
+bool arrow(float u, float v, float au, float av, float bu, float bv)
+{
+    float lu = bu - au, lv = bv - av, length = std::hypot(lu, lv);
+    lu /= length;
+    lv /= length;
+    float along = (u - au) * lu + (v - av) * lv;
+    float across = -(u - au) * lv + (v - av) * lu;
+    if (along < 0 || along > length)
+        return false;
+    float head = length - along;
+    if (head < 0.22f)
+        return std::fabs(across) < head * 0.8f;
+    return std::fabs(across) < 0.04f;
+}
+
+const Colour kOrange = {255, 128, 0, 1};
+
+// Grid lines bent on the left, straightened on the right where a round
+// brush has passed.
+Colour untovo(float u, float v)
+{
+    if (brush_rim(u, v, 0.38f, -0.05f, 0.4f) && std::fabs(u) < 0.84f && std::fabs(v) < 0.84f)
+        return kOrange;
+    // The bend fades out towards the straightened side.
+    float bend = std::clamp(0.35f - u, 0.0f, 1.0f);
+    return warped_sheet(u, v, u + 0.22f * bend * std::sin(3.2f * v),
+                        v + 0.22f * bend * std::sin(3.2f * u + 1));
+}
+
+// The falloff of a brush of radius r at distance d: 1 at the centre, 0 at r.
+float falloff(float d, float r)
+{
+    return d < r ? 0.5f + 0.5f * std::cos((float)M_PI * d / r) : 0;
+}
+
+// The sheet pulled along to the right in a band, with the stroke's arrow.
+Colour translate(float u, float v)
+{
+    if (arrow(u, v, -0.6f, 0.45f, 0.55f, 0.45f))
+        return kOrange;
+    float pull = 0.3f * falloff(std::fabs(v + 0.1f), 0.5f);
+    return warped_sheet(u, v, u - pull, v);
+}
+
+// A disc of the sheet dragged up and right, with the pointer's arrow.
+Colour move(float u, float v)
+{
+    if (arrow(u, v, -0.5f, 0.5f, 0.05f, -0.05f))
+        return kOrange;
+    float w = falloff(std::hypot(u - 0.1f, v + 0.1f), 0.65f);
+    return warped_sheet(u, v, u - 0.25f * w, v + 0.25f * w);
+}
+
+// The sheet turned clockwise in the middle.
+Colour twirl(float u, float v)
+{
+    float d = std::hypot(u, v);
+    float angle = -1.6f * falloff(d, 0.8f);
+    float c = std::cos(angle), s = std::sin(angle);
+    if (brush_rim(u, v, 0, 0, 0.8f) && std::fabs(u) < 0.84f && std::fabs(v) < 0.84f)
+        return kOrange;
+    return warped_sheet(u, v, c * u - s * v, s * u + c * v);
+}
+
+// The sheet magnified in the middle.
+Colour zoom(float u, float v)
+{
+    float scale = 1 - 0.55f * falloff(std::hypot(u, v), 0.8f);
+    if (brush_rim(u, v, 0, 0, 0.8f) && std::fabs(u) < 0.84f && std::fabs(v) < 0.84f)
+        return kOrange;
+    return warped_sheet(u, v, u * scale, v * scale);
+}
+
+// The sheet pushed up beside a stroke to the right.
+Colour push(float u, float v)
+{
+    if (arrow(u, v, -0.6f, 0.5f, 0.55f, 0.5f) || arrow(u, v, 0, 0.35f, 0, -0.3f))
+        return kOrange;
+    float shift = 0.3f * falloff(std::fabs(v - 0.2f), 0.7f);
+    return warped_sheet(u, v, u, v + shift);
+}
+
+// Jagged lines on the left, calmed on the right.
+Colour smooth(float u, float v)
+{
+    if (brush_rim(u, v, 0.38f, 0, 0.4f) && std::fabs(u) < 0.84f && std::fabs(v) < 0.84f)
+        return kOrange;
+    float rough = std::clamp(0.3f - u, 0.0f, 1.0f);
+    float zig = std::fabs(std::fmod(8 * (v + 2), 2.0f) - 1) - 0.5f;
+    float zag = std::fabs(std::fmod(8 * (u + 2), 2.0f) - 1) - 0.5f;
+    return warped_sheet(u, v, u + 0.12f * rough * zig, v + 0.12f * rough * zag);
 }
 
 // The tools' pictures take u and v from -1 to 1, v downwards.
@@ -124,16 +215,20 @@ bool write(const char* path, const std::vector<uint8>& bytes)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <UnTovo|Scalene|Ellipsoid> <large> <mini>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <tool> <large> <mini>\n", argv[0]);
         return 2;
     }
+    const struct
+    {
+        const char* tool;
+        CentredPicture picture;
+    } pictures[] = {{"UnTovo", untovo},       {"Scalene", scalene},   {"Ellipsoid", ellipsoid},
+                    {"Translate", translate}, {"Move", move},         {"Twirl", twirl},
+                    {"Zoom", zoom},           {"Push", push},         {"Smooth", smooth}};
     CentredPicture picture = nullptr;
-    if (std::strcmp(argv[1], "UnTovo") == 0)
-        picture = untovo;
-    else if (std::strcmp(argv[1], "Scalene") == 0)
-        picture = scalene;
-    else if (std::strcmp(argv[1], "Ellipsoid") == 0)
-        picture = ellipsoid;
+    for (const auto& entry : pictures)
+        if (std::strcmp(argv[1], entry.tool) == 0)
+            picture = entry.picture;
     if (picture == nullptr) {
         std::fprintf(stderr, "%s: no icon for \"%s\"\n", argv[0], argv[1]);
         return 2;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include <FastMath.h>
 #include <InterfaceDefs.h>
@@ -129,10 +131,34 @@ void ScaleneDirectShader::drag(int32 kind, int32 vertex, BPoint where)
         }
     };
     // The edit ends where the button was let go.
-    TrackDrag(where, step, [&] {
-        if (kind == DRAG_RATIO)
-            m_tool->SetRatio(m_shown_ratio);
-        else if (kind == DRAG_DEPTH)
-            m_tool->SetDepth(m_shown_depth);
-    });
+    auto report = [&] {
+        char text[64] = {};
+        switch (kind) {
+        case DRAG_RATIO:
+            std::snprintf(text, sizeof text, "Plateau: %.2f", std::max(m_shown_ratio, 0.0f));
+            break;
+        case DRAG_VERTEX:
+            std::snprintf(text, sizeof text, "Corner: %.0f, %.0f px", m_vertex_x[vertex],
+                          m_vertex_y[vertex]);
+            break;
+        case DRAG_DEPTH:
+            std::snprintf(text, sizeof text, "Depth: %.1f px", m_shown_depth);
+            break;
+        case DRAG_ROTATE:
+            // The first corner's direction, 0 straight up, clockwise.
+            std::snprintf(text, sizeof text, "Angle: %.0f\xC2\xB0",
+                          std::atan2(m_vertex_x[0], -m_vertex_y[0]) * 180 / 3.14159265f);
+            break;
+        }
+        return std::string(text);
+    };
+    TrackDrag(
+        where, step,
+        [&] {
+            if (kind == DRAG_RATIO)
+                m_tool->SetRatio(m_shown_ratio);
+            else if (kind == DRAG_DEPTH)
+                m_tool->SetDepth(m_shown_depth);
+        },
+        report);
 }

@@ -13,6 +13,11 @@ ScaleneDirectShader* new_form(Scalene* tool)
     auto* shader =
         new ScaleneDirectShader(BRect(6, 32, 134, 160), "Scalene Form", kPreviewColour, tool);
     shader->SetParameters(kPreviewColour, 0.4949f, -0.4949f, -0.7f, 0.2f);
+    shader->SetHelpText("Scalene Form\n"
+                        "Drag a corner: move it. Drag the centre: the depth.\n"
+                        "Drag elsewhere: turn the shape.\n"
+                        "Shift + click: add a corner. Shift + drag the centre: plateau.\n"
+                        "Ctrl + click a corner: remove it.");
     return shader;
 }
 

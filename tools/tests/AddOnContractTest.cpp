@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* const kTools[] = {"UnTovo", "Scalene", "Ellipsoid"};
+const char* const kTools[] = {"UnTovo", "Scalene", "Ellipsoid", "Translate", "Move",
+                              "Twirl",  "Zoom",    "Push",      "Smooth"};
 
 // The exported names of a loaded image, in table order.
 std::vector<std::pair<std::string, int32>> exports(image_id image)

@@ -158,7 +158,9 @@ TEST_F(EllipsoidEditorTest, LayoutOfThePanel)
                 EXPECT_EQ(drawer->Frame(), drawers[i].frame) << drawers[i].name;
             }
             if (drawers[i].help != nullptr) {
-                EXPECT_STREQ(drawer->HelpText(), drawers[i].help);
+                // The name, then lines on what the control does.
+                EXPECT_EQ(first_line(drawer->HelpText()), drawers[i].help);
+                EXPECT_NE(std::string(drawer->HelpText()).find('\n'), std::string::npos);
             }
         }
         auto* title = static_cast<QxDDString*>(shown.view->FindDirectDrawer("str"));
@@ -173,7 +175,7 @@ TEST_F(EllipsoidEditorTest, LayoutOfThePanel)
         EXPECT_EQ(title->Position(), BPoint(6, 0));
         auto* reporter = static_cast<QxDDString*>(shown.view->FindDirectDrawer("reporter"));
         EXPECT_EQ(reporter->Position(), BPoint(152, 150));
-        EXPECT_EQ(shown.view->HelpTime(), 500000);
+        EXPECT_EQ(shown.view->HelpTime(), QX_STANDARD_HELP_DELAY);
         QxDirectShader* form = shown.Shader("Ellipsoid Form");
         EXPECT_EQ(form->Flags(), 0x59);
         EXPECT_EQ(form->ShadowSize(), 8u);
@@ -494,6 +496,21 @@ TEST_F(EllipsoidEditorTest, RevertInTheEditorWindowUndoesDrags)
             ellipsoid->SetWritingMode(1);
             window->Unlock();
         }
+        // While a drag lasts the reporter names the value; the release
+        // empties it.
+        auto* reporter = static_cast<QxDDString*>(view->FindDirectDrawer("reporter"));
+        ASSERT_EQ(BTestInput::MouseDown(window, BPoint(70, 96)), B_OK);
+        ASSERT_EQ(BTestInput::MouseMoved(window, BPoint(60, 86), B_PRIMARY_MOUSE_BUTTON), B_OK);
+        std::string shown;
+        ASSERT_TRUE(wait_until(window, [&] {
+            shown = reporter->Text();
+            return !shown.empty();
+        }));
+        EXPECT_EQ(shown.substr(0, 7), "Depth: ");
+        EXPECT_EQ(shown.substr(shown.size() - 3), " px");
+        ASSERT_EQ(BTestInput::MouseUp(window, BPoint(60, 86)), B_OK);
+        ASSERT_TRUE(wait_until(window, [&] { return std::string(reporter->Text()).empty(); }));
+
         window->PostMessage(QX_EDITOR_REVERT);
         ASSERT_TRUE(wait_until(window, [&] {
             return ellipsoid->GetL3() == 15 && ellipsoid->GetDepth() == 7.5f &&

@@ -111,10 +111,10 @@ TEST_F(ScaleneEditorTest, PanelAndPreviewOfTheDefaultTriangle)
         QxDirectShader* form = shown.Shader("Scalene Form");
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->Frame(), BRect(6, 32, 134, 160));
-        EXPECT_STREQ(form->HelpText(), "Scalene Form");
+        EXPECT_EQ(first_line(form->HelpText()), "Scalene Form");
         EXPECT_EQ(shown.Shader("Writing Mode")->Frame(), BRect(154, 32, 218, 80));
-        EXPECT_STREQ(shown.view->FindDirectDrawer("menu")->HelpText(), "Settings Menu");
-        EXPECT_EQ(shown.view->HelpTime(), 500000);
+        EXPECT_EQ(first_line(shown.view->FindDirectDrawer("menu")->HelpText()), "Settings Menu");
+        EXPECT_EQ(shown.view->HelpTime(), QX_STANDARD_HELP_DELAY);
 
         const uint16* field = form->ShadeBuffer();
         auto at = [&](int32 x, int32 y) { return field[(size_t)(y + 64) * 129 + (x + 64)]; };

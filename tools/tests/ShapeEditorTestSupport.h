@@ -17,6 +17,8 @@
 #include <QxAddOnEditorView.h>
 #include <QxBitmapView.h>
 #include <QxDirectShader.h>
+#include <string>
+
 #include <TestInput.h>
 #include <Window.h>
 
@@ -36,6 +38,13 @@ inline bool wait_until(BWindow* window, const std::function<bool()>& done)
         snooze(1000);
     }
     return false;
+}
+
+// The first line of a help text: the control's name ("" for none).
+inline std::string first_line(const char* text)
+{
+    std::string all = text != nullptr ? text : "";
+    return all.substr(0, all.find('\n'));
 }
 
 // A window showing a tool's editor at its left-top; the window owns the

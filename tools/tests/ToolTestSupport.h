@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <DecayFunction.h>
 #include <Entry.h>
 #include <IMP_Distances.h>
 #include <Matter.h>
@@ -132,6 +133,17 @@ private:
     std::vector<Step> m_steps;
     size_t m_next = 0;
 };
+
+// A profile of full strength up to distance radius, 0 beyond: the brush
+// radius is radius.
+inline std::unique_ptr<DecayFunction> flat_profile(float radius)
+{
+    auto profile = std::make_unique<DecayFunction>(201);
+    profile->SetTop(BPoint(radius, 1));
+    profile->SetBottom(BPoint(radius + 1, 0));
+    profile->SetToLinear();
+    return profile;
+}
 
 inline IMP_Distances* tool_distances()
 {

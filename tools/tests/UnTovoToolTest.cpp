@@ -8,16 +8,6 @@
 
 namespace {
 
-// A profile of full strength up to distance radius, 0 beyond.
-std::unique_ptr<DecayFunction> flat_profile(float radius)
-{
-    auto profile = std::make_unique<DecayFunction>(201);
-    profile->SetTop(BPoint(radius, 1));
-    profile->SetBottom(BPoint(radius + 1, 0));
-    profile->SetToLinear();
-    return profile;
-}
-
 // A matter with its rubber shifted by (3, -2) everywhere, rendered fast.
 struct ShiftedScene : ToolMatter
 {

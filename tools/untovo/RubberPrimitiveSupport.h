@@ -1,6 +1,7 @@
 #pragma once
 
-// Steps shared by the rubber primitives; internal to the UnTovo module.
+// Steps shared by the rubber primitives (and the brush radius the rubber
+// tools space their dabs by); internal to the modules that carry them.
 
 #include <cmath>
 

@@ -112,15 +112,18 @@ BRect RDP_twirl(void** inputs, void** outputs, void* parameter)
         table[2 * k] = std::sin(theta);
         table[2 * k + 1] = std::cos(theta);
     }
-    const float px = p->x;
-    const float py = p->y;
+    // The source position in double: c - P is exact there, so an angle of 0
+    // (sine 0, cosine 1) gives c back exactly and the cell copies its old
+    // value, also on the rubber's outermost cells.
+    const double px = p->x;
+    const double py = p->y;
     return rdp_walk_disc(p, buffer, R, centreX, centreY, [=](float x, float y, int32 k) {
-        const float sine = table[2 * k];
-        const float cosine = table[2 * k + 1];
-        const float dx = x - px;
-        const float dy = y - py;
-        return rdp_sample_rubber(rubber, px + (dx * cosine + dy * sine),
-                                 py + (-dx * sine + dy * cosine));
+        const double sine = table[2 * k];
+        const double cosine = table[2 * k + 1];
+        const double dx = x - px;
+        const double dy = y - py;
+        return rdp_sample_rubber(rubber, (float)(px + (dx * cosine + dy * sine)),
+                                 (float)(py + (-dx * sine + dy * cosine)));
     });
 }
 
@@ -142,9 +145,12 @@ BRect RDP_zoom(void** inputs, void** outputs, void* parameter)
     const float* e = envelope->Envelope();
     for (int32 k = 0; k <= R; k++)
         table[k] = (factor - 1) * e[k] + 1;
-    const float px = p->x;
-    const float py = p->y;
+    // In double, as for the twirl: a factor of 1 gives c back exactly.
+    const double px = p->x;
+    const double py = p->y;
     return rdp_walk_disc(p, buffer, R, centreX, centreY, [=](float x, float y, int32 k) {
-        return rdp_sample_rubber(rubber, px + (x - px) * table[k], py + (y - py) * table[k]);
+        const double scale = table[k];
+        return rdp_sample_rubber(rubber, (float)(px + (x - px) * scale),
+                                 (float)(py + (y - py) * scale));
     });
 }

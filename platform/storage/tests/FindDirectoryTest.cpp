@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <sys/stat.h>
 
 #include <FindDirectory.h>
@@ -87,4 +88,52 @@ TEST_F(FindDirectoryTest, UserAndTemporaryFolders)
     EXPECT_STREQ(buffer, m_root.c_str());
     EXPECT_EQ(find_directory(B_USER_DIRECTORY, -1, false, buffer, 4), B_NAME_TOO_LONG);
     EXPECT_EQ(find_directory(static_cast<directory_which>(1), &path), B_BAD_VALUE);
+}
+
+// The pictures folder comes from the xdg-user-dirs file, "$HOME/..." or an
+// absolute path; a missing file, a missing folder or the home folder itself
+// is no pictures folder.
+TEST_F(FindDirectoryTest, PicturesFolderFromTheUserDirsFile)
+{
+    struct Case
+    {
+        const char* file;
+        std::string expected;
+    };
+    MakeFolder("home/Bilder");
+    MakeFolder("elsewhere");
+    ScopedVariable home("HOME", At("home").c_str());
+    ScopedVariable config("XDG_CONFIG_HOME", At("config").c_str());
+    MakeFolder("config");
+    const std::string absolute = "XDG_PICTURES_DIR=\"" + At("elsewhere") + "/\"\n";
+    const Case cases[] = {
+        {nullptr, ""},
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         At("home/Bilder")},
+        {absolute.c_str(), At("elsewhere")},
+        {"XDG_PICTURES_DIR=\"$HOME/Missing\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},
+        {"XDG_PICTURES_DIR=\"relative\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\n", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file ? test.file : "(no file)");
+        std::string file = At("config/user-dirs.dirs");
+        std::remove(file.c_str());
+        if (test.file != nullptr) {
+            FILE* stream = fopen(file.c_str(), "w");
+            ASSERT_NE(stream, nullptr);
+            fputs(test.file, stream);
+            fclose(stream);
+        }
+        BPath path;
+        status_t status = find_directory(B_USER_PICTURES_DIRECTORY, &path);
+        if (test.expected.empty()) {
+            EXPECT_EQ(status, B_ENTRY_NOT_FOUND);
+        } else {
+            ASSERT_EQ(status, B_OK);
+            EXPECT_STREQ(path.Path(), test.expected.c_str());
+        }
+    }
 }

@@ -7,7 +7,8 @@
 namespace BPrivate {
 
 // False when the data of a format whose reader silently fills missing rows
-// (JPEG, uncompressed BMP) ends before the image does. Other formats, and
+// (JPEG, uncompressed BMP) or complains on standard error (PNG) ends before
+// the image does. Other formats, and
 // forms of these that cannot be checked cheaply, count as complete: their
 // readers fail on truncation themselves.
 bool image_data_is_complete(const QByteArray& data, const QByteArray& qtName);

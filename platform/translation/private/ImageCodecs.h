@@ -42,6 +42,8 @@ status_t decode_image(const QByteArray& data, const QByteArray& preferred, BBitm
 
 // Encodes the bitmap (any colour space SetBits converts from) in the format.
 // B_NOT_ALLOWED when the format cannot hold a picture of its size (icons).
-status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArray* data);
+// quality (1..100) is used by the lossy formats; -1 gives their default, 90.
+status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArray* data,
+                      int32 quality = -1);
 
 } // namespace BPrivate

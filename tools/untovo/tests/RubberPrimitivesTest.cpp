@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,10 @@ TEST(RubberPrimitives, NothingToDoLeavesCellZeroUntouched)
         float x;
     } cases[] = {
         {"short translate", RDP_translate, shortStroke, false, false, 5},
+        {"short push", RDP_push, shortStroke, false, false, 5},
+        {"push without values", RDP_push, nullptr, false, false, 5},
+        {"smooth without values", RDP_smooth, nullptr, false, false, 5},
+        {"smooth without scratch", RDP_smooth, move, false, true, 5},
         {"move without values", RDP_move, nullptr, false, false, 5},
         {"move without scratch", RDP_move, move, false, true, 5},
         {"blend without table", RDP_blend_to_id, nullptr, true, false, 5},
@@ -230,28 +235,40 @@ TEST(RubberWarps, SamplingBetweenCellsAndBeyondTheRubber)
     EXPECT_FLOAT_EQ(field.Buffer(9, 4).x, (field.Rubber(10, 4).x + field.Rubber(11, 4).x) / 2);
 }
 
-// A stroke from P to E: the cells within R of the segment move back by the
-// displacement d = 0.2 · min(|v|, limit) along it, weighted by the envelope
-// at their distance from the segment.
-TEST(RubberTranslate, CapsuleAroundTheStroke)
+// A stroke from P to E: the cells within R of the segment take the old
+// rubber at c - d, weighted by the envelope at their distance from the
+// segment. Translate moves the content along the stroke by
+// d = 0.2 · min(|v|, limit); push moves it sideways by amount · |v|, to the
+// left of the direction of travel on the screen (y down) for a positive
+// amount.
+TEST(RubberStrokes, CapsuleAroundTheStroke)
 {
     struct Case
     {
-        float vx, vy, limit;
+        const char* name;
+        RubberField::Primitive primitive;
+        float vx, vy, value;
         float dx, dy;
     } cases[] = {
-        {8, 0, 100, 1.6f, 0},     // d = 0.2 · v
-        {8, 0, 5, 1.0f, 0},       // the stroke taken as long as the limit
-        {0, -6, 6, 0, -1.2f},     // the limit equal to the stroke
-        {6, 8, 1000, 1.2f, 1.6f}, // a slanting stroke
+        {"translate", RDP_translate, 8, 0, 100, 1.6f, 0},
+        {"translate to the limit", RDP_translate, 8, 0, 5, 1.0f, 0},
+        {"translate by the limit", RDP_translate, 0, -6, 6, 0, -1.2f},
+        {"translate slanting", RDP_translate, 6, 8, 1000, 1.2f, 1.6f},
+        {"push going right moves up", RDP_push, 4, 0, 0.5f, 0, -2},
+        {"push going down moves right", RDP_push, 0, 3, 1, 3, 0},
+        {"push going left moves down", RDP_push, -2, 0, 1, 0, 2},
+        {"push to the right", RDP_push, 4, 0, -0.5f, 0, 2},
+        {"push slanting", RDP_push, 3, 4, 0.2f, 0.8f, -0.6f},
+        // Never more than R / 1.1 (R = 5).
+        {"push far", RDP_push, 10, 0, 1, 0, -5 / 1.1f},
     };
     std::vector<float> samples = {1, 1, 0.5f, 0.5f, 0.25f, 0};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "v " << c.vx << ", " << c.vy << " limit " << c.limit);
+        SCOPED_TRACE(c.name);
         RubberField field(40, 40, 10, samples);
-        float values[3] = {c.vx, c.vy, c.limit};
+        float values[3] = {c.vx, c.vy, c.value};
         const float px = 15.5f, py = 16.25f;
-        BRect processed = field.Run(RDP_translate, px, py, values);
+        BRect processed = field.Run(c.primitive, px, py, values);
         EXPECT_EQ(processed, BRect(std::floor(std::fmin(px, px + c.vx) - 5),
                                    std::floor(std::fmin(py, py + c.vy) - 5),
                                    std::ceil(std::fmax(px, px + c.vx) + 5),
@@ -277,4 +294,195 @@ TEST(RubberTranslate, CapsuleAroundTheStroke)
             }
         }
     }
+}
+
+// Zoom by 1 and twirl by 0 copy the old rubber bit for bit, wherever the
+// centre lies between cells, also in the cells of the rubber's outermost
+// rows and columns (whose source positions lie exactly on the bounds).
+TEST(RubberWarps, IdentitySettingsCopyTheRubberExactly)
+{
+    float one[1] = {1};
+    float none[1] = {0};
+    struct Case
+    {
+        const char* name;
+        RubberField::Primitive primitive;
+        float* values;
+    } primitives[] = {{"zoom by 1", RDP_zoom, one}, {"twirl by 0", RDP_twirl, none}};
+    // Centres that are no binary fractions, inside and at each edge of the
+    // 30 x 20 rubber (image 20 x 10, border 5: cells -5..24, -5..14).
+    const float centres[][2] = {{10.3f, 4.7f}, {-4.9f, 3.1f},  {24.7f, 9.9f},
+                                {7.1f, -4.3f}, {13.3f, 14.6f}, {-4.6f, -4.8f}};
+    for (const Case& c : primitives) {
+        for (const auto& centre : centres) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << centre[0] << ", " << centre[1]);
+            RubberField field(20, 10, 5, flat_samples(9, 1));
+            // A deformation that moves the border too, and not by whole cells.
+            for (int y = -5; y < 15; y++)
+                for (int x = -5; x < 25; x++)
+                    field.Rubber(x, y) = rubber_t{x + 0.37f + 0.013f * y, y - 0.71f + 0.021f * x};
+            BRect processed = field.Run(c.primitive, centre[0], centre[1], c.values);
+            ASSERT_TRUE(processed.IsValid());
+            int written = 0;
+            for (int y = (int)processed.top; y <= (int)processed.bottom; y++) {
+                for (int x = (int)processed.left; x <= (int)processed.right; x++) {
+                    if (field.Untouched(x, y))
+                        continue;
+                    written++;
+                    EXPECT_EQ(field.Buffer(x, y).x, field.Rubber(x, y).x) << x << ", " << y;
+                    EXPECT_EQ(field.Buffer(x, y).y, field.Rubber(x, y).y) << x << ", " << y;
+                }
+            }
+            EXPECT_GT(written, 40);
+        }
+    }
+}
+
+namespace {
+
+// The mean displacement over the (2h + 1)² box around (x, y), cut off at the
+// rubber's edge, the plain way.
+rubber_t box_mean(RubberField& field, int x, int y, int h)
+{
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (int j = y - h; j <= y + h; j++) {
+        for (int i = x - h; i <= x + h; i++) {
+            if (i < -field.border || i >= field.width - field.border || j < -field.border ||
+                j >= field.height - field.border)
+                continue;
+            sumX += field.Rubber(i, j).x - i;
+            sumY += field.Rubber(i, j).y - j;
+            count++;
+        }
+    }
+    return rubber_t{(float)(sumX / count), (float)(sumY / count)};
+}
+
+// The sum of squared differences between neighbouring displacements inside
+// the square of half side r around (cx, cy): how jagged the warp is there.
+double roughness(const std::vector<rubber_t>& cells, RubberField& field, int cx, int cy, int r)
+{
+    auto at = [&](int x, int y) {
+        const rubber_t& c = cells[(size_t)(y + field.border) * field.width + x + field.border];
+        return rubber_t{c.x - x, c.y - y};
+    };
+    double sum = 0;
+    for (int y = cy - r; y < cy + r; y++) {
+        for (int x = cx - r; x < cx + r; x++) {
+            rubber_t a = at(x, y), right = at(x + 1, y), below = at(x, y + 1);
+            sum += (a.x - right.x) * (a.x - right.x) + (a.y - right.y) * (a.y - right.y);
+            sum += (a.x - below.x) * (a.x - below.x) + (a.y - below.y) * (a.y - below.y);
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+// At full strength a cell takes the box mean of the displacement around it;
+// at part strength it moves that part of the way; beyond R it is untouched.
+// Near the rubber's edge the box is cut off.
+TEST(RubberSmooth, CellsMoveTowardsTheBoxMean)
+{
+    struct Case
+    {
+        const char* name;
+        float x, y;
+        float amount;
+        int h;
+    } cases[] = {
+        {"inside", 20.5f, 15.25f, 1, 2},   {"part strength", 20, 15, 0.25f, 3},
+        {"at the left edge", -7, 4, 1, 2}, {"at the bottom right corner", 47, 37, 0.5f, 4},
+        {"a box of one", 12, 12, 1, 1},
+    };
+    std::vector<float> samples = {1, 1, 0.75f, 0.5f, 0.5f, 0.25f, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RubberField field(40, 30, 8, samples);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> jitter(-2, 2);
+        for (int y = -8; y < 38; y++)
+            for (int x = -8; x < 48; x++)
+                field.Rubber(x, y) = rubber_t{x + jitter(random), y + jitter(random)};
+        field.scratch.assign(rdp_smooth_scratch_floats(6, c.h), 0);
+        field.inputs[2] = field.scratch.data();
+        float values[2] = {c.amount, (float)c.h};
+        BRect processed = field.Run(RDP_smooth, c.x, c.y, values);
+        int cx = (int)std::floor(c.x), cy = (int)std::floor(c.y);
+        EXPECT_EQ(processed, BRect(cx - 6, cy - 6, cx + 6, cy + 6) & field.bounds);
+        for (int y = (int)processed.top; y <= (int)processed.bottom; y++) {
+            for (int x = (int)processed.left; x <= (int)processed.right; x++) {
+                int k = cell_distance(x, y, cx, cy);
+                if (k > 6) {
+                    EXPECT_TRUE(field.Untouched(x, y)) << x << ", " << y;
+                    continue;
+                }
+                float w = c.amount * samples[k];
+                rubber_t old = field.Rubber(x, y);
+                rubber_t mean = box_mean(field, x, y, c.h);
+                EXPECT_NEAR(field.Buffer(x, y).x, old.x + w * (mean.x - (old.x - x)), 1e-4)
+                    << x << ", " << y;
+                EXPECT_NEAR(field.Buffer(x, y).y, old.y + w * (mean.y - (old.y - y)), 1e-4)
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A field without roughness keeps every value exactly, at the edge too (the
+// shifts are binary fractions, so that the field is even in float).
+TEST(RubberSmooth, EvenFieldsStayExactly)
+{
+    struct Case
+    {
+        const char* name;
+        float shiftX, shiftY;
+        float x, y;
+    } cases[] = {{"identity", 0, 0, 20, 15},
+                 {"uniform shift", 3.25f, -1.75f, 20.4f, 15.6f},
+                 {"uniform shift at the corner", 0.125f, 0.75f, -8, -8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RubberField field(40, 30, 8, flat_samples(8, 1));
+        for (int y = -8; y < 38; y++)
+            for (int x = -8; x < 48; x++)
+                field.Rubber(x, y) = rubber_t{x + c.shiftX, y + c.shiftY};
+        field.scratch.assign(rdp_smooth_scratch_floats(7, 3), 0);
+        field.inputs[2] = field.scratch.data();
+        float values[2] = {1, 3};
+        BRect processed = field.Run(RDP_smooth, c.x, c.y, values);
+        for (int y = (int)processed.top; y <= (int)processed.bottom; y++) {
+            for (int x = (int)processed.left; x <= (int)processed.right; x++) {
+                if (field.Untouched(x, y))
+                    continue;
+                EXPECT_EQ(field.Buffer(x, y).x, field.Rubber(x, y).x) << x << ", " << y;
+                EXPECT_EQ(field.Buffer(x, y).y, field.Rubber(x, y).y) << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Smoothing a jagged warp lowers its roughness under the brush.
+TEST(RubberSmooth, JaggedWarpBecomesSmoother)
+{
+    RubberField field(60, 60, 10, flat_samples(16, 1));
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+    for (int y = -10; y < 70; y++)
+        for (int x = -10; x < 70; x++)
+            field.Rubber(x, y) = rubber_t{x + 2 * std::sin(0.3f * y) + jitter(random),
+                                          y + jitter(random)};
+    field.scratch.assign(rdp_smooth_scratch_floats(15, 3), 0);
+    field.inputs[2] = field.scratch.data();
+    float values[2] = {1, 3};
+    field.Run(RDP_smooth, 30, 30, values);
+    std::vector<rubber_t> after = field.rubber;
+    for (int y = 20; y <= 40; y++)
+        for (int x = 20; x <= 40; x++)
+            if (!field.Untouched(x, y))
+                after[(size_t)(y + 10) * field.width + x + 10] = field.Buffer(x, y);
+    double before = roughness(field.rubber, field, 30, 30, 8);
+    double smoothed = roughness(after, field, 30, 30, 8);
+    EXPECT_LT(smoothed, 0.2 * before);
 }

@@ -1,0 +1,68 @@
+# The options --help lists are those the manual page's OPTIONS section lists,
+# and --version prints the project's version. Runs without a display.
+
+# The option names ("-o", "--output-dir") in a line that heads an option.
+function(option_names line out)
+    string(REGEX MATCHALL "(^|[ ,\"])--?[a-z][a-z-]*" names "${line}")
+    set(result)
+    foreach(name IN LISTS names)
+        string(REGEX REPLACE "^[ ,\"]" "" name "${name}")
+        list(APPEND result "${name}")
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=QT_QPA_PLATFORM
+                        ${TOVO} --help
+    OUTPUT_VARIABLE help RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "tovo --help exited with ${result}")
+endif()
+string(REGEX REPLACE ".*\nOptions:\n" "" options "${help}")
+string(REGEX REPLACE "\n\n.*" "" options "${options}")
+string(REPLACE "\n" ";" lines "${options}")
+set(fromHelp)
+foreach(line IN LISTS lines)
+    # An option's head starts two blanks in and ends at the next two blanks.
+    if(line MATCHES "^  (-[^ ].*)$")
+        string(REGEX REPLACE "^  ([^ ]+( [^ ]+)*)  .*$" "\\1" head "${line}")
+        option_names("${head}" names)
+        list(APPEND fromHelp ${names})
+    endif()
+endforeach()
+
+file(READ "${MAN_PAGE}" man)
+string(REGEX REPLACE ".*\n\\.SH OPTIONS\n" "" section "${man}")
+string(REGEX REPLACE "\n\\.SH .*" "" section "${section}")
+string(REPLACE "\\-" "-" section "${section}")
+string(REPLACE "\n" ";" lines "${section}")
+set(fromMan)
+set(head FALSE)
+foreach(line IN LISTS lines)
+    if(head)
+        option_names("${line}" names)
+        list(APPEND fromMan ${names})
+        set(head FALSE)
+    elseif(line STREQUAL ".TP")
+        set(head TRUE)
+    endif()
+endforeach()
+
+list(SORT fromHelp)
+list(SORT fromMan)
+if(NOT fromHelp)
+    message(FATAL_ERROR "no options found in --help:\n${help}")
+endif()
+if(NOT fromHelp STREQUAL fromMan)
+    message(FATAL_ERROR "--help lists ${fromHelp}\nthe manual page lists ${fromMan}")
+endif()
+message(STATUS "both list ${fromHelp}")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${TOVO} --version
+    OUTPUT_VARIABLE version RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT version MATCHES "^tovo ${VERSION}\n")
+    message(FATAL_ERROR "tovo --version printed '${version}' (exit ${result})")
+endif()
+if(NOT man MATCHES "\"Tovo ${VERSION}\"")
+    message(FATAL_ERROR "the manual page does not carry the version ${VERSION}")
+endif()

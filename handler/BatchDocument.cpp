@@ -1,0 +1,182 @@
+#include "BatchDocument.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <Bitmap.h>
+#include <Entry.h>
+#include <IMP_Distances.h>
+#include <Matter.h>
+#include <Message.h>
+#include <QxDocument.h>
+#include <QxDocumentHandler.h>
+
+#include "ImageConversion.h"
+#include "ScaleBitmap.h"
+#include "TovoDocument.h"
+#include "TovoHandlerServices.h"
+
+// What a document needs of its handler, without tools or a settings file
+// (no signature), so that batch runs leave the user's settings alone.
+class BatchHandler : public QxDocumentHandler, public TovoHandlerServices
+{
+public:
+    explicit BatchHandler(entry_ref* applicationFolder)
+        : QxDocumentHandler(nullptr, nullptr, applicationFolder), m_distances(201)
+    {
+    }
+
+    QxAddOnHandler* GetTransformerHandler() override { return nullptr; }
+    IMP_Distances* GetDistanceTable() override { return &m_distances; }
+
+private:
+    IMP_Distances m_distances;
+};
+
+namespace {
+
+// Documents are small; anything larger is not one.
+const std::streamoff kMaxDocumentBytes = std::streamoff(1) << 31;
+
+int32 width_of(const BBitmap* bitmap)
+{
+    return bitmap->Bounds().IntegerWidth() + 1;
+}
+
+int32 height_of(const BBitmap* bitmap)
+{
+    return bitmap->Bounds().IntegerHeight() + 1;
+}
+
+bool has_clay(const Matter* matter)
+{
+    const float* height = matter->GetClay();
+    const int32 points = matter->ClayIntegerWidth() * matter->ClayIntegerHeight();
+    return std::any_of(height, height + points, [](float h) { return h != 0; });
+}
+
+} // namespace
+
+BatchDocument::BatchDocument(const char* applicationFolder)
+{
+    entry_ref folder;
+    get_ref_for_path(applicationFolder != nullptr ? applicationFolder : "/", &folder);
+    m_handler = new BatchHandler(&folder);
+}
+
+BatchDocument::~BatchDocument()
+{
+    delete m_document;
+    if (m_handler->Lock())
+        m_handler->Quit();
+}
+
+int32 BatchDocument::Open(const char* path, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = errno == ENOENT ? "no such file" : std::strerror(errno);
+        return -1;
+    }
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size <= 0 || size > kMaxDocumentBytes) {
+        *error = "not a Tovo document";
+        return -1;
+    }
+    std::vector<char> bytes((size_t)size);
+    if (!file.read(bytes.data(), size)) {
+        *error = "cannot be read";
+        return -1;
+    }
+    BMessage message;
+    if (message.Unflatten(bytes.data(), (ssize_t)bytes.size()) != B_OK ||
+        message.what != QX_DOCUMENT_WHAT) {
+        *error = "not a Tovo document, or damaged";
+        return -1;
+    }
+    m_document = new TovoDocument(m_handler, nullptr);
+    m_document->UnArchive(&message);
+    // The window would open such a document without its deformation; a batch
+    // run must not pass that off as the document's result.
+    if (message.HasData("matter", B_RAW_TYPE) && !m_document->HasStoredRubber()) {
+        *error = "its deformation is damaged";
+        return -1;
+    }
+    return 0;
+}
+
+int32 BatchDocument::PrepareWithOwnPicture(std::string* error)
+{
+    const BPath& imagePath = m_document->ImagePath();
+    if (imagePath.InitCheck() != B_OK || imagePath.Path()[0] == '\0') {
+        *error = "it names no picture";
+        return -1;
+    }
+    BBitmap* source = nullptr;
+    std::string reason;
+    if (read_image_file(imagePath.Path(), &source, &reason) != 0) {
+        *error = std::string("its picture ") + imagePath.Path() + ": " + reason;
+        return -1;
+    }
+    source = as_rgb32(source);
+    // The rubber was stored at the size the picture was worked on then.
+    BBitmap* working = nullptr;
+    if (m_document->HasStoredRubber() && (m_document->StoredImageWidth() != width_of(source) ||
+                                          m_document->StoredImageHeight() != height_of(source)))
+        working = as_rgb32(ScaleBitmap(source, float(m_document->StoredImageWidth() - 1),
+                                       float(m_document->StoredImageHeight() - 1), 1));
+    if (working == nullptr)
+        working = new BBitmap(source);
+    m_document->SetBitmap(source, working);
+    return 0;
+}
+
+void BatchDocument::PrepareWithoutPicture()
+{
+    int32 width = m_document->HasStoredRubber() ? m_document->StoredImageWidth() : 64;
+    int32 height = m_document->HasStoredRubber() ? m_document->StoredImageHeight() : 64;
+    BBitmap* plain = new BBitmap(BRect(0, 0, width - 1, height - 1), B_RGB32);
+    std::memset(plain->Bits(), 0xFF, (size_t)plain->BitsLength());
+    m_document->SetBitmap(new BBitmap(plain), plain);
+}
+
+BBitmap* BatchDocument::SourcePicture() const
+{
+    return m_document != nullptr ? m_document->GetOriginalBitmap() : nullptr;
+}
+
+// FIXME: to be the editor's full-size export once it is shared; until then
+// the same steps: the matter re-sampled to the picture, every layer, full
+// quality.
+BBitmap* BatchDocument::RenderFullSize(const BBitmap* picture) const
+{
+    Matter* model = m_document->GetMatter();
+    if (model == nullptr || model->InitStatus() != 0)
+        return nullptr;
+    const int32 width = width_of(picture);
+    const int32 height = height_of(picture);
+    BBitmap input(picture->Bounds(), B_RGB32);
+    BBitmap* output = new BBitmap(picture->Bounds(), B_RGB32);
+    if (!input.IsValid() || !output->IsValid() || input.ImportBits(picture) != B_OK) {
+        delete output;
+        return nullptr;
+    }
+    Matter matter(model, (uint32*)input.Bits(), (uint32*)output->Bits(), width, height);
+    if (matter.InitStatus() != 0) {
+        delete output;
+        return nullptr;
+    }
+    matter.SetSpeedFlag(false);
+    // Flat clay is no clay: the picture is not shaded then, as in the window.
+    matter.SetLayerState(MATTER_LAYER_RUBBER);
+    if (has_clay(&matter))
+        matter.EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+    matter.RenderClay(matter.ImageBounds());
+    return output;
+}

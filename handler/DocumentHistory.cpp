@@ -1,0 +1,320 @@
+#include "DocumentHistory.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <Matter.h>
+
+namespace {
+
+// Tiles of 64 x 64 cells: small enough that a stroke keeps little beyond
+// what it touched, large enough that the per-tile bookkeeping stays a
+// fraction of the bytes (32 KB of rubber, 16 KB of clay per tile).
+const int32 kTileSize = 64;
+
+enum
+{
+    kRubberField = 0,
+    kClayField = 1,
+};
+
+bool same_light(const illumination_t& a, const illumination_t& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool same_material(const material_t& a, const material_t& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+DocumentHistory::DocumentHistory(size_t limit) : m_limit(limit) {}
+
+DocumentHistory::~DocumentHistory() = default;
+
+bool DocumentHistory::fields_of(Matter* matter, Field fields[2]) const
+{
+    if (matter == nullptr || matter->InitStatus() != 0)
+        return false;
+    fields[kRubberField] = {(uint8*)matter->GetRubber(), matter->RubberIntegerWidth(),
+                            matter->RubberIntegerHeight(), int32(sizeof(rubber_t))};
+    fields[kClayField] = {(uint8*)matter->GetClay(), matter->ClayIntegerWidth(),
+                          matter->ClayIntegerHeight(), int32(sizeof(float))};
+    return fields[kRubberField].data != nullptr && fields[kClayField].data != nullptr;
+}
+
+bool DocumentHistory::matches_baseline(Matter* matter, Field fields[2]) const
+{
+    if (matter != m_matter || !fields_of(matter, fields))
+        return false;
+    for (int32 f = 0; f < 2; f++) {
+        if (fields[f].width != m_shape[f].width || fields[f].height != m_shape[f].height)
+            return false;
+    }
+    return true;
+}
+
+void DocumentHistory::Reset(Matter* matter, bool savedHere)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_steps.clear();
+    m_cursor = 0;
+    m_bytes = 0;
+    m_saved = savedHere ? 0 : -1;
+    Field fields[2];
+    m_matter = nullptr;
+    for (int32 f = 0; f < 2; f++) {
+        m_baseline[f].clear();
+        m_baseline[f].shrink_to_fit();
+        m_shape[f] = Field();
+    }
+    if (!fields_of(matter, fields))
+        return;
+    m_matter = matter;
+    for (int32 f = 0; f < 2; f++) {
+        m_shape[f] = fields[f];
+        size_t size = size_t(fields[f].width) * size_t(fields[f].height) * fields[f].cell_bytes;
+        m_baseline[f].assign(fields[f].data, fields[f].data + size);
+    }
+    matter->Illumination(&m_illumination, &m_material);
+}
+
+int32 DocumentHistory::tiles_across(const Field& field) const
+{
+    return (field.width + kTileSize - 1) / kTileSize;
+}
+
+int32 DocumentHistory::tile_count(const Field& field) const
+{
+    return tiles_across(field) * ((field.height + kTileSize - 1) / kTileSize);
+}
+
+DocumentHistory::TileRows DocumentHistory::tile_rows(const Field& field, int32 index) const
+{
+    const int32 across = tiles_across(field);
+    const int32 left = (index % across) * kTileSize;
+    const int32 top = (index / across) * kTileSize;
+    const int32 right = std::min(left + kTileSize, field.width);
+    TileRows rows;
+    rows.top = top;
+    rows.bottom = std::min(top + kTileSize, field.height);
+    rows.row_bytes = size_t(field.width) * field.cell_bytes;
+    rows.left_bytes = size_t(left) * field.cell_bytes;
+    rows.run_bytes = size_t(right - left) * field.cell_bytes;
+    return rows;
+}
+
+bool DocumentHistory::tile_differs(const Field& field, const uint8* baseline, int32 index) const
+{
+    const TileRows rows = tile_rows(field, index);
+    for (int32 y = rows.top; y < rows.bottom; y++) {
+        size_t offset = size_t(y) * rows.row_bytes + rows.left_bytes;
+        if (std::memcmp(field.data + offset, baseline + offset, rows.run_bytes) != 0)
+            return true;
+    }
+    return false;
+}
+
+void DocumentHistory::copy_tile(const Field& field, uint8* grid, int32 index,
+                                std::vector<uint8>* packed, bool toPacked) const
+{
+    const TileRows rows = tile_rows(field, index);
+    if (toPacked)
+        packed->resize(rows.run_bytes * size_t(rows.bottom - rows.top));
+    uint8* run = packed->data();
+    for (int32 y = rows.top; y < rows.bottom; y++, run += rows.run_bytes) {
+        uint8* cells = grid + size_t(y) * rows.row_bytes + rows.left_bytes;
+        if (toPacked)
+            std::memcpy(run, cells, rows.run_bytes);
+        else
+            std::memcpy(cells, run, rows.run_bytes);
+    }
+}
+
+bool DocumentHistory::Commit(Matter* matter, const char* name)
+{
+    Field fields[2];
+    if (!matches_baseline(matter, fields))
+        return false;
+    auto step = std::make_unique<Step>();
+    step->name = name != nullptr ? name : "";
+    for (int32 f = 0; f < 2; f++) {
+        uint8* baseline = m_baseline[f].data();
+        for (int32 index = 0; index < tile_count(fields[f]); index++) {
+            if (!tile_differs(fields[f], baseline, index))
+                continue;
+            Tile tile{f, index, {}};
+            copy_tile(fields[f], baseline, index, &tile.bytes, true);
+            // The baseline follows the matter: the tile as it is now.
+            std::vector<uint8> now;
+            copy_tile(fields[f], fields[f].data, index, &now, true);
+            copy_tile(fields[f], baseline, index, &now, false);
+            step->bytes += tile.bytes.size() + sizeof(Tile);
+            step->tiles.push_back(std::move(tile));
+        }
+    }
+    illumination_t illumination;
+    material_t material;
+    matter->Illumination(&illumination, &material);
+    if (!same_light(illumination, m_illumination) || !same_material(material, m_material)) {
+        step->has_light = true;
+        step->illumination = m_illumination;
+        step->material = m_material;
+        m_illumination = illumination;
+        m_material = material;
+    }
+    if (step->tiles.empty() && !step->has_light)
+        return false;
+    step->bytes += sizeof(Step) + step->name.size();
+
+    std::lock_guard<std::mutex> guard(m_lock);
+    // A new step replaces the steps that were undone.
+    if (m_saved > int64(m_cursor))
+        m_saved = -1;
+    while (m_steps.size() > m_cursor) {
+        m_bytes -= m_steps.back()->bytes;
+        m_steps.pop_back();
+    }
+    m_bytes += step->bytes;
+    m_steps.push_back(std::move(step));
+    m_cursor++;
+    drop_to_limit();
+    return true;
+}
+
+void DocumentHistory::drop_to_limit()
+{
+    while (m_bytes > m_limit && !m_steps.empty()) {
+        m_bytes -= m_steps.front()->bytes;
+        m_steps.pop_front();
+        if (m_cursor > 0)
+            m_cursor--;
+        // The state before the dropped step can no longer be reached.
+        m_saved = m_saved > 0 ? m_saved - 1 : -1;
+    }
+}
+
+void DocumentHistory::swap_in(Matter* matter, Step* step)
+{
+    Field fields[2];
+    fields_of(matter, fields);
+    std::vector<uint8> shown;
+    for (Tile& tile : step->tiles) {
+        const Field& field = fields[tile.field];
+        copy_tile(field, field.data, tile.index, &shown, true);
+        copy_tile(field, field.data, tile.index, &tile.bytes, false);
+        copy_tile(field, m_baseline[tile.field].data(), tile.index, &tile.bytes, false);
+        tile.bytes.swap(shown);
+    }
+    if (step->has_light) {
+        illumination_t illumination;
+        material_t material;
+        matter->Illumination(&illumination, &material);
+        matter->SetIllumination(&step->illumination, &step->material, false);
+        // What the matter holds now, which may round the direction it was
+        // given.
+        matter->Illumination(&m_illumination, &m_material);
+        step->illumination = illumination;
+        step->material = material;
+    }
+}
+
+bool DocumentHistory::Undo(Matter* matter)
+{
+    Field fields[2];
+    if (!matches_baseline(matter, fields))
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_cursor == 0)
+        return false;
+    swap_in(matter, m_steps[m_cursor - 1].get());
+    m_cursor--;
+    return true;
+}
+
+bool DocumentHistory::Redo(Matter* matter)
+{
+    Field fields[2];
+    if (!matches_baseline(matter, fields))
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_cursor >= m_steps.size())
+        return false;
+    swap_in(matter, m_steps[m_cursor].get());
+    m_cursor++;
+    return true;
+}
+
+bool DocumentHistory::CanUndo() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_cursor > 0;
+}
+
+bool DocumentHistory::CanRedo() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_cursor < m_steps.size();
+}
+
+std::string DocumentHistory::UndoName() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_cursor > 0 ? m_steps[m_cursor - 1]->name : std::string();
+}
+
+std::string DocumentHistory::RedoName() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_cursor < m_steps.size() ? m_steps[m_cursor]->name : std::string();
+}
+
+int32 DocumentHistory::CountSteps() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return int32(m_steps.size());
+}
+
+size_t DocumentHistory::Bytes() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bytes;
+}
+
+size_t DocumentHistory::BaselineBytes() const
+{
+    return m_baseline[0].size() + m_baseline[1].size();
+}
+
+size_t DocumentHistory::Limit() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_limit;
+}
+
+void DocumentHistory::SetLimit(size_t limit)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_limit = limit;
+    drop_to_limit();
+}
+
+void DocumentHistory::MarkSaved()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_saved = int64(m_cursor);
+}
+
+void DocumentHistory::ForgetSaved()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_saved = -1;
+}
+
+bool DocumentHistory::AtSaved() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_saved == int64(m_cursor);
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <Illumination.h>
+#include <SupportDefs.h>
+
+class Matter;
+
+// The default bound of a document's history, in bytes.
+#define TOVO_DEFAULT_HISTORY_BYTES (size_t(256) << 20)
+
+// The undo history of one document: many levels of steps, each one user
+// action (a stroke from press to release, a stamp, a light change). A step
+// keeps only the tiles of the rubber and the clay that the action changed,
+// and the light and material when they changed, so a history costs what was
+// touched, not whole copies.
+//
+// How a step is found: the history keeps a baseline, a copy of the fields
+// and of the light as they were after the last step. Commit compares the
+// matter with it tile by tile (memcmp, so the comparison is exact and needs
+// nothing from the tool), takes the baseline's content of every tile that
+// differs into a new step and brings the baseline up to date. A step holds
+// the side of each tile that is not shown: undoing swaps it with the
+// matter's, so the step then holds what redoing brings back, and redo is
+// the same swap again. Every tool, present or future, is covered without
+// code of its own, including cells of the rubber's border that no render
+// touches.
+//
+// The bound counts the steps' bytes; the oldest steps are dropped first
+// (a step larger than the bound is dropped at once). The baseline is one
+// copy of the rubber and the clay on top of the bound.
+//
+// Saved state: MarkSaved() remembers the position; AtSaved() says whether
+// the matter is at that position again (false once it can no longer be
+// reached, after its steps were dropped or replaced).
+//
+// Threads and locks: Reset, Commit, Undo and Redo change the matter and run
+// under the document's lock. The names, counts, bytes and the saved state
+// may be read from any thread (the window's, for its menu): an internal
+// mutex guards them.
+class DocumentHistory
+{
+public:
+    explicit DocumentHistory(size_t limit = TOVO_DEFAULT_HISTORY_BYTES);
+    ~DocumentHistory();
+
+    // Forgets every step and takes the matter (null or unusable: none) as
+    // the baseline. The saved position becomes the present one when
+    // savedHere, else unreachable.
+    void Reset(Matter* matter, bool savedHere);
+    // Records what changed since the last step under name; false (and no
+    // step) when nothing did or the matter is not the baseline's.
+    bool Commit(Matter* matter, const char* name);
+    // Brings back the state before the last step (after the next one);
+    // false when there is none. The caller renders again.
+    bool Undo(Matter* matter);
+    bool Redo(Matter* matter);
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The name of the step Undo (Redo) would take back (bring back); empty
+    // when there is none.
+    std::string UndoName() const;
+    std::string RedoName() const;
+    int32 CountSteps() const;
+    // The bytes held by the steps (the bound applies to these).
+    size_t Bytes() const;
+    // The bytes of the baseline copy.
+    size_t BaselineBytes() const;
+    size_t Limit() const;
+    // Drops the oldest steps until the bytes fit.
+    void SetLimit(size_t limit);
+
+    void MarkSaved();
+    void ForgetSaved();
+    bool AtSaved() const;
+
+private:
+    struct Tile
+    {
+        int32 field;
+        int32 index;
+        std::vector<uint8> bytes;
+    };
+    struct Step
+    {
+        std::string name;
+        std::vector<Tile> tiles;
+        bool has_light = false;
+        illumination_t illumination;
+        material_t material;
+        size_t bytes = 0;
+    };
+    // One field of the matter seen as rows of cells.
+    struct Field
+    {
+        uint8* data = nullptr;
+        int32 width = 0;
+        int32 height = 0;
+        int32 cell_bytes = 0;
+    };
+
+    // Where a tile's rows lie in its field: rows top .. bottom - 1, each
+    // run_bytes long from left_bytes into the row.
+    struct TileRows
+    {
+        int32 top;
+        int32 bottom;
+        size_t row_bytes;
+        size_t left_bytes;
+        size_t run_bytes;
+    };
+
+    bool fields_of(Matter* matter, Field fields[2]) const;
+    TileRows tile_rows(const Field& field, int32 index) const;
+    bool matches_baseline(Matter* matter, Field fields[2]) const;
+    // The number of tiles across and down a field.
+    int32 tiles_across(const Field& field) const;
+    int32 tile_count(const Field& field) const;
+    // Whether the field and the baseline differ inside the tile.
+    bool tile_differs(const Field& field, const uint8* baseline, int32 index) const;
+    // Copies the tile between the field (or baseline) and a packed buffer.
+    void copy_tile(const Field& field, uint8* grid, int32 index, std::vector<uint8>* packed,
+                   bool toPacked) const;
+    void swap_in(Matter* matter, Step* step);
+    void drop_to_limit();
+
+    std::vector<uint8> m_baseline[2];
+    Field m_shape[2];
+    const Matter* m_matter = nullptr;
+    illumination_t m_illumination = {};
+    material_t m_material = {};
+
+    mutable std::mutex m_lock;
+    std::deque<std::unique_ptr<Step>> m_steps;
+    // Steps applied: m_steps[0 .. m_cursor - 1] are undoable.
+    size_t m_cursor = 0;
+    // The position of the saved state, -1 when unreachable.
+    int64 m_saved = 0;
+    size_t m_bytes = 0;
+    size_t m_limit;
+};

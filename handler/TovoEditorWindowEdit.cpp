@@ -1,0 +1,40 @@
+// The Edit menu of the editor window: undo and redo of the document's
+// history, named after the step each would take back or bring back.
+#include "TovoEditorWindow.h"
+
+#include <memory>
+
+#include <MenuItem.h>
+#include <PopUpMenu.h>
+#include <QxBitmapView.h>
+#include <QxDDButton.h>
+
+#include "TovoDocument.h"
+
+namespace {
+
+// label is a buffer of the document's (deleted here); null gives the plain
+// verb, disabled.
+BMenuItem* history_item(char* label, const char* verb, uint32 what, uint32 modifiers)
+{
+    std::unique_ptr<char[]> owned(label);
+    BMenuItem* item =
+        new BMenuItem(label != nullptr ? label : verb, new BMessage(what), 'Z', modifiers);
+    item->SetEnabled(label != nullptr);
+    return item;
+}
+
+} // namespace
+
+void TovoEditorWindow::pop_up_edit_menu()
+{
+    BPopUpMenu* menu = new BPopUpMenu("edit", false, false);
+    menu->AddItem(
+        history_item(m_tovo_document->LastUndoOperation(), "Undo", TOVO_UNDO, B_COMMAND_KEY));
+    menu->AddItem(history_item(m_tovo_document->LastRedoOperation(), "Redo", TOVO_REDO,
+                               B_COMMAND_KEY | B_SHIFT_KEY));
+    menu->SetTargetForItems(this);
+    BPoint where = m_host->ConvertToScreen(m_edit_button->Frame().LeftBottom());
+    menu->Go(where, true, true);
+    delete menu;
+}

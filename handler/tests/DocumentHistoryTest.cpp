@@ -1,0 +1,358 @@
+// The document's undo history: strokes and stamps of every kind undone and
+// redone exactly, names, the dirty state against the saved file, the memory
+// bound and light changes.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Bitmap.h>
+#include <Entry.h>
+#include <Illumination.h>
+#include <Matter.h>
+#include <Transformer.h>
+
+#include "Deformations.h"
+#include "DocumentHistory.h"
+#include "DocumentTestSupport.h"
+#include "TovoDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The rubber and clay of a matter, to compare exactly.
+struct Fields
+{
+    std::vector<rubber_t> rubber;
+    std::vector<float> clay;
+};
+
+Fields fields_of(Matter* matter)
+{
+    Fields fields;
+    const rubber_t* rubber = matter->GetRubber();
+    fields.rubber.assign(rubber, rubber + size_t(matter->RubberIntegerWidth()) *
+                                              size_t(matter->RubberIntegerHeight()));
+    const float* clay = matter->GetClay();
+    fields.clay.assign(clay, clay + size_t(matter->ClayIntegerWidth()) *
+                                        size_t(matter->ClayIntegerHeight()));
+    return fields;
+}
+
+bool same_fields(const Fields& a, const Fields& b)
+{
+    return a.rubber.size() == b.rubber.size() && a.clay.size() == b.clay.size() &&
+           std::memcmp(a.rubber.data(), b.rubber.data(), a.rubber.size() * sizeof(rubber_t)) == 0 &&
+           std::memcmp(a.clay.data(), b.clay.data(), a.clay.size() * sizeof(float)) == 0;
+}
+
+std::string label(char* text)
+{
+    std::unique_ptr<char[]> owned(text);
+    return text != nullptr ? std::string(text) : std::string("(none)");
+}
+
+class DocumentHistoryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        use_temporary_settings();
+        char name[] = "/tmp/tovo-history-XXXXXX";
+        m_folder = mkdtemp(name);
+        m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
+    }
+    void TearDown() override
+    {
+        quit_handler(m_handler);
+        fs::remove_all(m_folder);
+    }
+
+    std::unique_ptr<TovoDocument> Document(int32 width, int32 height)
+    {
+        auto document = std::make_unique<TovoDocument>(m_handler, nullptr);
+        BBitmap* picture = make_picture(width, height);
+        document->SetBitmap(picture, new BBitmap(picture));
+        return document;
+    }
+
+    // One user action on the document, named as the canvas names it.
+    static void Act(TovoDocument* document, const char* name, void (*action)(TovoDocument*))
+    {
+        document->UndoAction(name);
+        action(document);
+        document->EndUndoAction();
+    }
+
+    // Saves the document into a new file of the test folder.
+    void Save(TovoDocument* document)
+    {
+        std::string path = m_folder + "/saved.tovo";
+        std::ofstream(path).close();
+        entry_ref ref;
+        ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+        ASSERT_EQ(document->Save(&ref), 0);
+    }
+
+    StandInHandler* m_handler = nullptr;
+    std::string m_folder;
+};
+
+void twirl(TovoDocument* document)
+{
+    rubber_stroke(document->GetMatter(), RubberStroke::twirl, 40, 40, 120, 90, 0.6f);
+}
+
+void stamp(TovoDocument* document)
+{
+    tool_named(document, "Ellipsoid")->Operation(150, 60, nullptr);
+}
+
+void nothing(TovoDocument*) {}
+
+} // namespace
+
+// Fifty strokes and stamps of every tool, on a photo-sized picture, some
+// reaching over the edges into the rubber's border: undoing all of them
+// passes through every state they went through, redoing all of them too,
+// exactly.
+TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
+{
+    const int32 size = 1024;
+    std::unique_ptr<TovoDocument> document = Document(size, size);
+    Matter* matter = document->GetMatter();
+    ASSERT_EQ(matter->InitStatus(), 0);
+    Transformer* untovo = tool_named(document.get(), "UnTovo");
+    Transformer* scalene = tool_named(document.get(), "Scalene");
+    Transformer* ellipsoid = tool_named(document.get(), "Ellipsoid");
+    ASSERT_TRUE(untovo != nullptr && scalene != nullptr && ellipsoid != nullptr);
+
+    std::vector<Fields> states = {fields_of(matter)};
+    std::vector<std::string> names;
+    uint32 seed = 12345;
+    auto next = [&seed](int32 range) {
+        seed = seed * 1103515245u + 12345u;
+        // From a little outside the image, so that some strokes reach into
+        // the border.
+        return float(int32((seed >> 8) % uint32(range + 80)) - 40);
+    };
+    for (int32 i = 0; i < 50; i++) {
+        float x0 = next(size), y0 = next(size), x1 = next(size), y1 = next(size);
+        document->UndoAction(("step " + std::to_string(i)).c_str());
+        switch (i % 6) {
+        case 0:
+            rubber_stroke(matter, RubberStroke::twirl, x0, y0, x1, y1, 0.8f);
+            break;
+        case 1:
+            rubber_stroke(matter, RubberStroke::zoom, x0, y0, x1, y1, 1.4f);
+            break;
+        case 2:
+            rubber_stroke(matter, RubberStroke::move, x0, y0, x1, y1, 12);
+            break;
+        case 3:
+            // UnTovo along the stroke, pulling part of the deformation back.
+            for (int32 k = 0; k <= 10; k++)
+                untovo->Operation(x0 + (x1 - x0) * k / 10, y0 + (y1 - y0) * k / 10, nullptr);
+            break;
+        case 4:
+            scalene->Operation(std::clamp(x0, 0.0f, size - 1.0f), std::clamp(y0, 0.0f, size - 1.0f),
+                               nullptr);
+            break;
+        case 5:
+            ellipsoid->Operation(std::clamp(x0, 0.0f, size - 1.0f),
+                                 std::clamp(y0, 0.0f, size - 1.0f), nullptr);
+            break;
+        }
+        ASSERT_TRUE(document->EndUndoAction()) << "step " << i << " changed nothing";
+        states.push_back(fields_of(matter));
+        names.push_back("step " + std::to_string(i));
+    }
+    DocumentHistory* history = document->History();
+    EXPECT_EQ(history->CountSteps(), 50);
+    std::printf("History of 50 mixed steps on %d x %d: %zu bytes in the steps (%.1f MB), "
+                "%zu bytes of baseline (%.1f MB), bound %zu MB\n",
+                size, size, history->Bytes(), history->Bytes() / 1048576.0,
+                history->BaselineBytes(), history->BaselineBytes() / 1048576.0,
+                history->Limit() >> 20);
+
+    for (int32 i = 49; i >= 0; i--) {
+        EXPECT_EQ(label(document->LastUndoOperation()), "Undo " + names[i]);
+        ASSERT_TRUE(document->UndoStep());
+        ASSERT_TRUE(same_fields(fields_of(matter), states[i])) << "after undoing step " << i;
+    }
+    EXPECT_FALSE(document->UndoStep());
+    EXPECT_EQ(document->LastUndoOperation(), nullptr);
+    for (int32 i = 0; i < 50; i++) {
+        EXPECT_EQ(label(document->LastRedoOperation()), "Redo " + names[i]);
+        ASSERT_TRUE(document->RedoStep());
+        ASSERT_TRUE(same_fields(fields_of(matter), states[i + 1])) << "after redoing step " << i;
+    }
+    EXPECT_FALSE(document->RedoStep());
+}
+
+// The document is dirty exactly when it differs from its saved state, in
+// whatever order the user goes back and forth.
+TEST_F(DocumentHistoryTest, DirtyExactlyWhenDifferentFromTheSavedState)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    TovoDocument* d = document.get();
+    EXPECT_FALSE(d->IsDirty());
+    // A press that changes nothing is no step and leaves the document clean.
+    Act(d, "Nothing", nothing);
+    EXPECT_FALSE(d->IsDirty());
+    EXPECT_EQ(d->History()->CountSteps(), 0);
+
+    struct Move
+    {
+        const char* what;
+        bool dirty;
+    } moves[] = {
+        {"twirl", true},
+        {"undo", false},
+        {"redo", true},
+        {"save", false},
+        {"stamp", true},
+        {"undo", false},
+        {"undo", true},
+        {"redo", false},
+        {"redo", true},
+        {"undo", false},
+        // A new step after an undo replaces the undone one; the saved state
+        // before it stays within reach.
+        {"twirl", true},
+        {"undo", false},
+        {"redo", true},
+    };
+    for (const Move& move : moves) {
+        std::string what = move.what;
+        if (what == "twirl")
+            Act(d, "Twirl", twirl);
+        else if (what == "stamp")
+            Act(d, "Stamp", stamp);
+        else if (what == "undo")
+            d->UndoStep();
+        else if (what == "redo")
+            d->RedoStep();
+        else if (what == "save")
+            Save(d);
+        EXPECT_EQ(d->IsDirty(), move.dirty) << "after " << what;
+    }
+
+    // A new step after undoing past the saved state: the saved state can
+    // never come back.
+    Save(d);
+    d->UndoStep();
+    Act(d, "Stamp", stamp);
+    EXPECT_TRUE(d->IsDirty());
+    d->UndoStep();
+    EXPECT_TRUE(d->IsDirty());
+    EXPECT_EQ(label(d->LastRedoOperation()), "Redo Stamp");
+}
+
+// The bound drops the oldest steps first; what is left still undoes
+// exactly, and the saved state before the dropped steps is gone for good.
+TEST_F(DocumentHistoryTest, BoundDropsTheOldestStepsFirst)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    TovoDocument* d = document.get();
+    Matter* matter = d->GetMatter();
+    std::vector<Fields> states = {fields_of(matter)};
+    for (int32 i = 0; i < 6; i++) {
+        d->UndoAction(("twirl " + std::to_string(i)).c_str());
+        rubber_stroke(matter, RubberStroke::twirl, 40 + 30 * i, 50, 60 + 30 * i, 150, 0.5f);
+        ASSERT_TRUE(d->EndUndoAction());
+        states.push_back(fields_of(matter));
+    }
+    DocumentHistory* history = d->History();
+    ASSERT_EQ(history->CountSteps(), 6);
+    const size_t all = history->Bytes();
+    // Room for about half of them.
+    history->SetLimit(all / 2);
+    EXPECT_LE(history->Bytes(), all / 2);
+    const int32 kept = history->CountSteps();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 6);
+    for (int32 i = 5; i >= 6 - kept; i--) {
+        EXPECT_EQ(label(d->LastUndoOperation()), "Undo twirl " + std::to_string(i));
+        ASSERT_TRUE(d->UndoStep());
+        EXPECT_TRUE(same_fields(fields_of(matter), states[i]));
+    }
+    EXPECT_FALSE(d->UndoStep());
+    // The new document was clean before the first twirl, which is gone.
+    EXPECT_TRUE(d->IsDirty());
+
+    // A step larger than the whole bound is not kept.
+    history->SetLimit(1024);
+    EXPECT_EQ(history->CountSteps(), 0);
+    Act(d, "Twirl", twirl);
+    EXPECT_EQ(history->CountSteps(), 0);
+    EXPECT_LE(history->Bytes(), size_t(1024));
+}
+
+// A light change is a step of its own; undoing it gives back the light and
+// the material and leaves the fields alone.
+TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    TovoDocument* d = document.get();
+    Matter* matter = d->GetMatter();
+    Act(d, "Stamp", stamp);
+    illumination_t before;
+    material_t beforeMaterial;
+    matter->Illumination(&before, &beforeMaterial);
+    Fields fields = fields_of(matter);
+
+    d->UndoAction("Light");
+    illumination_t light = {0.6f, -0.48f, -0.64f, 0.9f, 0.8f, 0.7f, 0.2f, 0.3f, 0.1f, 0.5f, 0.6f};
+    material_t material = {0.8f, 0.7f, 0.3f, 20};
+    matter->SetIllumination(&light, &material, true);
+    ASSERT_TRUE(d->EndUndoAction());
+    illumination_t after;
+    material_t afterMaterial;
+    matter->Illumination(&after, &afterMaterial);
+
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Light");
+    ASSERT_TRUE(d->UndoStep());
+    illumination_t now;
+    material_t nowMaterial;
+    matter->Illumination(&now, &nowMaterial);
+    // The matter keeps its light's direction normalised: given back, it may
+    // round in the last place.
+    EXPECT_NEAR(now.light_x, before.light_x, 1e-6);
+    EXPECT_NEAR(now.light_y, before.light_y, 1e-6);
+    EXPECT_NEAR(now.light_z, before.light_z, 1e-6);
+    EXPECT_EQ(std::memcmp(&now.I_p_r, &before.I_p_r, sizeof now - 3 * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&nowMaterial, &beforeMaterial, sizeof nowMaterial), 0);
+    EXPECT_TRUE(same_fields(fields_of(matter), fields));
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Stamp");
+
+    ASSERT_TRUE(d->RedoStep());
+    matter->Illumination(&now, &nowMaterial);
+    EXPECT_NEAR(now.light_x, after.light_x, 1e-6);
+    EXPECT_NEAR(now.light_y, after.light_y, 1e-6);
+    EXPECT_EQ(now.I_a_g, after.I_a_g);
+    EXPECT_EQ(nowMaterial.exponent, afterMaterial.exponent);
+}
+
+// A new picture (or scale) gives the document a new matter and a new
+// history: no step of the old one can reach into the new fields.
+TEST_F(DocumentHistoryTest, NewPictureStartsANewHistory)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    TovoDocument* d = document.get();
+    Act(d, "Twirl", twirl);
+    ASSERT_EQ(d->History()->CountSteps(), 1);
+    BBitmap* picture = make_picture(320, 240);
+    d->SetBitmap(picture, new BBitmap(picture));
+    EXPECT_EQ(d->History()->CountSteps(), 0);
+    EXPECT_FALSE(d->UndoStep());
+    Act(d, "Stamp", stamp);
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Stamp");
+}

@@ -1,0 +1,37 @@
+#include "Push.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "RubberPrimitives.h"
+#include "ToolAddOn.h"
+
+namespace {
+
+const rubber_tool_parameter kParameters[] = {
+    {"strength", "Strength (%)",
+     "How far the picture moves sideways for each pixel of the stroke", 0, 100, 50},
+};
+
+const rubber_tool_description kPush = {
+    {"Push", "Push moves the picture to the left of the stroke; Shift moves it to the right.", TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-push"},
+    kParameters, 1, false};
+
+} // namespace
+
+Push::Push(BMessage* archive) : RubberTool(archive, kPush) {}
+
+BRect Push::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
+                       RDP_Parameters* parameters)
+{
+    if (dab.x == dab.fromX && dab.y == dab.fromY)
+        return BRect(0, 0, 0, 0);
+    const float amount = Value(0) / 100;
+    float values[3] = {dab.x - dab.fromX, dab.y - dab.fromY, dab.reverse ? -amount : amount};
+    parameters->x = dab.fromX;
+    parameters->y = dab.fromY;
+    parameters->values = values;
+    return RDP_push(inputs, outputs, parameters);
+}
+
+RUBBER_TOOL_ADD_ON(Push, kPush)
