@@ -13,9 +13,13 @@
 #include <Entry.h>
 #include <File.h>
 #include <IMP_Distances.h>
+#include <InterfaceDefs.h>
+#include <MessageFilter.h>
 #include <NodeInfo.h>
 #include <Path.h>
 #include <QxAddOnHandler.h>
+#include <QxAddOnsWindow.h>
+#include <Window.h>
 
 #include "HandlerAlerts.h"
 #include "HandlerResources.h"
@@ -157,6 +161,10 @@ TovoDocumentHandler::TovoDocumentHandler(entry_ref* handlerFile, entry_ref* appl
 
 TovoDocumentHandler::~TovoDocumentHandler()
 {
+    // The window borrows the add-on handler: it goes first.
+    BLooper* looper = nullptr;
+    if (m_add_ons_window.LockTarget() && m_add_ons_window.Target(&looper) && looper != nullptr)
+        looper->Quit();
     delete m_transformer_handler;
     m_transformer_handler = nullptr;
     delete distances;
@@ -197,10 +205,37 @@ void TovoDocumentHandler::MessageReceived(BMessage* message)
     case TOVO_NEW_FROM_FILE:
         open_image_file(message);
         break;
+    case TOVO_SHOW_ADD_ONS:
+        show_add_ons_window();
+        break;
     default:
         QxDocumentHandler::MessageReceived(message);
         break;
     }
+}
+
+void TovoDocumentHandler::show_add_ons_window()
+{
+    BLooper* looper = nullptr;
+    if (m_add_ons_window.LockTarget() && m_add_ons_window.Target(&looper) && looper != nullptr) {
+        BWindow* window = static_cast<BWindow*>(looper);
+        if (window->IsHidden())
+            window->Show();
+        window->Activate();
+        window->Unlock();
+        return;
+    }
+    QxAddOnsWindow* window = new QxAddOnsWindow(m_transformer_handler, BRect(60, 80, 320, 440),
+                                                this, "Add-ons", "AddOnsWindow");
+    // The window cannot be closed; Escape puts it away until it is asked for.
+    window->AddCommonFilter(new BMessageFilter(
+        B_KEY_DOWN, [](BMessage* key, BHandler**, BMessageFilter* filter) -> filter_result {
+            if (key->GetInt32("raw_char", 0) != B_ESCAPE)
+                return B_DISPATCH_MESSAGE;
+            static_cast<BWindow*>(filter->Looper())->Hide();
+            return B_SKIP_MESSAGE;
+        }));
+    m_add_ons_window = BMessenger(window);
 }
 
 void TovoDocumentHandler::open_image_file(BMessage* message)

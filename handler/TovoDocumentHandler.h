@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Messenger.h>
+
 #include <QxDocumentHandler.h>
 
 #include "TovoHandlerServices.h"
@@ -15,6 +17,9 @@ enum
     TOVO_NEW_PLAIN_COLOR = 'NePC',
     // "refs": a new document on the image read from the first file.
     TOVO_NEW_FROM_FILE = 'NewF',
+    // Shows the Add-ons window of the tool add-ons (made once, then brought
+    // to the front); Escape hides it again.
+    TOVO_SHOW_ADD_ONS = 'ShAO',
 };
 
 // The document handler of deformation documents, made by the add-on's
@@ -67,9 +72,11 @@ private:
                                const entry_ref* picture = nullptr);
     void open_image_file(BMessage* message);
     void add_preset_brushes();
+    void show_add_ons_window();
 
     QxAddOnHandler* m_transformer_handler = nullptr;
     bool m_has_resources = false;
+    BMessenger m_add_ons_window;
 };
 
 // The pixel (bytes blue, green, red, 255) of a colour word.

@@ -57,8 +57,13 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
             const size_t menusBefore = Menus().size();
             if (label != nullptr)
                 AnswerNextMenu(label);
+            // This menu is answered before the next is asked for: an answer
+            // queued for the next must not reach a menu still to open.
+            size_t asked = Menus().size();
             BTestInput::MouseDown(window, BPoint(60, 8));
             BTestInput::MouseUp(window, BPoint(60, 8));
+            if (!WaitUntil([&] { return Menus().size() > asked; }))
+                return false;
             return WaitUntil([&] {
                 SyncProcessing(window);
                 return Menus().size() > menusBefore &&

@@ -21,7 +21,10 @@
 #include <QxApplication.h>
 #include <RenderWorkers.h>
 
+#include "DDTovoBitmapView.h"
 #include "ImageConversion.h"
+#include "ScaleBitmap.h"
+#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
 
@@ -205,6 +208,21 @@ void EditorApplicationTest::Sync(const BMessenger& looper)
 {
     BMessage reply;
     looper.SendMessage('sync', &reply);
+}
+
+BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
+{
+    TovoDocument* document = window->GetTovoDocument();
+    BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+    if (half == nullptr || !window->Lock())
+        return nullptr;
+    window->SetCanvasBitmap(half);
+    window->Unlock();
+    BMessage scaled(TOVO_SET_BITMAP);
+    scaled.AddPointer("bitmap", half);
+    window->PostMessage(&scaled);
+    SyncProcessing(window);
+    return document->GetWorkingBitmap() == half ? half : nullptr;
 }
 
 void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)
