@@ -123,7 +123,7 @@ TEST_F(EditorWindowTest, WindowAndHelpMenusReachPreferencesAddOnsAndAbout)
     RunApplication([&](QxApplication*) {
         TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
         ASSERT_NE(window, nullptr);
-        const BPoint windowMenu(108, 8), helpMenu(156, 8);
+        const BPoint windowMenu(148, 8), helpMenu(196, 8);
         for (int32 round = 0; round < 2; round++) {
             AnswerNextMenu("Add-ons…");
             ASSERT_EQ(BTestInput::MouseDown(window, windowMenu), B_OK);
