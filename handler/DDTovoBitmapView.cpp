@@ -42,8 +42,13 @@ DDTovoBitmapView::DDTovoBitmapView(BRect frame, const char* name, BBitmap* bitma
                                    TovoDocument* document)
     : QxDirectDrawer(frame, name, kCanvasFlags), m_bitmap(bitmap), m_document(document)
 {
-    if (m_bitmap == nullptr)
-        m_bitmap = make_placeholder();
+    // The placeholder is the canvas's own whatever its ownership of the
+    // bitmaps it is given, and lives as long as the canvas: a gesture may
+    // still hold it as the image to go back to.
+    if (m_bitmap == nullptr) {
+        m_placeholder.reset(make_placeholder());
+        m_bitmap = m_placeholder.get();
+    }
     m_visible = m_bitmap->Bounds().OffsetToCopy(0, 0);
 }
 
@@ -55,7 +60,8 @@ DDTovoBitmapView::~DDTovoBitmapView()
 
 bool DDTovoBitmapView::may_delete(BBitmap* bitmap) const
 {
-    return m_owns_bitmap && bitmap != nullptr && bitmap != m_handed_over;
+    return m_owns_bitmap && bitmap != nullptr && bitmap != m_handed_over &&
+           bitmap != m_placeholder.get();
 }
 
 void DDTovoBitmapView::DirectDraw(BRect update, BBitmap* target)

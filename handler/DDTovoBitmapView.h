@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <MatterDrawer.h>
 #include <QxDirectDrawer.h>
 #include <TransformerCanvas.h>
@@ -52,7 +54,8 @@ enum : uint32
 class DDTovoBitmapView : public QxDirectDrawer, public TransformerCanvas, public MatterDrawer
 {
 public:
-    // With a null bitmap the canvas shows (and owns) a 200 x 300 placeholder.
+    // With a null bitmap the canvas shows a 200 x 300 placeholder, which it
+    // owns whatever SetOwnership says.
     DDTovoBitmapView(BRect frame, const char* name, BBitmap* bitmap, TovoDocument* document);
     ~DDTovoBitmapView() override;
 
@@ -168,7 +171,7 @@ private:
     void post_scaled_bitmap(BBitmap* bitmap);
     // Whether the canvas may delete bitmap when it stops showing it: when it
     // owns its bitmaps, and bitmap is not the last one it handed to the
-    // document.
+    // document (nor its placeholder, which goes with the canvas).
     bool may_delete(BBitmap* bitmap) const;
 
     BBitmap* m_bitmap = nullptr;
@@ -182,4 +185,6 @@ private:
     TovoDocument* m_document;
     // The last scaled image posted to the window; the document takes it.
     BBitmap* m_handed_over = nullptr;
+    // Made when the canvas was given no bitmap; deleted with the canvas.
+    std::unique_ptr<BBitmap> m_placeholder;
 };

@@ -2,6 +2,8 @@
 // position and image coordinates, drawing of the visible part, and the
 // sliders it sets.
 
+#include <malloc.h>
+
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,29 @@ TEST(Canvas, SetBitmapDeletesTheOldOneOnlyWhenItOwnsIt)
     canvas->SetOwnership(true);
     canvas.reset();
     EXPECT_TRUE(thirdDeleted);
+}
+
+// The editor window turns ownership off and then gives the canvas the
+// document's images; the placeholder it made itself must still go with it.
+// Counted in the C library's bytes in use (a sanitizer build has its own
+// allocator and reports the leak itself).
+TEST(Canvas, ItsPlaceholderGoesWithItWithoutOwnership)
+{
+    auto bytes_in_use = [] {
+        struct mallinfo2 info = mallinfo2();
+        return (int64)(info.uordblks + info.hblkhd);
+    };
+    BBitmap shown(BRect(0, 0, 9, 9), B_RGB32);
+    const int64 before = bytes_in_use();
+    for (int i = 0; i < 4; i++) {
+        auto canvas = std::make_unique<DDTovoBitmapView>(BRect(0, 0, 99, 99), "bitmapview",
+                                                         nullptr, nullptr);
+        canvas->SetOwnership(false);
+        canvas->SetBitmap(&shown);
+        EXPECT_EQ(canvas->Bitmap(), &shown);
+    }
+    // Four placeholders of 200 x 300 pixels would hold 960 000 bytes.
+    EXPECT_LT(bytes_in_use() - before, 100000);
 }
 
 // Image point = host point - frame left-top + visible left-top.
