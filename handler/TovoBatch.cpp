@@ -1,7 +1,6 @@
 // The batch entries of the document handler add-on (see TovoBatch.h).
 #include "TovoBatch.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include <Bitmap.h>
+#include <RenderWorkersBudget.h>
 
 #include "BatchDocument.h"
 #include "ImageConversion.h"
@@ -32,22 +32,6 @@ struct Format
     uint32 type = 0;
     std::string extension;
 };
-
-// The processors this process may run on: its affinity, lowered by a cgroup
-// quota when one is set.
-int32 usable_processors()
-{
-    cpu_set_t set;
-    int32 count = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-    std::ifstream quota("/sys/fs/cgroup/cpu.max");
-    std::string limit;
-    long period = 0;
-    if (quota >> limit >> period && limit != "max" && period > 0) {
-        long allowed = (std::stol(limit) + period - 1) / period;
-        count = std::min<int32>(count, (int32)std::max(1L, allowed));
-    }
-    return std::max<int32>(1, count);
-}
 
 // About what one picture of width x height costs while it is worked on: the
 // rubber and its buffer with their border, the clay and shading buffers, the
@@ -289,7 +273,9 @@ extern "C" int tovo_batch_apply(const TovoBatchRequest* request)
             report_error(request, &lock, job.input, reason);
         }
     };
-    int32 threads = request->jobs > 0 ? request->jobs : usable_processors();
+    int32 threads = request->jobs > 0
+                        ? request->jobs
+                        : RenderWorkersBudget::UsableProcessors(RenderWorkersBudget::Sources());
     threads = std::max<int32>(1, std::min<int32>(threads, total));
     std::vector<std::thread> workers;
     for (int32 i = 1; i < threads; i++)
