@@ -168,6 +168,14 @@ extern "C" int tovo_batch_export(const TovoBatchRequest* request)
     std::string error;
     if (!open_document(&document, request, &lock))
         return TOVO_EXIT_DOCUMENT;
+    // A slip of the keyboard must not cost the document or its picture.
+    if (same_file(output, request->document) || same_file(output, document.PicturePath())) {
+        report_error(request, &lock, output,
+                     same_file(output, request->document)
+                         ? "would replace the document itself; choose another name"
+                         : "would replace the document's own picture; choose another name");
+        return TOVO_EXIT_NOT_ALL_WRITTEN;
+    }
     if (document.PrepareWithOwnPicture(&error) != 0) {
         report_error(request, &lock, request->document, error);
         return TOVO_EXIT_NOT_ALL_WRITTEN;
@@ -233,6 +241,8 @@ extern "C" int tovo_batch_apply(const TovoBatchRequest* request)
         auto [earlier, added] = outputs.emplace(job.output, job.input);
         if (!added)
             job.refused = "its output " + job.output + " would replace that of " + earlier->second;
+        if (job.refused.empty() && same_file(job.output, request->document))
+            job.refused = "its output " + job.output + " would replace the document";
         for (int32 j = 0; j < request->inputCount && job.refused.empty(); j++) {
             if (same_file(job.output, request->inputs[j]))
                 job.refused =
