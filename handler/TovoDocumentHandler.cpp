@@ -21,6 +21,7 @@
 #include <QxAddOnsWindow.h>
 #include <Window.h>
 
+#include "DocumentHistory.h"
 #include "HandlerAlerts.h"
 #include "HandlerResources.h"
 #include "ImageConversion.h"
@@ -197,6 +198,12 @@ void TovoDocumentHandler::add_preset_brushes()
         }
         PreferencesToSave()->AddMessage("Brushes", &brushes);
     }
+    // Written out, so that the bound of every document's undo history can
+    // be found and changed in the settings file.
+    int32 megabytes = 0;
+    if (PreferencesToSave()->FindInt32(TOVO_HISTORY_MEMORY_KEY, &megabytes) != B_OK)
+        PreferencesToSave()->AddInt32(TOVO_HISTORY_MEMORY_KEY,
+                                      int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
     UnlockPreferences();
 }
 
@@ -209,6 +216,9 @@ void TovoDocumentHandler::MessageReceived(BMessage* message)
         break;
     case TOVO_NEW_FROM_FILE:
         open_image_file(message);
+        break;
+    case TOVO_OFFER_RECOVERY:
+        OfferRecovery();
         break;
     case TOVO_SHOW_ADD_ONS:
         show_add_ons_window();
@@ -303,11 +313,23 @@ int32 TovoDocumentHandler::make_document_window(entry_ref* ref, BBitmap* bitmap,
         // one.
         document->SetName(UntitledText());
     }
+    show_document_window(document, bitmap, nullptr);
+    return 0;
+}
+
+void TovoDocumentHandler::show_document_window(TovoDocument* document, BBitmap* bitmap,
+                                               std::unique_ptr<RecoveryFile> recovery)
+{
     TovoEditorWindow* window = new TovoEditorWindow(texteditorwindowarchive, document, bitmap);
     // The window has shown itself at the end of its construction.
     if (window->Lock()) {
         FinishWindowInitialization(window);
         window->Unlock();
     }
-    return 0;
+    document->StartRecovery(std::move(recovery));
+    // Documents left unsaved by a run that was killed or crashed are offered
+    // once, after the first window of this run, so that the question shows
+    // above it.
+    if (!m_recovery_offered.exchange(true))
+        PostMessage(TOVO_OFFER_RECOVERY);
 }
