@@ -210,6 +210,8 @@ void ProcessLooper::fill_with_color(BMessage* message)
     if (!lock(document->DocumentLock()))
         return;
     fill_bitmap(document->GetOriginalBitmap(), pixel);
+    // The picture is no longer its file's: the document carries it.
+    document->PictureChangedInPlace();
     fill_bitmap(document->GetWorkingBitmap(), pixel);
     // The matter renders from its own copy of the image.
     if (Matter* matter = document->GetMatter()) {
@@ -239,12 +241,10 @@ void ProcessLooper::export_full_size(BMessage* message)
                                       document->DocumentLock());
     be_app->SetCursor(B_HAND_CURSOR);
     if (picture == nullptr) {
-        tovo_alert("", "The picture could not be rendered at its full size.", "OK",
-                   B_INFO_ALERT);
+        tovo_alert("", "The picture could not be rendered at its full size.", "OK", B_INFO_ALERT);
         return;
     }
-    if (ConvertBBitmapToFile(picture, &directory, name, uint32(message->GetInt32("type", 0))) !=
-        0)
+    if (ConvertBBitmapToFile(picture, &directory, name, uint32(message->GetInt32("type", 0))) != 0)
         tovo_alert("", "Error during translating the bitmap to image file!", "OK", B_INFO_ALERT);
     delete picture;
 }
