@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OS.h>
 #include <Rect.h>
 #include <SupportDefs.h>
 
@@ -24,4 +25,19 @@ public:
     virtual void InvalidateCanvas(BRect r, bool updateNow) = 0;
     // The pointer position in host view coordinates and the buttons held.
     virtual void GetHostMouse(BPoint* where, uint32* buttons) = 0;
+    // GetHostMouse after waiting, at most timeout microseconds, until the
+    // pointer changes after the read whose change count is *changes (which
+    // it then sets to this read's count); true when it changed. A timeout of
+    // 0 reads at once. This form, for canvases that cannot tell a change,
+    // polls: it waits the whole timeout, reads, and takes the read as a
+    // change.
+    virtual bool WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
+                               bigtime_t timeout)
+    {
+        if (timeout > 0)
+            snooze(timeout);
+        GetHostMouse(where, buttons);
+        ++*changes;
+        return true;
+    }
 };

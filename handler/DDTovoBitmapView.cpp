@@ -246,6 +246,15 @@ void DDTovoBitmapView::GetHostMouse(BPoint* where, uint32* buttons)
     host->GetMouse(where, buttons);
 }
 
+bool DDTovoBitmapView::WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
+                                     bigtime_t timeout)
+{
+    QxBitmapView* host = Parent();
+    bool changed = host != nullptr && host->WaitForMouse(nullptr, nullptr, changes, timeout);
+    GetHostMouse(where, buttons);
+    return changed;
+}
+
 bool DDTovoBitmapView::LockDrawing()
 {
     QxBitmapView* host = Parent();

@@ -92,6 +92,9 @@ public:
     void InvalidateCanvas(BRect r, bool updateNow) override;
     // Every gesture reads the pointer here (host view coordinates).
     void GetHostMouse(BPoint* where, uint32* buttons) override;
+    // Waits on the host view's pointer, then reads through GetHostMouse.
+    bool WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
+                       bigtime_t timeout) override;
 
     // MatterDrawer: the window's lock (false once the window is gone), and
     // the rendered rectangle drawn at once.

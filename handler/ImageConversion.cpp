@@ -18,13 +18,11 @@
 #include <File.h>
 #include <Font.h>
 #include <MallocIO.h>
-#include <MemoryIO.h>
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
 #include <Path.h>
 #include <PopUpMenu.h>
-#include <TranslatorFormats.h>
 #include <TranslatorRoster.h>
 
 #include "ExportNames.h"
@@ -119,9 +117,8 @@ bool is_leaf_name(const char* name)
            std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-// The picture that a translator reads from file (a file or bytes in
-// memory), as a new opaque B_RGB32 bitmap, or null.
-BBitmap* translate_file(BPositionIO* file)
+// The file's picture as a new opaque B_RGB32 bitmap, or null.
+BBitmap* translate_file(BFile* file)
 {
     BBitmapStream stream;
     BBitmap* bitmap = nullptr;
@@ -299,25 +296,6 @@ bool find_output_image_format(const char* name, uint32* type, std::string* exten
         }
     }
     return false;
-}
-
-int32 ConvertBBitmapToPNG(BBitmap* bitmap, BMallocIO* output)
-{
-    if (bitmap == nullptr || output == nullptr)
-        return -1;
-    return translate_bitmap(bitmap, B_PNG_FORMAT, -1, output) ? 0 : -1;
-}
-
-int32 ConvertBytesToBBitmap(const void* data, size_t size, BBitmap** result)
-{
-    if (data == nullptr || size == 0 || result == nullptr)
-        return -1;
-    BMemoryIO input(data, size);
-    BBitmap* bitmap = translate_file(&input);
-    if (bitmap == nullptr)
-        return -1;
-    *result = bitmap;
-    return 0;
 }
 
 BMenuField* GetOutputImageFormatsMenu(uint32 type)

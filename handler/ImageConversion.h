@@ -5,7 +5,6 @@
 #include <SupportDefs.h>
 
 class BBitmap;
-class BMallocIO;
 class BMenuField;
 struct entry_ref;
 
@@ -45,15 +44,6 @@ BBitmap* as_rgb32(BBitmap* bitmap);
 // gets its type code, *extension its usual extension (may be empty).
 // false when no installed writer knows the name.
 bool find_output_image_format(const char* name, uint32* type, std::string* extension);
-
-// Quiet forms for pictures kept inside documents, which report a failure
-// to their caller instead of alerting:
-// bitmap as PNG bytes appended to output; the bitmap stays the caller's.
-// 0 or -1.
-int32 ConvertBBitmapToPNG(BBitmap* bitmap, BMallocIO* output);
-// The picture in size bytes of data (any format a translator reads) as a
-// new opaque B_RGB32 bitmap, *result, given to the caller. 0 or -1.
-int32 ConvertBytesToBBitmap(const void* data, size_t size, BBitmap** result);
 
 // A new menu field "Format:" whose pop-up menu "formats" lists every image
 // format that can be written, once each, with its message '4mat' ("index",

@@ -219,6 +219,7 @@ void ProcessLooper::fill_with_color(BMessage* message)
                     size_t(matter->ImageIntegerWidth()) * size_t(matter->ImageIntegerHeight()),
                     pixel);
     }
+    document->NoteChange();
     document->DocumentLock()->Unlock();
     render_again();
 }

@@ -18,13 +18,12 @@
 #include <Entry.h>
 #include <IlluminationMessages.h>
 #include <Locker.h>
-#include <MallocIO.h>
 #include <Matter.h>
 #include <Message.h>
 #include <Transformer.h>
 
 #include "ClayCompression.h"
-#include "ImageConversion.h"
+#include "EmbeddedPicture.h"
 
 namespace {
 
@@ -152,12 +151,8 @@ void TovoDocument::unarchive_fields(BMessage* archive)
     }
 
     if (archive->FindData(kPictureField, B_RAW_TYPE, &data, &size) == B_OK) {
-        // Only PNG is written; other bytes that some reader might take for
-        // a picture are damage.
-        static const uint8 kPNGSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         BBitmap* picture = nullptr;
-        if (size > 8 && std::memcmp(data, kPNGSignature, 8) == 0 &&
-            ConvertBytesToBBitmap(data, (size_t)size, &picture) == 0) {
+        if (size > 0 && DecodePicturePNG(data, (size_t)size, &picture) == 0) {
             m_stored_picture = picture;
             // Saved again as they came, until another picture is shown.
             m_picture_png.assign((const uint8*)data, (const uint8*)data + size);
@@ -233,13 +228,12 @@ const std::vector<uint8>* TovoDocument::embedded_picture() const
     // with.
     if (m_source == nullptr || m_picture_png_of == m_source)
         return m_picture_png.empty() ? nullptr : &m_picture_png;
-    BMallocIO png;
-    if (ConvertBBitmapToPNG(m_source, &png) != 0) {
+    if (EncodePicturePNG(m_source, &m_picture_png) != 0) {
+        m_picture_png.clear();
+        m_picture_png_of = nullptr;
         std::printf("The picture cannot be compressed; the document is saved without it.\n");
         return nullptr;
     }
-    const uint8* bytes = (const uint8*)png.Buffer();
-    m_picture_png.assign(bytes, bytes + png.BufferLength());
     m_picture_png_of = m_source;
     return &m_picture_png;
 }

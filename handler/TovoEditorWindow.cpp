@@ -182,13 +182,17 @@ void TovoEditorWindow::add_menu_buttons()
                                 "You can undo and redo your strokes, stamps and light changes "
                                 "in this menu",
                                 false);
-    m_help_button = menu_button(BRect(80, 0, 120, 16), "Help-menu", "Help", TOVO_HELP,
+    m_window_button = menu_button(BRect(80, 0, 136, 16), "Window-menu", "Window",
+                                  TOVO_WINDOW_MENU,
+                                  "Preferences and the Add-ons window are opened here", false);
+    m_help_button = menu_button(BRect(136, 0, 176, 16), "Help-menu", "Help", TOVO_HELP_MENU,
                                 "Usage is explained here: mouse buttons, keys...", false);
     m_host->AddDirectDrawer(m_file_button);
     m_host->AddDirectDrawer(m_edit_button);
+    m_host->AddDirectDrawer(m_window_button);
     m_host->AddDirectDrawer(m_help_button);
     m_host->AddDirectDrawer(
-        menu_button(BRect(140, 0, 180, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,
+        menu_button(BRect(186, 0, 226, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,
                     "You can set the image pixels to a certain color...", true));
 }
 

@@ -31,6 +31,9 @@ enum
     TOVO_UNDO = 'TvUn',
     TOVO_REDO = 'TvRe',
     TOVO_HELP = 'Help',
+    // The Window and Help menu buttons.
+    TOVO_WINDOW_MENU = 'Wndw',
+    TOVO_HELP_MENU = 'HlpM',
     TOVO_OPEN_COLOR_WINDOW = 'OpCo',
     TOVO_PLAIN_COLOR = 'plaC',
     TOVO_DEFAULT_IMAGE = 'defI',
@@ -142,6 +145,9 @@ private:
     void pop_up_file_menu();
     void pop_up_edit_menu();
     void show_help();
+    void place_beside(BWindow* window);
+    void pop_up_window_menu();
+    void pop_up_help_menu();
     void open_color_window();
     void open_new_image_window();
     void show_export_panel();
@@ -178,6 +184,7 @@ private:
     QxDDButton* m_file_button = nullptr;
     QxDDButton* m_edit_button = nullptr;
     QxDDButton* m_help_button = nullptr;
+    QxDDButton* m_window_button = nullptr;
     ProcessLooper* m_process_looper = nullptr;
     std::mutex m_tool_editor_lock;
     BMessenger m_tool_editor;
