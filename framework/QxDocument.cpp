@@ -17,6 +17,7 @@
 #include "QxApplication.h"
 #include "QxDocumentHandler.h"
 #include "QxDocumentWindow.h"
+#include "SaveFailureText.h"
 
 // Every flattened message starts with these four bytes.
 static bool starts_like_a_message(const char* bytes, size_t size)
@@ -150,10 +151,12 @@ int32 QxDocument::Save(entry_ref* ref)
     }
 
     BMessage document;
-    if (ArchiveCopy(&document, nullptr) != B_OK || WriteArchive(document, path.Path()) != B_OK) {
+    status_t status = ArchiveCopy(&document, nullptr);
+    if (status == B_OK)
+        status = WriteArchive(document, path.Path());
+    if (status != B_OK) {
         m_ref_valid = false;
-        load_error("File write error! Document cannot be saved possibly because the disk is "
-                   "full.\n\nAction: make sure you have enough space to save the document.\n");
+        load_error(save_failure_text(status).c_str());
         return -1;
     }
 

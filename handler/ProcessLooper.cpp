@@ -173,6 +173,7 @@ void ProcessLooper::import_file(BMessage* message)
     m_window->SetCanvasBitmap(image);
     m_window->InvalidateCanvas();
     m_window->SetOptimalWindowSize();
+    m_window->FitLargePicture();
     m_window->Unlock();
     document->SetBitmap(copy, image);
     documentLock->Unlock();

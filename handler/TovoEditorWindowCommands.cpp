@@ -81,6 +81,16 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         pop_up_edit_menu();
         m_edit_button->SetState(0);
         break;
+    case TOVO_VIEW_MENU:
+        pop_up_view_menu();
+        m_view_button->SetState(0);
+        break;
+    case TOVO_ZOOM_IN:
+    case TOVO_ZOOM_OUT:
+    case TOVO_ZOOM_FIT:
+    case TOVO_ZOOM_ACTUAL:
+        zoom(message->what);
+        break;
     case TOVO_UNDO:
     case TOVO_REDO:
         // The history changes the matter under the document's lock, which

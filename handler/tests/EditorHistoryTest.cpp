@@ -56,8 +56,11 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         ASSERT_NE(window, nullptr);
         TovoDocument* document = window->GetTovoDocument();
         // Opens the Edit menu, choosing label (none: closes it), and waits
-        // until the stamp is there or not.
+        // until the menu was shown and the stamp is there or not. (Waiting
+        // for the stamp alone returns at once when it does not change, and
+        // the next answer could go to this menu.)
         auto edit = [&](const char* label, bool stamped) {
+            const size_t menusBefore = Menus().size();
             if (label != nullptr)
                 AnswerNextMenu(label);
             // This menu is answered before the next is asked for: an answer
@@ -69,7 +72,8 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
                 return false;
             return WaitUntil([&] {
                 SyncProcessing(window);
-                return (clay_at(document, 60, 50) > 0) == stamped;
+                return Menus().size() > menusBefore &&
+                       (clay_at(document, 60, 50) > 0) == stamped;
             });
         };
 
