@@ -50,15 +50,17 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         ASSERT_NE(window, nullptr);
         TovoDocument* document = window->GetTovoDocument();
         // Opens the Edit menu, choosing label (none: closes it), and waits
-        // until the stamp is there or not.
+        // until the menu has been shown and the stamp is there or not (a
+        // stamp made before the menu came up would show in it).
         auto edit = [&](const char* label, bool stamped) {
             if (label != nullptr)
                 AnswerNextMenu(label);
+            size_t shown = Menus().size();
             BTestInput::MouseDown(window, BPoint(60, 8));
             BTestInput::MouseUp(window, BPoint(60, 8));
             return WaitUntil([&] {
                 SyncProcessing(window);
-                return (clay_at(document, 60, 50) > 0) == stamped;
+                return Menus().size() > shown && (clay_at(document, 60, 50) > 0) == stamped;
             });
         };
 
