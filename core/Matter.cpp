@@ -12,12 +12,14 @@
 
 namespace {
 
-// The shadow map's side: the clay diagonal plus 5.
-int32 ring_size_for(int32 width, int32 height)
+// The shadow map's side: the clay diagonal plus 5. 64 bits wide, because the
+// diagonal of the largest 32-bit sizes does not fit 32 bits; the caller
+// checks it.
+int64 ring_size_for(int32 width, int32 height)
 {
     double w = (double)width + 1;
     double h = (double)height + 1;
-    return (int32)std::sqrt(w * w + h * h) + 5;
+    return (int64)std::sqrt(w * w + h * h) + 5;
 }
 
 template <typename T> T* allocate(int64 count)
@@ -190,7 +192,7 @@ int32 Matter::SetImage(uint32* input, uint32* output, int32 width, int32 height,
     int64 points = ((int64)width + 1) * ((int64)height + 1);
     int64 ringSize = ring_size_for(width, height);
     // The descriptors address elements with 32-bit offsets.
-    if (cells > INT32_MAX || points > INT32_MAX || ringSize * ringSize > INT32_MAX)
+    if (cells > INT32_MAX || points > INT32_MAX || ringSize > INT32_MAX / ringSize)
         return -1;
 
     m_input = input;

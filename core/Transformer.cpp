@@ -39,10 +39,7 @@ void Transformer::Invalidate(BRect r, bool draw)
 {
     if (!m_view)
         return;
-    BRect frame = m_view->CanvasFrame();
-    BRect bounds = m_view->CanvasBounds();
-    r.OffsetBy(frame.left - bounds.left, frame.top - bounds.top);
-    m_view->InvalidateCanvas(r, draw);
+    m_view->InvalidateCanvas(m_view->ImageRectToView(r), draw);
 }
 
 void Transformer::GetMouse(BPoint* where, uint32* buttons)
@@ -65,12 +62,8 @@ bool Transformer::WaitForMouse(BPoint* where, uint32* buttons, uint32* changes, 
 
 void Transformer::image_sample(BPoint host, uint32 held, BPoint* where, uint32* buttons)
 {
-    if (m_view) {
-        BRect frame = m_view->CanvasFrame();
-        BRect bounds = m_view->CanvasBounds();
-        host.x += bounds.left - frame.left;
-        host.y += bounds.top - frame.top;
-    }
+    if (m_view)
+        host = m_view->ViewToImage(host);
     if (where)
         *where = host;
     if (buttons)

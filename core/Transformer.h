@@ -51,10 +51,12 @@ public:
     // The part of the image the canvas shows, moved to the origin; an empty
     // rectangle without a canvas.
     BRect ImageBounds();
-    // Invalidates r (image coordinates) on the canvas, drawn at once with draw.
+    // Invalidates r (image coordinates) on the canvas, through its view
+    // transform, drawn at once with draw.
     void Invalidate(BRect r, bool draw);
-    // The pointer in image coordinates and the buttons held (1 while only the
-    // primary button is down); (0, 0) and no buttons without a canvas.
+    // The pointer in image coordinates (through the canvas's view transform)
+    // and the buttons held (1 while only the primary button is down); (0, 0)
+    // and no buttons without a canvas.
     void GetMouse(BPoint* where, uint32* buttons);
     // The next pointer sample of a drag: GetMouse once the pointer has
     // changed after the sample whose change count is *changes, or after

@@ -40,4 +40,31 @@ public:
         ++*changes;
         return true;
     }
+
+    // The view transform. The canvas may show the image at a scale of its
+    // own (CanvasScale() screen pixels per image pixel) with the image point
+    // CanvasBounds().LeftTop() at CanvasFrame().LeftTop(); tools and
+    // everything they store stay in image coordinates and convert only here.
+    // The defaults are those of an unscaled canvas.
+    virtual float CanvasScale() const { return 1; }
+    // Host view point of an image point, and back.
+    virtual BPoint ImageToView(BPoint image) const
+    {
+        BRect frame = CanvasFrame();
+        BRect bounds = CanvasBounds();
+        return BPoint(image.x + frame.left - bounds.left, image.y + frame.top - bounds.top);
+    }
+    virtual BPoint ViewToImage(BPoint host) const
+    {
+        BRect frame = CanvasFrame();
+        BRect bounds = CanvasBounds();
+        return BPoint(host.x - frame.left + bounds.left, host.y - frame.top + bounds.top);
+    }
+    // The host view pixels that show the image pixels of r.
+    virtual BRect ImageRectToView(BRect r) const
+    {
+        BPoint leftTop = ImageToView(r.LeftTop());
+        BPoint rightBottom = ImageToView(r.RightBottom());
+        return BRect(leftTop, rightBottom);
+    }
 };

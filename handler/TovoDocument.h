@@ -1,16 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <Path.h>
 #include <QxDocument.h>
 #include <Rubber.h>
 
+#include "RecoveryFile.h"
+
 class BBitmap;
 class BList;
 class BLocker;
 class DecayFunction;
 class DocumentHistory;
+class RecoveryWriter;
 class Matter;
 class QxPreferenceView;
 class Transformer;
@@ -87,6 +91,16 @@ public:
     char* LastUndoOperation() override;
     char* LastRedoOperation();
     DocumentHistory* History() const { return m_history; }
+
+    // Keeps a recovery file of the document while it has unsaved changes
+    // (RecoveryWriter): in file (one taken over from an earlier run), or in
+    // a new one of the recovery folder when file is null. Nothing when no
+    // file can be made. Once, after the document is set up.
+    void StartRecovery(std::unique_ptr<RecoveryFile> file);
+    RecoveryWriter* Recovery() const { return m_recovery; }
+    // Tells the recovery writer of a change made outside the history (a
+    // fill of the picture).
+    void NoteChange();
     // The framework's data, "imagefile" when set, "matter" when there is a
     // matter (or, before the first SetBitmap, the stored rubber as read).
     status_t Archive(BMessage* archive, bool deep = true) const override;
@@ -163,6 +177,7 @@ private:
     // SetBitmap keeps the deformation.
     std::vector<uint8> m_stored_bytes;
     DocumentHistory* m_history;
+    RecoveryWriter* m_recovery = nullptr;
     // The name of the action under way (UndoAction).
     char* m_action_name = nullptr;
 };

@@ -36,12 +36,14 @@ void EditorApplicationTest::SetUp()
     char* made = mkdtemp(pattern.data());
     ASSERT_NE(made, nullptr);
     m_root = fs::canonical(made).string();
+    // The user's settings and state (recovery files) folders are fresh ones.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+        const char* old = getenv(variable);
+        m_saved_environment.push_back({variable, old != nullptr, old != nullptr ? old : ""});
+    }
     fs::create_directories(At("config"));
-    const char* old = getenv("XDG_CONFIG_HOME");
-    m_had_config = old != nullptr;
-    if (old)
-        m_old_config = old;
     setenv("XDG_CONFIG_HOME", At("config").c_str(), 1);
+    setenv("XDG_STATE_HOME", At("state").c_str(), 1);
     // The user's pictures folder, where panels start without a better place.
     fs::create_directories(At("Pictures"));
     WriteBytes(At("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + At("Pictures") + "\"\n");
@@ -99,10 +101,13 @@ void EditorApplicationTest::TearDown()
     BTestInput::AnswerAlerts(nullptr);
     BTestInput::AnswerMenus(nullptr);
     BTestInput::AnswerFilePanels(nullptr);
-    if (m_had_config)
-        setenv("XDG_CONFIG_HOME", m_old_config.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    for (const SavedVariable& saved : m_saved_environment) {
+        if (saved.set)
+            setenv(saved.name.c_str(), saved.value.c_str(), 1);
+        else
+            unsetenv(saved.name.c_str());
+    }
+    m_saved_environment.clear();
     std::error_code ignored;
     fs::remove_all(m_root, ignored);
 }

@@ -100,6 +100,11 @@ protected:
     std::vector<PanelSeen> m_panels;
     std::vector<std::vector<std::string>> m_panel_answers;
     bool m_quit = false;
-    std::string m_old_config;
-    bool m_had_config = false;
+    struct SavedVariable
+    {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    std::vector<SavedVariable> m_saved_environment;
 };
