@@ -342,11 +342,11 @@ TEST_F(EditorWindowTest, HelpShowsTheStyledHelpText)
     EXPECT_EQ(alerts[0].title, "help");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(alerts[0].text,
-              "Tovo Help\n\nScroll Image \t\t\tControl + left drag\nScale Image\t\t\tOption + "
-              "left drag\nSelect Rubber/Clay Tool\tclick on tool button\nOpen Tool "
+              "Tovo Help\n\nScroll Image \t\t\tControl + left drag\nScale Image\t\t\tAlt + "
+              "left drag\nZoom View\t\t\tCtrl + wheel, View menu\nSelect Rubber/Clay Tool\tclick on tool button\nOpen Tool "
               "Editor\t\t\tclick on editor button\nMove Light Source\t\tShift + drag on "
               "image\n\nYou can import and export more image file types by installing "
-              "additional Translation Kit add-ons.\n");
+              "additional image formats.\n");
 }
 
 TEST_F(EditorWindowTest, PlainColourWindowMakesANewDocument)
@@ -662,4 +662,29 @@ TEST_F(EditorWindowTest, TheTypedExtensionChoosesTheFormat)
         EXPECT_EQ(Panels().back().saveText, "Untitled-1.bmp");
     });
     EXPECT_TRUE(AlertTexts().empty());
+}
+
+// New windows step down and right from those already in their place, and
+// every one lies on the screen.
+TEST_F(EditorWindowTest, NewWindowsCascadeAndStayOnTheScreen)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* first = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(first, nullptr);
+        std::vector<BRect> frames = {first->Frame()};
+        for (const char* title : {"Untitled-2", "Untitled-3"}) {
+            BMessage fresh('ANew');
+            first->PostMessage(&fresh);
+            TovoEditorWindow* window = WaitForEditorWindow(title);
+            ASSERT_NE(window, nullptr);
+            frames.push_back(window->Frame());
+        }
+        const BRect screen = BScreen().Frame();
+        for (size_t i = 0; i < frames.size(); i++) {
+            EXPECT_TRUE(screen.Contains(frames[i])) << i;
+            for (size_t j = 0; j < i; j++)
+                EXPECT_NE(frames[i].LeftTop(), frames[j].LeftTop()) << i << " " << j;
+        }
+        EXPECT_EQ(frames[1].LeftTop(), frames[0].LeftTop() + BPoint(24, 24));
+    });
 }
