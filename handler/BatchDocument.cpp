@@ -138,6 +138,12 @@ void BatchDocument::PrepareWithoutPicture()
     m_document->SetBitmap(new BBitmap(plain), plain);
 }
 
+std::string BatchDocument::PicturePath() const
+{
+    const BPath& path = m_document->ImagePath();
+    return path.InitCheck() == B_OK && path.Path() != nullptr ? path.Path() : std::string();
+}
+
 BBitmap* BatchDocument::SourcePicture() const
 {
     return m_document != nullptr ? m_document->GetOriginalBitmap() : nullptr;

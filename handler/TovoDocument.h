@@ -106,7 +106,11 @@ public:
     status_t Archive(BMessage* archive, bool deep = true) const override;
 
     // Installs new images and a matter for them; takes both bitmaps (a null
-    // source keeps the current one). The first matter is fresh (border
+    // source keeps the current one). After an UndoAction (a new picture, a
+    // fill) it is a step of the history, named by it, that keeps the images
+    // and the matter it replaces, so it can be undone; otherwise (the first
+    // picture, a new working scale) the history starts anew. The caller
+    // shows the working image. The first matter is fresh (border
     // TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown
     // together); later ones are re-sampled from the old. A stored rubber
     // then goes into the matter (re-sampled when its size is not the
@@ -150,6 +154,9 @@ private:
     void apply_stored_rubber_to_matter();
     void relocate_image_path();
     bool step_history(bool redo);
+    // The picture step's swap: the images, the matter, the scale and the
+    // image path exchanged with those the step holds.
+    Matter* swap_picture(class HistoryPicture* picture);
     void render_after_history();
     // The document is dirty exactly when the history is not at the saved
     // state; a change made dirty by other means is never taken for saved.
@@ -162,6 +169,9 @@ private:
     BPath m_image_path;
     BLocker* m_lock;
     BBitmap* m_source = nullptr;
+    // Owns m_source, which picture steps of the history may share (a new
+    // scale keeps the source).
+    std::shared_ptr<BBitmap> m_source_owner;
     BBitmap* m_input_copy = nullptr;
     BBitmap* m_working = nullptr;
     BList* m_tools;
