@@ -197,8 +197,7 @@ void ProcessLooper::set_shown_bitmap(BMessage* message)
         // canvas's other images.
         return;
     }
-    // A new working scale is no change of the work: the history starts
-    // anew from it.
+    // A step "Scale" of the history.
     document->SetBitmap(nullptr, bitmap);
     document->DocumentLock()->Unlock();
     render_again();
@@ -233,6 +232,8 @@ void ProcessLooper::fill_with_color(BMessage* message)
     m_window->Unlock();
     document->UndoAction("Fill");
     document->SetBitmap(source, working);
+    // The picture is no longer its file's: the document carries it.
+    document->PictureChangedInPlace();
     document->DocumentLock()->Unlock();
     render_again();
 }

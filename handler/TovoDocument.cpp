@@ -152,6 +152,7 @@ TovoDocument::~TovoDocument()
     delete m_input_copy;
     delete m_working;
     delete[] m_stored_rubber;
+    drop_stored_fields();
     delete m_lock;
 }
 
@@ -195,6 +196,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
     } else {
         m_image_path.Unset();
     }
+    unarchive_fields(archive);
 
     drop_stored_rubber();
     const void* data = nullptr;
@@ -207,6 +209,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
                         &m_stored_image_height) != 0) {
         std::printf("The stored rubber cannot be decoded; the document starts from the "
                     "identity.\n");
+        m_load_problems.push_back("the deformation");
         return 0;
     }
     m_stored_rubber = rubber;
@@ -383,6 +386,7 @@ status_t TovoDocument::Archive(BMessage* archive, bool deep) const
         return status;
     if (m_image_path.Path() != nullptr)
         archive->AddString("imagefile", m_image_path.Path());
+    archive_fields(archive);
     if (m_matter != nullptr) {
         void* data = nullptr;
         uint32 size = 0;
@@ -403,11 +407,14 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     // The old matter may still be rendering into the old images.
     if (m_matter != nullptr)
         m_matter->WaitForRenderingCompletes();
-    // A named change of the picture (UndoAction) is a step of the history
-    // that keeps the picture it replaces, images and matter together.
+    // A named change of the picture (UndoAction), or a new working scale (no
+    // new source), is a step of the history that keeps the picture it
+    // replaces, images and matter together.
     std::unique_ptr<PictureState> before;
-    if (m_action_name != nullptr && m_matter != nullptr && m_matter->InitStatus() == 0 &&
-        m_working != nullptr && working != m_working && working != nullptr) {
+    const bool scaling = m_action_name == nullptr && source == nullptr;
+    if ((m_action_name != nullptr || scaling) && m_matter != nullptr &&
+        m_matter->InitStatus() == 0 && m_working != nullptr && working != m_working &&
+        working != nullptr) {
         before = std::make_unique<PictureState>();
         before->source = m_source_owner;
         before->input = m_input_copy;
@@ -423,6 +430,7 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     delete m_input_copy;
     m_input_copy = nullptr;
     if (source != nullptr && source != m_source) {
+        source_replaced(source);
         m_source_owner.reset(source);
         m_source = source;
     }
@@ -459,13 +467,17 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
             m_matter->SetFlatClayShaded(false);
         }
         apply_stored_rubber_to_matter();
+        apply_stored_fields();
         show_busy_cursor();
         m_matter->RenderAll();
         show_hand_cursor();
     }
     if (before != nullptr) {
         forget_saved_when_dirty();
-        m_history->CommitPicture(std::move(before), m_matter, m_action_name);
+        // A scale changes nothing the user would save: the document stays
+        // as clean as it was.
+        m_history->CommitPicture(std::move(before), m_matter, scaling ? "Scale" : m_action_name,
+                                 scaling);
         std::free(m_action_name);
         m_action_name = nullptr;
         update_dirty();
@@ -506,6 +518,10 @@ void TovoDocument::DropStoredRubber()
 {
     BAutolock lock(m_lock);
     drop_stored_rubber();
+    // The clay was made for the same picture as the rubber.
+    delete[] m_stored_clay;
+    m_stored_clay = nullptr;
+    m_stored_clay_bytes.clear();
 }
 
 void TovoDocument::drop_stored_rubber()
