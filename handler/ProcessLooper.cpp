@@ -233,6 +233,8 @@ void ProcessLooper::fill_with_color(BMessage* message)
     m_window->Unlock();
     document->UndoAction("Fill");
     document->SetBitmap(source, working);
+    // The picture is no longer its file's: the document carries it.
+    document->PictureChangedInPlace();
     document->DocumentLock()->Unlock();
     render_again();
 }

@@ -152,6 +152,7 @@ TovoDocument::~TovoDocument()
     delete m_input_copy;
     delete m_working;
     delete[] m_stored_rubber;
+    drop_stored_fields();
     delete m_lock;
 }
 
@@ -195,6 +196,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
     } else {
         m_image_path.Unset();
     }
+    unarchive_fields(archive);
 
     drop_stored_rubber();
     const void* data = nullptr;
@@ -207,6 +209,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
                         &m_stored_image_height) != 0) {
         std::printf("The stored rubber cannot be decoded; the document starts from the "
                     "identity.\n");
+        m_load_problems.push_back("the deformation");
         return 0;
     }
     m_stored_rubber = rubber;
@@ -383,6 +386,7 @@ status_t TovoDocument::Archive(BMessage* archive, bool deep) const
         return status;
     if (m_image_path.Path() != nullptr)
         archive->AddString("imagefile", m_image_path.Path());
+    archive_fields(archive);
     if (m_matter != nullptr) {
         void* data = nullptr;
         uint32 size = 0;
@@ -423,6 +427,7 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     delete m_input_copy;
     m_input_copy = nullptr;
     if (source != nullptr && source != m_source) {
+        source_replaced(source);
         m_source_owner.reset(source);
         m_source = source;
     }
@@ -459,6 +464,7 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
             m_matter->SetFlatClayShaded(false);
         }
         apply_stored_rubber_to_matter();
+        apply_stored_fields();
         show_busy_cursor();
         m_matter->RenderAll();
         show_hand_cursor();
@@ -506,6 +512,10 @@ void TovoDocument::DropStoredRubber()
 {
     BAutolock lock(m_lock);
     drop_stored_rubber();
+    // The clay was made for the same picture as the rubber.
+    delete[] m_stored_clay;
+    m_stored_clay = nullptr;
+    m_stored_clay_bytes.clear();
 }
 
 void TovoDocument::drop_stored_rubber()
