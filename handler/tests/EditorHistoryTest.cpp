@@ -54,8 +54,13 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         auto edit = [&](const char* label, bool stamped) {
             if (label != nullptr)
                 AnswerNextMenu(label);
+            const size_t menusBefore = Menus().size();
             BTestInput::MouseDown(window, BPoint(60, 8));
             BTestInput::MouseUp(window, BPoint(60, 8));
+            // The menu has been shown (and answered) before the outcome
+            // counts; else a late menu could take the next answer.
+            if (!WaitUntil([&] { return Menus().size() > menusBefore; }))
+                return false;
             return WaitUntil([&] {
                 SyncProcessing(window);
                 return (clay_at(document, 60, 50) > 0) == stamped;
