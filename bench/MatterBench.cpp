@@ -85,9 +85,8 @@ void BM_RenderRubber_fast(benchmark::State& state)
     report(state);
 }
 
-// What a clay tool and the light editor do: the picture is the plain input
-// (rubber layer off) shaded with both clay layers; the shadow always covers
-// the whole clay.
+// Both clay layers over the plain input (the rubber switched off through
+// the view); the shadow always covers the whole clay.
 void BM_RenderClay_both_layers(benchmark::State& state)
 {
     Matter& m = *document().matter;
@@ -99,7 +98,9 @@ void BM_RenderClay_both_layers(benchmark::State& state)
     report(state);
 }
 
-// Both clay layers over the deformed picture, full quality.
+// Both clay layers over the deformed picture, full quality: what a clay
+// stamp or a light change costs (the clay stage over the rubber's picture
+// as it is, with the whole shadow computed again).
 void BM_RenderClay_all_layers(benchmark::State& state)
 {
     IMP_set_render_timing(false);
@@ -108,6 +109,20 @@ void BM_RenderClay_all_layers(benchmark::State& state)
     m.SetSpeedFlag(false);
     for (auto _ : state)
         benchmark::DoNotOptimize(m.RenderClay(m.ImageBounds()));
+    report(state);
+}
+
+// The full-quality re-render of everything: the rubber stage into the
+// intermediate image, the clay's coefficients and shadow, and the clay stage
+// into the output.
+void BM_RenderAll_all_layers(benchmark::State& state)
+{
+    IMP_set_render_timing(false);
+    Matter& m = *document().matter;
+    m.SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+    m.SetSpeedFlag(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.RenderAll());
     report(state);
 }
 
@@ -131,6 +146,7 @@ BENCHMARK(BM_RenderRubber_full_quality)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_RenderRubber_fast)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderClay_both_layers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderClay_all_layers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderAll_all_layers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteBackAndRenderRubber_brush_step)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -95,17 +99,35 @@ struct Scene
     void* outputOut[1];
 };
 
+// One scene at a time: the 8192 one holds about 1.2 GB.
 Scene& scene(int32 size)
 {
-    static Scene large(1024);
-    static Scene medium(800);
-    return size == 1024 ? large : medium;
+    static std::unique_ptr<Scene> s_scene;
+    if (!s_scene || s_scene->width != size) {
+        s_scene.reset();
+        s_scene = std::make_unique<Scene>(size);
+    }
+    return *s_scene;
+}
+
+// 800 (the size the figures were first taken at) and 512 .. 8192 a side;
+// TOVO_BENCH_SIDES=1024,8192 (say) picks some.
+void sizes(benchmark::internal::Benchmark* b)
+{
+    const char* only = std::getenv("TOVO_BENCH_SIDES");
+    for (int32 side : {800, 512, 1024, 2048, 4096, 8192})
+        if (only == nullptr || std::strstr(only, std::to_string(side).c_str()) != nullptr)
+            b->Arg(side);
 }
 
 void report(benchmark::State& state, const Scene& s)
 {
     state.counters["Mpx/s"] = benchmark::Counter((double)s.width * s.height / 1e6,
                                                  benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ns/px"] =
+        benchmark::Counter((double)s.width * s.height / 1e9,
+                           benchmark::Counter::kIsIterationInvariantRate |
+                               benchmark::Counter::kInvert);
 }
 
 enum Routine
@@ -277,7 +299,7 @@ void BM_AllCores(benchmark::State& state, Routine routine)
 }
 
 #define SHADING_BENCHMARK_ALL_CORES(name, routine)                                                 \
-    BENCHMARK_CAPTURE(BM_AllCores, name, routine)->Arg(1024)->Arg(800)->UseRealTime();
+    BENCHMARK_CAPTURE(BM_AllCores, name, routine)->Apply(sizes)->UseRealTime();
 #else
 #define SHADING_BENCHMARK_ALL_CORES(name, routine)
 #endif
@@ -285,7 +307,7 @@ void BM_AllCores(benchmark::State& state, Routine routine)
 } // namespace
 
 #define SHADING_BENCHMARK(name, routine)                                                           \
-    BENCHMARK_CAPTURE(BM_OneCore, name, routine, false)->Arg(1024)->Arg(800)->UseRealTime();       \
+    BENCHMARK_CAPTURE(BM_OneCore, name, routine, false)->Apply(sizes)->UseRealTime();              \
     BENCHMARK_CAPTURE(BM_OneCore, name##_reference, routine, true)->Arg(1024)->UseRealTime();      \
     SHADING_BENCHMARK_ALL_CORES(name, routine)
 

@@ -13,12 +13,6 @@ function(tovo_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
     set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    if(TOVO_SANITIZE MATCHES "thread")
-        # Qt's own locking is invisible to the race detector (see the file).
-        # A property of its own: the test discovery loses a second variable.
-        list(APPEND properties ENVIRONMENT_MODIFICATION
-            "TSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/platform/tsan.supp")
-    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})

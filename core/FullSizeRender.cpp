@@ -74,7 +74,7 @@ BBitmap* RenderFullSize(Matter* matter, const BBitmap* source, BLocker* lock,
     // Whatever the tool in use shows, the picture gets all of the work.
     full->SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
     full->SetSpeedFlag(false);
-    full->RenderClay(full->ImageBounds());
+    full->RenderAll();
     // The matter borrows the images: it goes before they do.
     full.reset();
     report(progress, data, 1);

@@ -12,12 +12,14 @@
 
 namespace {
 
-// The shadow map's side: the clay diagonal plus 5.
-int32 ring_size_for(int32 width, int32 height)
+// The shadow map's side: the clay diagonal plus 5. 64 bits wide, because the
+// diagonal of the largest 32-bit sizes does not fit 32 bits; the caller
+// checks it.
+int64 ring_size_for(int32 width, int32 height)
 {
     double w = (double)width + 1;
     double h = (double)height + 1;
-    return (int32)std::sqrt(w * w + h * h) + 5;
+    return (int64)std::sqrt(w * w + h * h) + 5;
 }
 
 template <typename T> T* allocate(int64 count)
@@ -66,6 +68,7 @@ void Matter::clear_fields()
 {
     m_input = nullptr;
     m_output = nullptr;
+    m_intermediate = nullptr;
     m_width = 0;
     m_height = 0;
     m_distances = nullptr;
@@ -96,6 +99,10 @@ void Matter::clear_fields()
     m_shading_parameters = nullptr;
     m_init_status = -1;
     m_speed_flag = false;
+    m_intermediate_current = false;
+    m_coefficients_current = false;
+    m_clay_flat = true;
+    m_flat_clay_shaded = true;
     m_render_looper = nullptr;
     m_drawing_loop_active = false;
     m_draw_pending = false;
@@ -114,28 +121,28 @@ void Matter::allocate_buffer_arrays()
     m_surface_coefficients_outputs[1] = &m_coefficients_b_descriptor;
 
     m_render_shadow_inputs[0] = &m_shadow_descriptor;
-    m_render_shadow_inputs[1] = &m_output_descriptor;
+    m_render_shadow_inputs[1] = &m_intermediate_descriptor;
     m_render_shadow_outputs[0] = &m_output_descriptor;
 
     m_render_surface_inputs[0] = &m_coefficients_a_descriptor;
     m_render_surface_inputs[1] = &m_coefficients_b_descriptor;
-    m_render_surface_inputs[2] = &m_output_descriptor;
+    m_render_surface_inputs[2] = &m_intermediate_descriptor;
     m_render_surface_outputs[0] = &m_output_descriptor;
 
     m_render_surface_and_shadow_inputs[0] = &m_coefficients_a_descriptor;
     m_render_surface_and_shadow_inputs[1] = &m_coefficients_b_descriptor;
     m_render_surface_and_shadow_inputs[2] = &m_shadow_descriptor;
-    m_render_surface_and_shadow_inputs[3] = &m_output_descriptor;
+    m_render_surface_and_shadow_inputs[3] = &m_intermediate_descriptor;
     m_render_surface_and_shadow_outputs[0] = &m_output_descriptor;
 
     m_render_rubber_inputs[0] = &m_rubber_descriptor;
     m_render_rubber_inputs[1] = &m_input_descriptor;
-    m_render_rubber_outputs[0] = &m_output_descriptor;
+    m_render_rubber_outputs[0] = &m_intermediate_descriptor;
 
     m_write_back_inputs[0] = &m_rubber_descriptor;
     m_write_back_inputs[1] = &m_rubber_buffer_descriptor;
     m_write_back_inputs[2] = &m_input_descriptor;
-    m_write_back_outputs[0] = &m_output_descriptor;
+    m_write_back_outputs[0] = &m_intermediate_descriptor;
 }
 
 void Matter::start_render_looper()
@@ -156,6 +163,7 @@ void Matter::free_buffers()
     delete[] m_shadow_map;
     delete[] m_coefficients_a;
     delete[] m_coefficients_b;
+    delete[] m_intermediate;
     m_rubber = nullptr;
     m_rubber_buffer = nullptr;
     m_clay = nullptr;
@@ -163,6 +171,7 @@ void Matter::free_buffers()
     m_shadow_map = nullptr;
     m_coefficients_a = nullptr;
     m_coefficients_b = nullptr;
+    m_intermediate = nullptr;
 }
 
 int32 Matter::SetImage(uint32* input, uint32* output, int32 width, int32 height, uint32 flags)
@@ -183,7 +192,7 @@ int32 Matter::SetImage(uint32* input, uint32* output, int32 width, int32 height,
     int64 points = ((int64)width + 1) * ((int64)height + 1);
     int64 ringSize = ring_size_for(width, height);
     // The descriptors address elements with 32-bit offsets.
-    if (cells > INT32_MAX || points > INT32_MAX || ringSize * ringSize > INT32_MAX)
+    if (cells > INT32_MAX || points > INT32_MAX || ringSize > INT32_MAX / ringSize)
         return -1;
 
     m_input = input;
@@ -203,14 +212,17 @@ int32 Matter::SetImage(uint32* input, uint32* output, int32 width, int32 height,
     m_shadow_map = allocate<uint8>(ringSize * ringSize);
     m_coefficients_a = allocate<float>((int64)width * height);
     m_coefficients_b = allocate<float>((int64)width * height);
+    m_intermediate = allocate<uint32>((int64)width * height);
     if (m_rubber == nullptr || m_rubber_buffer == nullptr || m_clay == nullptr ||
         m_smoothing_ring == nullptr || m_shadow_map == nullptr || m_coefficients_a == nullptr ||
-        m_coefficients_b == nullptr) {
+        m_coefficients_b == nullptr || m_intermediate == nullptr) {
         free_buffers();
         return -1;
     }
 
     m_init_status = 0;
+    m_intermediate_current = false;
+    m_coefficients_current = false;
     m_clay_left = -0.5f;
     m_clay_top = -0.5f;
     m_clay_right = width - 0.5f;
@@ -232,6 +244,13 @@ int32 Matter::SetImage(uint32* input, uint32* output, int32 width, int32 height,
     }
     if (flags & 2)
         std::fill(m_clay, m_clay + points, 0.0f);
+    // With the rubber layer off (as a fresh matter starts), the rubber
+    // stage's picture is the input.
+    if (flags & 1) {
+        std::memcpy(m_intermediate, m_input, (size_t)width * height * sizeof(uint32));
+        m_intermediate_current = true;
+    }
+
     // Nothing is staged yet: a write-back before any tool ran changes nothing.
     std::fill(m_rubber_buffer, m_rubber_buffer + cells,
               rubber_t{RUBBER_CELL_UNTOUCHED, RUBBER_CELL_UNTOUCHED});
@@ -249,7 +268,19 @@ int32 Matter::SetImage(uint32* input, uint32* output, int32 width, int32 height,
     m_output_descriptor = TBC2DBuffer(4, image, m_output);
     m_rubber_descriptor = TBC2DBuffer(8, RubberBounds(), m_rubber);
     m_rubber_buffer_descriptor = TBC2DBuffer(8, RubberBounds(), m_rubber_buffer);
+    m_intermediate_descriptor = TBC2DBuffer(4, image, m_intermediate);
     return 0;
+}
+
+void Matter::SetLayerState(uint32 state)
+{
+    uint32 changed = state ^ m_layer_state;
+    // Neither stage has run with the new layers.
+    if (changed & MATTER_LAYER_RUBBER)
+        m_intermediate_current = false;
+    if (changed & state & (MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE))
+        m_coefficients_current = false;
+    m_layer_state = state;
 }
 
 BRect Matter::RubberBounds() const
@@ -326,19 +357,26 @@ int32 Matter::GetClayPointerAndStep(BRect r, float** point, int32* step) const
 
 BRect Matter::copy_image_rect(BRect r)
 {
+    return copy_rect(m_input, m_output, r);
+}
+
+BRect Matter::copy_rect(const uint32* from, uint32* to, BRect r)
+{
     BRect clipped(std::max(r.left, 0.0f), std::max(r.top, 0.0f),
                   std::min(r.right, (float)(m_width - 1)),
                   std::min(r.bottom, (float)(m_height - 1)));
-    if (m_input == nullptr || m_output == nullptr || !clipped.IsValid())
+    if (from == nullptr || to == nullptr || !clipped.IsValid())
         return clipped;
-    int32 left = (int32)clipped.left;
-    int32 right = (int32)clipped.right;
-    int32 top = (int32)clipped.top;
-    int32 bottom = (int32)clipped.bottom;
-    size_t bytes = (size_t)(right - left + 1) * sizeof(uint32);
-    for (int32 y = top; y <= bottom; y++) {
-        intptr_t offset = (intptr_t)y * m_width + left;
-        std::memcpy(m_output + offset, m_input + offset, bytes);
-    }
+    copy_pixels(from, to, m_width, clipped);
     return clipped;
+}
+
+void Matter::copy_pixels(const uint32* from, uint32* to, int32 width, BRect r)
+{
+    int32 left = (int32)r.left;
+    size_t bytes = (size_t)((int32)r.right - left + 1) * sizeof(uint32);
+    for (int32 y = (int32)r.top; y <= (int32)r.bottom; y++) {
+        intptr_t offset = (intptr_t)y * width + left;
+        std::memcpy(to + offset, from + offset, bytes);
+    }
 }

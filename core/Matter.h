@@ -40,8 +40,26 @@ enum
 //           cells on every side: -b..w+b-1 x -b..h+b-1
 //   clay    grid points at the pixel corners: -0.5..w-0.5 x -0.5..h-0.5
 //
-// Ownership: the matter owns its fields, work buffers, descriptor lists,
-// shading parameters and render looper. The input and output images (w x h
+// Rendering runs in two stages. The rubber stage re-samples the input
+// through the rubber (or copies it, with the rubber layer off) into the
+// intermediate image, which the matter owns; the clay stage shades the
+// intermediate image with the clay's surface light and shadows into the
+// output (or copies it, with both clay layers off). So the output always
+// shows the rubber and the clay together, and a change of the clay or the
+// light is shaded again without re-sampling the picture. The matter knows
+// when its coefficients or its intermediate image are out of date (a new
+// image, new light, a layer switched on, smoothing) and brings them up to
+// date for the whole image at the next render, which still writes the
+// output only inside its rectangle; a caller that writes the rubber, the
+// clay or the input image directly renders the area it changed
+// (RenderRubber after the rubber or the input, RenderClay after the clay).
+// A matter told not to shade a flat clay (SetFlatClayShaded(false), what
+// documents do) treats a clay that is flat everywhere as no clay: the clay
+// stage then copies, so a picture nobody embossed shows exactly as it is
+// (the default light would leave it a level darker).
+//
+// Ownership: the matter owns its fields, work buffers, the intermediate
+// image, descriptor lists, shading parameters and render looper. The input and output images (w x h
 // B_RGB32 pixels, rows of exactly w pixels) and the distance table are
 // borrowed and must outlive it.
 //
@@ -74,9 +92,10 @@ public:
     ~Matter();
 
     // (Re)allocates every buffer for the given images; 0 or -1. flags & 1
-    // sets the rubber to identity, flags & 2 every clay height to 0; without
-    // them their content is unspecified until the caller fills them. The
-    // rubber buffer starts with every cell untouched (RUBBER_CELL_UNTOUCHED).
+    // sets the rubber to identity (and the intermediate image to a copy of
+    // the input, the rubber stage with the rubber layer off), flags & 2 every clay height to 0;
+    // without them their content is unspecified until the caller fills them. The rubber buffer
+    // starts with every cell untouched (RUBBER_CELL_UNTOUCHED).
     int32 SetImage(uint32* input, uint32* output, int32 width, int32 height, uint32 flags);
     int32 InitStatus() const { return m_init_status; }
 
@@ -96,6 +115,9 @@ public:
     BRect ClayBounds() const;
     float* GetClay() const { return m_clay; }
     IMP_Distances* GetDistances() const { return m_distances; }
+    // The rubber stage's result, w x h pixels like the output: the picture
+    // as the rubber deforms it, before the clay is shaded over it.
+    uint32* GetIntermediateImage() const { return m_intermediate; }
 
     // Clipping; each returns BRect(0, 0, 0, 0) on an unusable matter, except
     // RoundToClay, which computes without buffers.
@@ -114,11 +136,12 @@ public:
     int32 GetRubberBufferPointerAndStep(BRect r, rubber_t** cell, int32* step) const;
     int32 GetClayPointerAndStep(BRect r, float** point, int32* step) const;
 
-    // Layers. Changing them renders nothing; the caller re-renders.
+    // Layers. Changing them renders nothing; the caller re-renders (the
+    // next render covers the whole image when the change needs it).
     uint32 LayerState() const { return m_layer_state; }
-    void SetLayerState(uint32 state) { m_layer_state = state; }
-    void EnableLayer(uint32 bits) { m_layer_state |= bits; }
-    void DisableLayer(uint32 bits) { m_layer_state &= ~bits; }
+    void SetLayerState(uint32 state);
+    void EnableLayer(uint32 bits) { SetLayerState(m_layer_state | bits); }
+    void DisableLayer(uint32 bits) { SetLayerState(m_layer_state & ~bits); }
     bool IsRubberEnabled() const { return (m_layer_state & MATTER_LAYER_RUBBER) != 0; }
     bool IsShadowEnabled() const { return (m_layer_state & MATTER_LAYER_SHADOW) != 0; }
     bool IsSurfaceShadeingEnabled() const { return (m_layer_state & MATTER_LAYER_SURFACE) != 0; }
@@ -135,16 +158,32 @@ public:
     int32 Illumination(illumination_t* illumination, material_t* material);
 
     // Synchronous rendering, on the caller's thread.
-    // The output inside r from the rubber (the speed flag picks the fast or
-    // the full-quality renderer), or a copy of the input when the rubber
-    // layer is off. Returns the rectangle rendered.
+    // Both stages inside r: the rubber stage (the speed flag picks the fast
+    // or the full-quality renderer) and the clay stage with the clay's
+    // current coefficients. Returns the rectangle rendered (the whole image
+    // when the matter had to bring everything up to date).
     BRect RenderRubber(BRect r);
-    // The output inside r from the rubber and then the clay layers.
+    // After a change of the clay inside r (or of the light): the clay's
+    // coefficients inside r (the shadow always for the whole clay), then the
+    // clay stage over the area they affect, from the intermediate image as
+    // it is. With both clay layers off, RenderRubber of r snapped to whole
+    // pixels.
     BRect RenderClay(BRect r);
+    // Every stage of the whole image in full quality, whatever the speed
+    // flag: the rubber, the clay's coefficients and shadow, the shading. For
+    // a new document, a loaded one and an export.
+    BRect RenderAll();
     // Commits the rubber buffer inside r into the rubber and re-renders those
-    // pixels with the fast renderer, whatever the layers and speed flag;
-    // returns r clipped to the image.
+    // pixels with the fast renderer, whatever the speed flag, then shades
+    // them with the clay; returns r clipped to the image (the whole image
+    // when the matter had to bring everything up to date).
     BRect WriteBackAndRenderRubber(BRect r);
+    // true (the default): the clay layers shade even a flat clay, lighting
+    // the whole picture. false: a clay that is flat everywhere leaves the
+    // picture as the rubber makes it. Copied by the re-sampling constructor;
+    // the next render of an area follows it.
+    bool FlatClayShaded() const { return m_flat_clay_shaded; }
+    void SetFlatClayShaded(bool shaded) { m_flat_clay_shaded = shaded; }
     bool SpeedFlag() const { return m_speed_flag; }
     void SetSpeedFlag(bool fast) { m_speed_flag = fast; }
 
@@ -175,9 +214,12 @@ public:
     // The matter's render looper; null when construction stopped early.
     RenderLooper* GetRenderLooper() const { return m_render_looper; }
 
-    // Internal, for the render entry points: copies the input to the output
-    // inside r clipped to the image; returns the clipped rectangle.
+    // Internal: copies the input to the output inside r clipped to the
+    // image; returns the clipped rectangle.
     BRect copy_image_rect(BRect r);
+    // Internal, for the stages: the pixels of r (inside the image, whole
+    // pixels) copied between two images of the given width.
+    static void copy_pixels(const uint32* from, uint32* to, int32 width, BRect r);
 
 private:
     Matter(const Matter&) = delete;
@@ -195,11 +237,24 @@ private:
     void resample_clay(Matter* source);
     void start_render_looper();
     BRect render_rubber_rect(BRect r);
+    BRect render_rubber_stage(BRect r);
+    BRect compute_shadow();
+    BRect compute_surface(BRect snapped);
+    BRect compute_coefficients(BRect snapped);
+    BRect render_clay_stage(BRect r);
+    BRect shade_output(BRect r);
+    void begin_output_write();
+    void end_output_write();
+    BRect copy_rect(const uint32* from, uint32* to, BRect r);
+    void catch_up_intermediate();
+    void catch_up();
     void smooth_clay_average3();
     void smooth_clay_kernel(const float* kernel, int32 size);
 
     uint32* m_input;
     uint32* m_output;
+    // The rubber stage's result; owned.
+    uint32* m_intermediate;
     int32 m_width;
     int32 m_height;
     IMP_Distances* m_distances;
@@ -237,6 +292,7 @@ private:
     TBC2DBuffer m_output_descriptor;
     TBC2DBuffer m_rubber_descriptor;
     TBC2DBuffer m_rubber_buffer_descriptor;
+    TBC2DBuffer m_intermediate_descriptor;
 
     // Input and output descriptor lists of each processing routine.
     void* m_shadow_coefficients_inputs[1];
@@ -256,6 +312,15 @@ private:
 
     int32 m_init_status;
     bool m_speed_flag;
+    // False until the intermediate image holds the rubber stage of the whole
+    // image as the layers are now.
+    bool m_intermediate_current;
+    // False until the coefficients and the shadow map are those of the
+    // whole clay under the current light.
+    bool m_coefficients_current;
+    // Every clay height was 0 when the coefficients were last computed.
+    bool m_clay_flat;
+    bool m_flat_clay_shaded;
     RenderLooper* m_render_looper;
 
     // The draw handshake. The flags and the pending rectangle are changed

@@ -48,6 +48,8 @@ int32 Matter::SetIllumination(illumination_t* illumination, material_t* material
         if (material->exponent >= 0 && material->exponent != properties->Exponent())
             properties->SetExponent(material->exponent);
     }
+    // The coefficients and the shadow are those of the old light.
+    m_coefficients_current = false;
     if (render && m_init_status == 0)
         RenderClay(ImageBounds());
     return m_init_status;

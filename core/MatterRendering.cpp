@@ -154,7 +154,7 @@ BRect Matter::render_rubber_rect(BRect r)
 {
     void* first;
     int32 step;
-    BRect clipped = m_output_descriptor.PointerAndStep(r, &first, &step);
+    BRect clipped = m_intermediate_descriptor.PointerAndStep(r, &first, &step);
     bool shared = pixel_count(clipped) >= kParallelPixels;
     if (m_speed_flag) {
         if (!shared)
@@ -178,20 +178,193 @@ BRect Matter::render_rubber_rect(BRect r)
     return clipped;
 }
 
+// The rubber stage: the input through the rubber, or a plain copy of it,
+// into the intermediate image.
+BRect Matter::render_rubber_stage(BRect r)
+{
+    if (m_layer_state & MATTER_LAYER_RUBBER)
+        return render_rubber_rect(r);
+    return copy_rect(m_input, m_intermediate, r);
+}
+
+// The shadow map, always of the whole clay; returns the clay bounds.
+BRect Matter::compute_shadow()
+{
+    int32 rows = SPhRP_prepare_shadow_frame(m_shadow_coefficients_inputs, m_shading_parameters);
+    ShadowJob job = {m_shadow_coefficients_inputs, m_shadow_coefficients_outputs,
+                     m_shading_parameters, rows, 1};
+    if (pixel_count(ClayBounds()) >= kParallelPixels)
+        job.pieces = std::max<int32>(1, std::min<int32>(rows, 4 * RenderWorkers::ThreadCount()));
+    RenderWorkers::Run(job.pieces, run_shadow_piece, &job);
+    return ClayBounds();
+}
+
+// The surface coefficients inside snapped, fast while the speed flag is set;
+// returns the rectangle of the output they affect.
+BRect Matter::compute_surface(BRect snapped)
+{
+    return run_shading(m_speed_flag ? SPhRP_compute_surface_shadeing_coefficients_lq_rect
+                                    : SPhRP_compute_surface_shadeing_coefficients_hq_rect,
+                       m_surface_coefficients_inputs, m_surface_coefficients_outputs,
+                       m_shading_parameters, snapped, m_coefficients_a_descriptor);
+}
+
+// The clay's coefficients for the layers that are on: the surface ones
+// inside snapped, the shadow map always for the whole clay. Returns the
+// rectangle of the output they affect.
+BRect Matter::compute_coefficients(BRect snapped)
+{
+    const float* clay = m_clay;
+    m_clay_flat = std::all_of(clay, clay + (size_t)m_clay_width * m_clay_height,
+                              [](float height) { return height == 0.0f; });
+    bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0;
+    bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0;
+    BRect affected;
+    if (shadow)
+        affected = compute_shadow();
+    if (surface) {
+        BRect coefficients = compute_surface(snapped);
+        affected = shadow ? (affected | coefficients) : coefficients;
+    }
+    return affected;
+}
+
+namespace {
+
+// The clay stage over a rectangle already clipped to the output, in row
+// pieces: each piece's rows of the intermediate image are copied to the
+// output and shaded there while they are in the cache (the shading routines
+// work in place). Without a routine the copy is the whole stage.
+struct ClayStageJob
+{
+    BRect (*routine)(void**, void**, const SPhRP_Parameters*, BRect);
+    void** inputs;
+    void** outputs;
+    const SPhRP_Parameters* parameters;
+    const uint32* from;
+    uint32* to;
+    int32 width;
+    BRect rect;
+};
+
+void run_clay_stage_on(ClayStageJob* job, BRect piece)
+{
+    Matter::copy_pixels(job->from, job->to, job->width, piece);
+    if (job->routine != nullptr)
+        job->routine(job->inputs, job->outputs, job->parameters, piece);
+}
+
+void run_clay_stage_piece(int32 index, void* data)
+{
+    ClayStageJob* job = (ClayStageJob*)data;
+    run_clay_stage_on(job, piece_of(job->rect, index));
+}
+
+} // namespace
+
+// The clay stage: the intermediate image shaded by the clay layers that are
+// on, or copied, into the output. The coefficients must be current.
+BRect Matter::render_clay_stage(BRect r)
+{
+    void* first;
+    int32 step;
+    BRect clipped = m_output_descriptor.PointerAndStep(snap(r), &first, &step);
+    if (!clipped.IsValid())
+        return clipped;
+    bool unshaded = m_clay_flat && !m_flat_clay_shaded;
+    bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0 && !unshaded;
+    bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0 && !unshaded;
+    ClayStageJob job = {nullptr,        nullptr,  nullptr, m_shading_parameters,
+                        m_intermediate, m_output, m_width, clipped};
+    if (shadow && surface) {
+        job.routine = SPhRP_render_surface_and_shadow_rect;
+        job.inputs = m_render_surface_and_shadow_inputs;
+        job.outputs = m_render_surface_and_shadow_outputs;
+    } else if (surface) {
+        job.routine = SPhRP_render_surface_rect;
+        job.inputs = m_render_surface_inputs;
+        job.outputs = m_render_surface_outputs;
+    } else if (shadow) {
+        job.routine = SPhRP_render_shadow_rect;
+        job.inputs = m_render_shadow_inputs;
+        job.outputs = m_render_shadow_outputs;
+    }
+    if (pixel_count(clipped) < kParallelPixels)
+        run_clay_stage_on(&job, clipped);
+    else
+        RenderWorkers::Run(piece_count(clipped), run_clay_stage_piece, &job);
+    return clipped;
+}
+
+// The clay stage inside r while no draw reads the output.
+BRect Matter::shade_output(BRect r)
+{
+    begin_output_write();
+    BRect rendered = render_clay_stage(r);
+    end_output_write();
+    return rendered;
+}
+
+// Waits until no draw reads the output, then marks it being written.
+void Matter::begin_output_write()
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_handshake_lock);
+            if (!m_drawing_in_progress) {
+                m_rendering_in_progress = true;
+                return;
+            }
+        }
+        snooze(1000);
+    }
+}
+
+void Matter::end_output_write()
+{
+    std::lock_guard<std::mutex> lock(m_handshake_lock);
+    m_rendering_in_progress = false;
+}
+
+// Brings what is out of date up to date for the whole image, at the speed
+// the flag asks for: the intermediate image and the clay's coefficients. The
+// output is left to the caller's rectangle.
+void Matter::catch_up_intermediate()
+{
+    if (m_intermediate_current)
+        return;
+    render_rubber_stage(ImageBounds());
+    m_intermediate_current = true;
+}
+
+void Matter::catch_up()
+{
+    catch_up_intermediate();
+    if (IsClayEnabled() && !m_coefficients_current) {
+        m_shading_parameters->rectangle = ImageBounds();
+        compute_coefficients(ImageBounds());
+        m_coefficients_current = true;
+    }
+}
+
 BRect Matter::RenderRubber(BRect r)
 {
     if (m_init_status != 0)
         return BRect(0, 0, 0, 0);
-    if (m_layer_state & MATTER_LAYER_RUBBER)
-        return render_rubber_rect(r);
-    return copy_image_rect(r);
+    catch_up();
+    BRect done = render_rubber_stage(r);
+    shade_output(done);
+    return done;
 }
 
 BRect Matter::WriteBackAndRenderRubber(BRect r)
 {
     if (m_init_status != 0)
         return BRect(0, 0, 0, 0);
-    return IMP_write_back_and_render(m_write_back_inputs, m_write_back_outputs, &r);
+    catch_up();
+    BRect done = IMP_write_back_and_render(m_write_back_inputs, m_write_back_outputs, &r);
+    shade_output(done);
+    return done;
 }
 
 BRect Matter::RenderClay(BRect r)
@@ -200,64 +373,33 @@ BRect Matter::RenderClay(BRect r)
         return BRect(0, 0, 0, 0);
     BRect snapped = snap(r);
     m_shading_parameters->rectangle = snapped;
-    bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0;
-    bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0;
-    if (!shadow && !surface)
+    if (!IsClayEnabled())
         return RenderRubber(snapped);
 
-    BRect affected;
-    if (shadow) {
-        int32 rows = SPhRP_prepare_shadow_frame(m_shadow_coefficients_inputs, m_shading_parameters);
-        ShadowJob job = {m_shadow_coefficients_inputs, m_shadow_coefficients_outputs,
-                         m_shading_parameters, rows, 1};
-        // Every shadow computation covers the whole clay.
-        if (pixel_count(ClayBounds()) >= kParallelPixels)
-            job.pieces =
-                std::max<int32>(1, std::min<int32>(rows, 4 * RenderWorkers::ThreadCount()));
-        RenderWorkers::Run(job.pieces, run_shadow_piece, &job);
-        affected = ClayBounds();
-    }
-    if (surface) {
-        BRect coefficients =
-            run_shading(m_speed_flag ? SPhRP_compute_surface_shadeing_coefficients_lq_rect
-                                     : SPhRP_compute_surface_shadeing_coefficients_hq_rect,
-                        m_surface_coefficients_inputs, m_surface_coefficients_outputs,
-                        m_shading_parameters, snapped, m_coefficients_a_descriptor);
-        affected = shadow ? (affected | coefficients) : coefficients;
-    }
-
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(m_handshake_lock);
-            if (!m_drawing_in_progress) {
-                m_rendering_in_progress = true;
-                break;
-            }
-        }
-        snooze(1000);
-    }
-
-    RenderRubber(affected);
+    catch_up_intermediate();
+    // Surface coefficients of another clay or light are stale everywhere
+    // (the shadow map is always made whole); the output still changes only
+    // where the request affects it.
+    if (!m_coefficients_current && IsSurfaceShadeingEnabled())
+        compute_surface(ImageBounds());
+    BRect affected = compute_coefficients(snapped);
+    m_coefficients_current = true;
     m_shading_parameters->rectangle = affected;
-    BRect rendered;
-    if (shadow && surface)
-        rendered =
-            run_shading(SPhRP_render_surface_and_shadow_rect, m_render_surface_and_shadow_inputs,
-                        m_render_surface_and_shadow_outputs, m_shading_parameters, affected,
-                        m_output_descriptor);
-    else if (surface)
-        rendered = run_shading(SPhRP_render_surface_rect, m_render_surface_inputs,
-                               m_render_surface_outputs, m_shading_parameters, affected,
-                               m_output_descriptor);
-    else
-        rendered =
-            run_shading(SPhRP_render_shadow_rect, m_render_shadow_inputs, m_render_shadow_outputs,
-                        m_shading_parameters, affected, m_output_descriptor);
+    return shade_output(affected);
+}
 
-    {
-        std::lock_guard<std::mutex> lock(m_handshake_lock);
-        m_rendering_in_progress = false;
-    }
+BRect Matter::RenderAll()
+{
+    if (m_init_status != 0)
+        return BRect(0, 0, 0, 0);
+    bool fast = m_speed_flag;
+    m_speed_flag = false;
+    m_intermediate_current = false;
+    m_coefficients_current = false;
+    catch_up();
+    m_shading_parameters->rectangle = ImageBounds();
+    BRect rendered = shade_output(ImageBounds());
+    m_speed_flag = fast;
     return rendered;
 }
 
@@ -265,6 +407,8 @@ int32 Matter::SmoothClay(uint32 type)
 {
     if (m_init_status != 0)
         return -1;
+    if (type <= 3)
+        m_coefficients_current = false;
     switch (type) {
     case 0:
         smooth_clay_average3();

@@ -48,6 +48,7 @@ Matter::Matter(Matter* source, uint32* input, uint32* output, int32 width, int32
             }
             m_layer_state = source->m_layer_state;
             m_speed_flag = source->m_speed_flag;
+            m_flat_clay_shaded = source->m_flat_clay_shaded;
             copy_illumination(source);
             if (!sameSize)
                 resample_clay(source);

@@ -39,25 +39,33 @@ void Transformer::Invalidate(BRect r, bool draw)
 {
     if (!m_view)
         return;
-    BRect frame = m_view->CanvasFrame();
-    BRect bounds = m_view->CanvasBounds();
-    r.OffsetBy(frame.left - bounds.left, frame.top - bounds.top);
-    m_view->InvalidateCanvas(r, draw);
+    m_view->InvalidateCanvas(m_view->ImageRectToView(r), draw);
 }
 
 void Transformer::GetMouse(BPoint* where, uint32* buttons)
 {
     BPoint point(0, 0);
     uint32 held = 0;
-    if (m_view) {
+    if (m_view)
         m_view->GetHostMouse(&point, &held);
-        BRect frame = m_view->CanvasFrame();
-        BRect bounds = m_view->CanvasBounds();
-        point.x += bounds.left - frame.left;
-        point.y += bounds.top - frame.top;
-    }
+    image_sample(point, held, where, buttons);
+}
+
+bool Transformer::WaitForMouse(BPoint* where, uint32* buttons, uint32* changes, bigtime_t timeout)
+{
+    BPoint point(0, 0);
+    uint32 held = 0;
+    bool changed = m_view != nullptr && m_view->WaitHostMouse(&point, &held, changes, timeout);
+    image_sample(point, held, where, buttons);
+    return changed;
+}
+
+void Transformer::image_sample(BPoint host, uint32 held, BPoint* where, uint32* buttons)
+{
+    if (m_view)
+        host = m_view->ViewToImage(host);
     if (where)
-        *where = point;
+        *where = host;
     if (buttons)
         *buttons = held;
 }

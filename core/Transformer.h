@@ -24,7 +24,8 @@ enum
 // Driving: when the user presses the mouse on the canvas (in a way the canvas
 // does not take for itself), the canvas, holding the document's lock, calls
 // MouseDown with the image point on the thread that runs the press. The tool
-// polls the mouse with GetMouse, applies Operation at the points it chooses,
+// reads the mouse with GetMouse, or waits for its next move with
+// WaitForMouse, applies Operation at the points it chooses,
 // invalidates what Operation re-rendered, and returns when it is done.
 // Operation returns the rectangle, in image coordinates, that it re-rendered.
 // values is an optional array of per-call values (callers pass null).
@@ -50,11 +51,21 @@ public:
     // The part of the image the canvas shows, moved to the origin; an empty
     // rectangle without a canvas.
     BRect ImageBounds();
-    // Invalidates r (image coordinates) on the canvas, drawn at once with draw.
+    // Invalidates r (image coordinates) on the canvas, through its view
+    // transform, drawn at once with draw.
     void Invalidate(BRect r, bool draw);
-    // The pointer in image coordinates and the buttons held (1 while only the
-    // primary button is down); (0, 0) and no buttons without a canvas.
+    // The pointer in image coordinates (through the canvas's view transform)
+    // and the buttons held (1 while only the primary button is down); (0, 0)
+    // and no buttons without a canvas.
     void GetMouse(BPoint* where, uint32* buttons);
+    // The next pointer sample of a drag: GetMouse once the pointer has
+    // changed after the sample whose change count is *changes, or after
+    // timeout microseconds (kStrokeWaitBound serves a drag); sets *changes to
+    // this sample's count and is true when it changed. A call with a timeout
+    // of 0 reads at once and gives the count to wait from. Moves that arrive
+    // while the tool works are coalesced: a sample is the latest state.
+    bool WaitForMouse(BPoint* where, uint32* buttons, uint32* changes, bigtime_t timeout);
+    static const bigtime_t kStrokeWaitBound = 20000;
 
     Matter* GetMatter() const { return m_matter; }
     DecayFunction* GetDecayFunction() const { return m_decay_function; }
@@ -66,4 +77,8 @@ protected:
     DecayFunction* m_decay_function = nullptr;
     IMP_Distances* m_distances = nullptr;
     TransformerCanvas* m_view = nullptr;
+
+private:
+    // A host view pointer sample in image coordinates.
+    void image_sample(BPoint host, uint32 held, BPoint* where, uint32* buttons);
 };

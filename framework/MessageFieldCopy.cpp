@@ -34,8 +34,7 @@ status_t copy_message_field(const BMessage& from, const char* name, BMessage* to
     return B_OK;
 }
 
-// Every field of first is in second with the same type, count and bytes.
-static bool fields_are_contained(const BMessage& first, const BMessage& second)
+bool fields_are_contained(const BMessage& first, const BMessage& second)
 {
     char* name = nullptr;
     type_code type = 0;

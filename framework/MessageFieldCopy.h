@@ -1,6 +1,7 @@
 #pragma once
 
-// Private to the framework: copying message fields of any type.
+// Copying and comparing message fields of any type (the framework's own,
+// also used by the document handler's tests).
 
 #include <SupportDefs.h>
 
@@ -17,3 +18,7 @@ status_t copy_message_value(const BMessage& from, const char* name, int32 index,
 // Whether two messages hold fields of the same names, types and values, in
 // any order of fields (what is compared too).
 bool messages_are_equal(const BMessage& first, const BMessage& second);
+
+// Whether every field of first is in second with the same type, count and
+// bytes (second may hold more).
+bool fields_are_contained(const BMessage& first, const BMessage& second);

@@ -23,8 +23,15 @@ void qx_set_alert_hook(qx_alert_hook hook)
     g_hook = std::move(hook);
 }
 
-int32 qx_alert(const char* title, const char* text, const char* button0, const char* button1,
-               const char* button2, qx_alert_kind kind, int32 escapeIndex)
+namespace {
+
+const alert_type kTypes[] = {B_EMPTY_ALERT, B_INFO_ALERT, B_IDEA_ALERT, B_WARNING_ALERT,
+                             B_STOP_ALERT};
+
+// The hook's answer or the output without an application; false when the
+// alert is to be shown.
+bool alert_elsewhere(const char* title, const char* text, const char* button0,
+                     const char* button1, const char* button2, qx_alert_kind kind, int32* answer)
 {
     std::vector<std::string> buttons;
     for (const char* button : {button0, button1, button2}) {
@@ -36,20 +43,44 @@ int32 qx_alert(const char* title, const char* text, const char* button0, const c
         std::lock_guard<std::mutex> guard(g_hook_lock);
         hook = g_hook;
     }
-    if (hook)
-        return hook(title ? title : "", text ? text : "", buttons, kind);
+    if (hook) {
+        *answer = hook(title ? title : "", text ? text : "", buttons, kind);
+        return true;
+    }
     if (!be_app) {
         // No application to show it: standard output is all there is.
         printf("%s%s%s", title ? title : "", title && *title ? ": " : "", text ? text : "");
-        return 0;
+        *answer = 0;
+        return true;
     }
-    static const alert_type kTypes[] = {B_EMPTY_ALERT, B_INFO_ALERT, B_IDEA_ALERT, B_WARNING_ALERT,
-                                        B_STOP_ALERT};
+    return false;
+}
+
+} // namespace
+
+int32 qx_alert(const char* title, const char* text, const char* button0, const char* button1,
+               const char* button2, qx_alert_kind kind, int32 escapeIndex)
+{
+    int32 answer = 0;
+    if (alert_elsewhere(title, text, button0, button1, button2, kind, &answer))
+        return answer;
     BAlert* alert = new BAlert(title ? title : "", text ? text : "", button0, button1, button2,
                                B_WIDTH_AS_USUAL, kTypes[kind]);
-    if (escapeIndex >= 0 && escapeIndex < int32(buttons.size()))
+    const int32 count = (button0 != nullptr) + (button1 != nullptr) + (button2 != nullptr);
+    if (escapeIndex >= 0 && escapeIndex < count)
         alert->SetShortcut(escapeIndex, B_ESCAPE);
     return alert->Go();
+}
+
+void qx_alert_without_waiting(const char* title, const char* text, const char* button,
+                              qx_alert_kind kind)
+{
+    int32 answer = 0;
+    if (alert_elsewhere(title, text, button, nullptr, nullptr, kind, &answer))
+        return;
+    BAlert* alert = new BAlert(title ? title : "", text ? text : "", button, nullptr, nullptr,
+                               B_WIDTH_AS_USUAL, kTypes[kind]);
+    alert->Go(nullptr);
 }
 
 int32 qx_alert_format(const char* title, qx_alert_kind kind, const char* button, const char* format,

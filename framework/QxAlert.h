@@ -24,3 +24,10 @@ int32 qx_alert(const char* title, const char* text, const char* button0,
 // The same with text made by printf from format.
 int32 qx_alert_format(const char* title, qx_alert_kind kind, const char* button, const char* format,
                       ...) __attribute__((format(printf, 4, 5)));
+
+// Shows an alert with one button and returns at once, without waiting for
+// the answer: for reports made where waiting could hold up the start (a
+// constructor on any thread). The alert hook and the no-application output
+// are the same as qx_alert's.
+void qx_alert_without_waiting(const char* title, const char* text, const char* button,
+                              qx_alert_kind kind = QX_INFO_ALERT);

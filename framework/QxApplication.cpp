@@ -148,10 +148,26 @@ void QxApplication::LoadDocumentHandlers()
     }
 }
 
+// Marks the new-document request that stands in for the opens queued before
+// the start: it makes a document only when none of them opened one.
+static const char* const kUnlessOpenedKey = "qx:unless_opened";
+
 void QxApplication::ReadyToRun()
 {
-    if (!m_handlers.empty() && !m_opened)
+    if (m_handlers.empty())
+        return;
+    if (!m_opened) {
         PostMessage(QX_NEW_DOCUMENT);
+        return;
+    }
+    // Opens are queued (the files named at the start); this request comes
+    // after them, so a launch whose files all fail still gets a window
+    // instead of a process running with none.
+    if (!m_document_made) {
+        BMessage fallback(QX_NEW_DOCUMENT);
+        fallback.AddBool(kUnlessOpenedKey, true);
+        PostMessage(&fallback);
+    }
 }
 
 void QxApplication::ArgvReceived(int32 argc, char** argv)
@@ -159,6 +175,13 @@ void QxApplication::ArgvReceived(int32 argc, char** argv)
     for (int32 index = 1; index < argc; index++) {
         BEntry entry(argv[index], false);
         entry_ref ref;
+        if (entry.InitCheck() == B_OK && entry.IsDirectory()) {
+            qx_alert_format("", QX_INFO_ALERT, "OK",
+                            "Cannot open %s. It is a folder, not a file.\n\nAction: name the "
+                            "files inside it that you want to open.\n",
+                            entry.Name());
+            continue;
+        }
         if (entry.InitCheck() != B_OK || !entry.IsFile() || entry.GetRef(&ref) != B_OK)
             continue;
         BMessage open(QX_OPEN_DOCUMENTS);
@@ -198,6 +221,7 @@ void QxApplication::open_documents(BMessage* message)
             if (handler->Open(&ref) == 0) {
                 opened = true;
                 m_opened = true;
+                m_document_made = true;
                 break;
             }
         }
@@ -212,9 +236,14 @@ void QxApplication::open_documents(BMessage* message)
 void QxApplication::MessageReceived(BMessage* message)
 {
     switch (message->what) {
+    // Launched again without files: the user wants a window.
+    case B_SILENT_RELAUNCH:
     case QX_NEW_DOCUMENT:
+        if (message->GetBool(kUnlessOpenedKey, false) && m_document_made)
+            break;
         if (!m_handlers.empty()) {
             m_opened = true;
+            m_document_made = true;
             m_handlers.front()->New();
         }
         break;

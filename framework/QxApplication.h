@@ -115,7 +115,11 @@ private:
 
     char* m_signature = nullptr;
     int32 m_error = 0;
+    // Set as soon as a document is made or an open is queued.
     bool m_opened = false;
+    // Set only once a document was really made or opened: a queued open may
+    // still fail.
+    bool m_document_made = false;
     bool m_quitting = false;
     std::vector<RegisteredWindow> m_windows;
     BLocker m_window_list_lock;

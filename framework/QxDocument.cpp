@@ -12,10 +12,12 @@
 #include <NodeInfo.h>
 #include <Path.h>
 
+#include "MessageFieldCopy.h"
 #include "QxAlert.h"
 #include "QxApplication.h"
 #include "QxDocumentHandler.h"
 #include "QxDocumentWindow.h"
+#include "SaveFailureText.h"
 
 // Every flattened message starts with these four bytes.
 static bool starts_like_a_message(const char* bytes, size_t size)
@@ -148,18 +150,13 @@ int32 QxDocument::Save(entry_ref* ref)
         return -1;
     }
 
-    BMessage document(QX_DOCUMENT_WHAT);
-    Archive(&document, true);
-    ssize_t size = document.FlattenedSize();
-    std::vector<char> bytes(size > 0 ? size_t(size) : 0);
-    const char* type = nullptr;
-    if (m_handler)
-        m_handler->Info()->FindString("MIMEType", &type);
-    if (size <= 0 || document.Flatten(bytes.data(), size) != B_OK ||
-        write_file_atomically(path.Path(), bytes.data(), bytes.size(), type) != B_OK) {
+    BMessage document;
+    status_t status = ArchiveCopy(&document, nullptr);
+    if (status == B_OK)
+        status = WriteArchive(document, path.Path());
+    if (status != B_OK) {
         m_ref_valid = false;
-        load_error("File write error! Document cannot be saved possibly because the disk is "
-                   "full.\n\nAction: make sure you have enough space to save the document.\n");
+        load_error(save_failure_text(status).c_str());
         return -1;
     }
 
@@ -170,6 +167,40 @@ int32 QxDocument::Save(entry_ref* ref)
     m_dirty = false;
     SetName(path.Leaf());
     return 0;
+}
+
+status_t QxDocument::ArchiveCopy(BMessage* document, const BMessage* extra) const
+{
+    if (!document)
+        return B_BAD_VALUE;
+    document->MakeEmpty();
+    document->what = QX_DOCUMENT_WHAT;
+    status_t status = Archive(document, true);
+    if (status != B_OK || !extra)
+        return status;
+    char* name = nullptr;
+    type_code type = 0;
+    for (int32 index = 0; extra->GetInfo(B_ANY_TYPE, index, &name, &type) == B_OK; index++) {
+        status = copy_message_field(*extra, name, document);
+        if (status != B_OK)
+            return status;
+    }
+    return B_OK;
+}
+
+status_t QxDocument::WriteArchive(const BMessage& document, const char* path) const
+{
+    ssize_t size = document.FlattenedSize();
+    if (size <= 0)
+        return B_ERROR;
+    std::vector<char> bytes(static_cast<size_t>(size));
+    status_t status = document.Flatten(bytes.data(), size);
+    if (status != B_OK)
+        return status;
+    const char* type = nullptr;
+    if (m_handler)
+        m_handler->Info()->FindString("MIMEType", &type);
+    return write_file_atomically(path, bytes.data(), bytes.size(), type);
 }
 
 void QxDocument::UndoAction(const char* name)

@@ -37,6 +37,15 @@ public:
     // Writes the document to ref (null: its own file), which must exist; 0,
     // or -1 after an alert, with the document's file then marked invalid.
     virtual int32 Save(entry_ref* ref);
+    // What Save writes, in two halves, for copies such as recovery files
+    // that must not become the document's file nor change its name or dirty
+    // state: ArchiveCopy fills document with the 'Doc!' message Save would
+    // write (extra's fields added when given); WriteArchive writes such a
+    // message to path atomically, typed as the handler says. Callers that
+    // guard the document with a lock need it only for ArchiveCopy. B_OK or
+    // the error.
+    status_t ArchiveCopy(BMessage* document, const BMessage* extra) const;
+    status_t WriteArchive(const BMessage& document, const char* path) const;
     virtual bool IsSelected() { return m_selected; }
     // A new 128-character buffer the caller deletes[]: "Undo name" or
     // "Redo name"; null before the first UndoAction.

@@ -8,16 +8,60 @@
 #include <vector>
 
 #include <AtomicWrite.h>
+#include <Entry.h>
 #include <File.h>
 #include <FindDirectory.h>
 #include <Looper.h>
 #include <Path.h>
 
 #include "MessageFieldCopy.h"
+#include "QxAlert.h"
 
 // A settings file larger than this is not one of ours: reading it whole
 // would only waste memory.
 static const off_t kMaxSettingsFileSize = 64 * 1024 * 1024;
+
+// Moves a settings file that cannot be read aside, to NAME.unreadable (or
+// NAME.unreadable.2 and on: an earlier one is never replaced), so that the
+// defaults written later do not destroy what the user may still want, and
+// tells the user once. False when it could not be moved: then it must not be
+// written over either.
+static bool set_aside_unreadable_settings(const BPath& path)
+{
+    BEntry entry(path.Path());
+    std::string kept;
+    for (int32 attempt = 1; attempt <= 100 && kept.empty(); attempt++) {
+        std::string name = std::string(path.Leaf()) + ".unreadable";
+        if (attempt > 1)
+            name += "." + std::to_string(attempt);
+        status_t status = entry.Rename(name.c_str(), false);
+        if (status == B_OK)
+            kept = name;
+        else if (status != B_FILE_EXISTS)
+            break;
+    }
+    char* text = nullptr;
+    int length;
+    if (!kept.empty()) {
+        length = asprintf(&text,
+                          "The settings file %s could not be read, so the settings were reset "
+                          "to their defaults.\n\nThe unreadable file was kept beside it as "
+                          "%s.\n",
+                          path.Path(), kept.c_str());
+    } else {
+        length = asprintf(&text,
+                          "The settings file %s could not be read, so the settings were reset "
+                          "to their defaults for now.\n\nThe file could not be moved aside "
+                          "either; it is left as it is and the settings are not saved over "
+                          "it.\n",
+                          path.Path());
+    }
+    printf("%s", length >= 0 ? text : "A settings file could not be read\n");
+    if (length >= 0)
+        qx_alert_without_waiting("Qx error", text, "OK", QX_WARNING_ALERT);
+    free(text);
+    return !kept.empty();
+}
 
 QxPreferenceOwner::QxPreferenceOwner(const char* signature)
     : m_to_use(QX_PREFERENCES_WHAT), m_to_save(QX_PREFERENCES_WHAT), m_to_edit(QX_PREFERENCES_WHAT),
@@ -97,6 +141,8 @@ status_t QxPreferenceOwner::ReadPreferences()
         BFile file(path.Path(), B_READ_ONLY);
         off_t size = 0;
         status = file.InitCheck();
+        // No file yet: the defaults, and nothing to tell.
+        const bool exists = status != B_ENTRY_NOT_FOUND;
         if (status == B_OK)
             status = file.GetSize(&size);
         if (status == B_OK && (size <= 0 || size > kMaxSettingsFileSize))
@@ -114,9 +160,11 @@ status_t QxPreferenceOwner::ReadPreferences()
             if (status == B_OK) {
                 m_to_use = contents;
                 remember_file_contents(contents);
-            } else {
-                printf("Ignoring the unreadable settings file %s\n", path.Path());
             }
+        }
+        if (status != B_OK && exists) {
+            file.Unset();
+            m_keep_settings_file = !set_aside_unreadable_settings(path);
         }
     }
     m_to_save = m_to_use;
@@ -128,6 +176,8 @@ status_t QxPreferenceOwner::WritePreferences()
     BAutolock lock(m_lock);
     BPath path;
     status_t status = m_signature ? GetSettingsPath(m_signature, &path) : B_NO_INIT;
+    if (status == B_OK && m_keep_settings_file)
+        status = B_NOT_ALLOWED;
     if (status == B_OK) {
         ssize_t size = m_to_use.FlattenedSize();
         if (size < 0)

@@ -122,5 +122,8 @@ private:
     // What the settings file holds as far as the owner knows (what it read or
     // last wrote); the destructor writes only when to-save differs from it.
     BMessage m_file_contents;
+    // The settings file could not be read nor moved aside: it is never
+    // written over.
+    bool m_keep_settings_file = false;
     BLocker m_lock;
 };

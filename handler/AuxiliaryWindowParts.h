@@ -4,6 +4,7 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
+class BWindow;
 class QxBitmapView;
 class QxDDButton;
 
@@ -30,3 +31,10 @@ QxBitmapView* tovo_auxiliary_host(BRect bounds);
 // The window's "OK-button" (TOVO_AUXILIARY_OK) in the lower right corner of
 // a host width x height, whose help text warns that OK overwrites the image.
 QxDDButton* tovo_overwrite_button(float width, float height);
+
+// The window's "Cancel-button" (TOVO_AUXILIARY_CANCEL) left of the OK button.
+QxDDButton* tovo_cancel_button(float width, float height);
+
+// Escape closes window (a quit request, as its close box): a common filter
+// the window owns. Call before the window runs.
+void tovo_close_on_escape(BWindow* window);

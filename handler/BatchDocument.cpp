@@ -1,6 +1,5 @@
 #include "BatchDocument.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,8 +8,8 @@
 
 #include <Bitmap.h>
 #include <Entry.h>
+#include <FullSizeRender.h>
 #include <IMP_Distances.h>
-#include <Matter.h>
 #include <Message.h>
 #include <QxDocument.h>
 #include <QxDocumentHandler.h>
@@ -50,13 +49,6 @@ int32 width_of(const BBitmap* bitmap)
 int32 height_of(const BBitmap* bitmap)
 {
     return bitmap->Bounds().IntegerHeight() + 1;
-}
-
-bool has_clay(const Matter* matter)
-{
-    const float* height = matter->GetClay();
-    const int32 points = matter->ClayIntegerWidth() * matter->ClayIntegerHeight();
-    return std::any_of(height, height + points, [](float h) { return h != 0; });
 }
 
 } // namespace
@@ -151,32 +143,7 @@ BBitmap* BatchDocument::SourcePicture() const
     return m_document != nullptr ? m_document->GetOriginalBitmap() : nullptr;
 }
 
-// FIXME: to be the editor's full-size export once it is shared; until then
-// the same steps: the matter re-sampled to the picture, every layer, full
-// quality.
 BBitmap* BatchDocument::RenderFullSize(const BBitmap* picture) const
 {
-    Matter* model = m_document->GetMatter();
-    if (model == nullptr || model->InitStatus() != 0)
-        return nullptr;
-    const int32 width = width_of(picture);
-    const int32 height = height_of(picture);
-    BBitmap input(picture->Bounds(), B_RGB32);
-    BBitmap* output = new BBitmap(picture->Bounds(), B_RGB32);
-    if (!input.IsValid() || !output->IsValid() || input.ImportBits(picture) != B_OK) {
-        delete output;
-        return nullptr;
-    }
-    Matter matter(model, (uint32*)input.Bits(), (uint32*)output->Bits(), width, height);
-    if (matter.InitStatus() != 0) {
-        delete output;
-        return nullptr;
-    }
-    matter.SetSpeedFlag(false);
-    // Flat clay is no clay: the picture is not shaded then, as in the window.
-    matter.SetLayerState(MATTER_LAYER_RUBBER);
-    if (has_clay(&matter))
-        matter.EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-    matter.RenderClay(matter.ImageBounds());
-    return output;
+    return ::RenderFullSize(m_document->GetMatter(), picture);
 }

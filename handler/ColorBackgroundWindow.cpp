@@ -19,17 +19,21 @@ ColorBackgroundWindow::ColorBackgroundWindow(BMessage* /*archive*/, BMessenger* 
     BRect bounds = Bounds();
     float width = bounds.Width(), height = bounds.Height();
     QxBitmapView* host = tovo_auxiliary_host(bounds);
-    m_color = new QxDDColorControl(BRect(20, 20, width - 10, 100), "color",
-                                   "Background Color:", QX_COLOR_SPACE_RGB, 7, false,
-                                   global_color_selection, 1, 0);
+    // The upper swatch holds the colour last applied, the lower one the
+    // colour being mixed, which OK applies.
+    m_color = new QxDDColorControl(BRect(20, 20, width - 10, 100), "color", "Current colour",
+                                   QX_COLOR_SPACE_RGB, 7, false, global_color_selection, 1, 0);
+    m_color->SetSwatchTexts("New colour", "");
     host->AddDirectDrawer(m_color);
     QxDDString* warning =
         new QxDDString(BPoint(20, 114), "str", "Warning!  Pressing 'OK' will overwrite the image!",
                        nullptr, nullptr, QXCOLOR_BLACK);
     warning->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_BLACK);
     host->AddDirectDrawer(warning);
+    host->AddDirectDrawer(tovo_cancel_button(width, height));
     host->AddDirectDrawer(tovo_overwrite_button(width, height));
     AddChild(host);
+    tovo_close_on_escape(this);
     Unlock();
 }
 
@@ -43,6 +47,9 @@ void ColorBackgroundWindow::MessageReceived(BMessage* message)
         m_target.SendMessage(&fill);
         break;
     }
+    case TOVO_AUXILIARY_CANCEL:
+        Quit();
+        break;
     default:
         QxWindow::MessageReceived(message);
         break;

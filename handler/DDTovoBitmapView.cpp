@@ -42,8 +42,13 @@ DDTovoBitmapView::DDTovoBitmapView(BRect frame, const char* name, BBitmap* bitma
                                    TovoDocument* document)
     : QxDirectDrawer(frame, name, kCanvasFlags), m_bitmap(bitmap), m_document(document)
 {
-    if (m_bitmap == nullptr)
-        m_bitmap = make_placeholder();
+    // The placeholder is the canvas's own whatever its ownership of the
+    // bitmaps it is given, and lives as long as the canvas: a gesture may
+    // still hold it as the image to go back to.
+    if (m_bitmap == nullptr) {
+        m_placeholder.reset(make_placeholder());
+        m_bitmap = m_placeholder.get();
+    }
     m_visible = m_bitmap->Bounds().OffsetToCopy(0, 0);
 }
 
@@ -55,7 +60,8 @@ DDTovoBitmapView::~DDTovoBitmapView()
 
 bool DDTovoBitmapView::may_delete(BBitmap* bitmap) const
 {
-    return m_owns_bitmap && bitmap != nullptr && bitmap != m_handed_over;
+    return m_owns_bitmap && bitmap != nullptr && bitmap != m_handed_over &&
+           bitmap != m_placeholder.get();
 }
 
 void DDTovoBitmapView::DirectDraw(BRect update, BBitmap* target)
@@ -63,8 +69,11 @@ void DDTovoBitmapView::DirectDraw(BRect update, BBitmap* target)
     if (m_bitmap == nullptr)
         return;
     BRect frame = Frame();
-    QxBitmapView::OverlayBitmap(target, update & frame, m_bitmap, frame.LeftTop(),
-                                m_visible.LeftTop(), B_OP_COPY);
+    if (m_view_scale != 1)
+        draw_scaled(update, target);
+    else
+        QxBitmapView::OverlayBitmap(target, update & frame, m_bitmap, frame.LeftTop(),
+                                    m_visible.LeftTop(), B_OP_COPY);
     if (m_outline.IsShown() && rubber_tool_active())
         m_outline.Draw(target, update & frame, image_scale(), image_offset());
 }
@@ -120,12 +129,12 @@ void DDTovoBitmapView::SetThinSliders(DDThinSlider* horizontal, DDThinSlider* ve
     m_vertical_slider = vertical;
     BRect frame = Frame();
     if (horizontal != nullptr) {
-        horizontal->SetProportion(m_visible.Width(), frame.Width());
-        horizontal->SetValue(m_visible.left);
+        horizontal->SetProportion(m_visible.Width() * m_view_scale, frame.Width());
+        horizontal->SetValue(m_visible.left * m_view_scale);
     }
     if (vertical != nullptr) {
-        vertical->SetProportion(m_visible.Height(), frame.Height());
-        vertical->SetValue(m_visible.top);
+        vertical->SetProportion(m_visible.Height() * m_view_scale, frame.Height());
+        vertical->SetValue(m_visible.top * m_view_scale);
     }
 }
 
@@ -135,31 +144,49 @@ void DDTovoBitmapView::AdjustBars()
         return;
     BRect bounds = m_bitmap->Bounds();
     BRect frame = Frame();
+    // In screen pixels: the image as large as it is shown.
     if (m_horizontal_slider != nullptr)
-        m_horizontal_slider->SetProportion(bounds.Width(), frame.Width());
+        m_horizontal_slider->SetProportion(bounds.Width() * m_view_scale, frame.Width());
     if (m_vertical_slider != nullptr)
-        m_vertical_slider->SetProportion(bounds.Height(), frame.Height());
+        m_vertical_slider->SetProportion(bounds.Height() * m_view_scale, frame.Height());
+}
+
+void DDTovoBitmapView::update_sliders()
+{
+    if (m_horizontal_slider != nullptr)
+        m_horizontal_slider->SetValue(m_visible.left * m_view_scale);
+    if (m_vertical_slider != nullptr)
+        m_vertical_slider->SetValue(m_visible.top * m_view_scale);
+    AdjustBars();
+}
+
+float DDTovoBitmapView::bitmap_width() const
+{
+    return m_bitmap != nullptr ? m_bitmap->Bounds().Width() + 1 : 0;
+}
+
+float DDTovoBitmapView::bitmap_height() const
+{
+    return m_bitmap != nullptr ? m_bitmap->Bounds().Height() + 1 : 0;
 }
 
 BPoint DDTovoBitmapView::clamp_scroll(BPoint where) const
 {
     if (m_bitmap == nullptr)
         return BPoint(0, 0);
-    BRect bounds = m_bitmap->Bounds();
+    // The image pixels the frame shows at the view scale.
     BRect frame = Frame();
-    float x = std::max(0.0f, std::min(where.x, bounds.Width() - frame.Width()));
-    float y = std::max(0.0f, std::min(where.y, bounds.Height() - frame.Height()));
+    float shownWidth = (frame.Width() + 1) / m_view_scale;
+    float shownHeight = (frame.Height() + 1) / m_view_scale;
+    float x = std::max(0.0f, std::min(where.x, bitmap_width() - shownWidth));
+    float y = std::max(0.0f, std::min(where.y, bitmap_height() - shownHeight));
     return BPoint(x, y);
 }
 
 void DDTovoBitmapView::clamp_and_update_sliders()
 {
     ScrollTo(clamp_scroll(m_visible.LeftTop()));
-    if (m_horizontal_slider != nullptr)
-        m_horizontal_slider->SetValue(m_visible.left);
-    if (m_vertical_slider != nullptr)
-        m_vertical_slider->SetValue(m_visible.top);
-    AdjustBars();
+    update_sliders();
 }
 
 void DDTovoBitmapView::WindowResized(float, float)
@@ -172,8 +199,9 @@ void DDTovoBitmapView::WindowResized(float, float)
     float width = hostFrame.Width() - 182 - frame.left;
     float height = hostFrame.Height() - 9 - frame.top;
     if (m_bitmap != nullptr) {
-        width = std::min(width, m_bitmap->Bounds().Width());
-        height = std::min(height, m_bitmap->Bounds().Height());
+        // Never larger than the image as shown.
+        width = std::min(width, std::ceil(bitmap_width() * m_view_scale) - 1);
+        height = std::min(height, std::ceil(bitmap_height() * m_view_scale) - 1);
     }
     if (width < 0)
         width = 1;
@@ -195,8 +223,28 @@ void DDTovoBitmapView::WindowResized(float, float)
 BPoint DDTovoBitmapView::ImagePoint(BPoint hostPoint) const
 {
     BRect frame = Frame();
-    return BPoint(hostPoint.x - frame.left + m_visible.left,
-                  hostPoint.y - frame.top + m_visible.top);
+    return BPoint(m_visible.left + (hostPoint.x - frame.left) / m_view_scale,
+                  m_visible.top + (hostPoint.y - frame.top) / m_view_scale);
+}
+
+BPoint DDTovoBitmapView::image_to_view(BPoint image) const
+{
+    BRect frame = Frame();
+    return BPoint(frame.left + (image.x - m_visible.left) * m_view_scale,
+                  frame.top + (image.y - m_visible.top) * m_view_scale);
+}
+
+BRect DDTovoBitmapView::image_rect_to_view(BRect r) const
+{
+    const BPoint leftTop = image_to_view(r.LeftTop());
+    const BPoint rightBottom = image_to_view(r.RightBottom());
+    if (m_view_scale == 1)
+        return BRect(leftTop, rightBottom);
+    // An image pixel covers half the scale on either side of its centre's
+    // view point; whole screen pixels around that.
+    const float half = m_view_scale / 2;
+    return BRect(std::floor(leftTop.x - half), std::floor(leftTop.y - half),
+                 std::ceil(rightBottom.x + half), std::ceil(rightBottom.y + half));
 }
 
 float DDTovoBitmapView::LimitScale(float percent, BBitmap* source)
@@ -238,6 +286,46 @@ void DDTovoBitmapView::InvalidateCanvas(BRect r, bool updateNow)
         Invalidate(r, updateNow);
 }
 
+float DDTovoBitmapView::CanvasScale() const
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr || !host->Lock())
+        return m_view_scale;
+    float scale = m_view_scale;
+    host->Unlock();
+    return scale;
+}
+
+BPoint DDTovoBitmapView::ImageToView(BPoint image) const
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr || !host->Lock())
+        return image_to_view(image);
+    BPoint point = image_to_view(image);
+    host->Unlock();
+    return point;
+}
+
+BPoint DDTovoBitmapView::ViewToImage(BPoint hostPoint) const
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr || !host->Lock())
+        return ImagePoint(hostPoint);
+    BPoint point = ImagePoint(hostPoint);
+    host->Unlock();
+    return point;
+}
+
+BRect DDTovoBitmapView::ImageRectToView(BRect r) const
+{
+    QxBitmapView* host = Parent();
+    if (host == nullptr || !host->Lock())
+        return image_rect_to_view(r);
+    BRect rect = image_rect_to_view(r);
+    host->Unlock();
+    return rect;
+}
+
 void DDTovoBitmapView::GetHostMouse(BPoint* where, uint32* buttons)
 {
     QxBitmapView* host = Parent();
@@ -246,6 +334,15 @@ void DDTovoBitmapView::GetHostMouse(BPoint* where, uint32* buttons)
         return;
     }
     host->GetMouse(where, buttons);
+}
+
+bool DDTovoBitmapView::WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
+                                     bigtime_t timeout)
+{
+    QxBitmapView* host = Parent();
+    bool changed = host != nullptr && host->WaitForMouse(nullptr, nullptr, changes, timeout);
+    GetHostMouse(where, buttons);
+    return changed;
 }
 
 bool DDTovoBitmapView::LockDrawing()
@@ -263,8 +360,7 @@ void DDTovoBitmapView::UnlockDrawing()
 void DDTovoBitmapView::DrawMatter(BRect rect)
 {
     BRect frame = Frame();
-    rect.OffsetBy(frame.left - m_visible.left, frame.top - m_visible.top);
-    rect = rect & frame;
+    rect = image_rect_to_view(rect) & frame;
     if (rect.IsValid())
         Invalidate(rect, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <MatterDrawer.h>
 #include <QxDirectDrawer.h>
 #include <TransformerCanvas.h>
@@ -22,11 +24,18 @@ enum : uint32
 // The image canvas of the editor window: a drawer that shows the visible
 // part of a bitmap (the document's shown image) inside its frame, and turns
 // presses on it into work. A plain press runs the document's active tool;
-// Control + drag scrolls, Option + drag scales the image (from the
-// document's source image), Shift + drag moves the light of the clay shading
-// while the clay is on and no rubber tool is active (those take Shift). The wheel scrolls (Shift: sideways) and Ctrl + wheel
-// scales. Two thin sliders along the right and bottom edges show the visible
-// part.
+// Control + drag scrolls, Option (Alt) + drag scales the working image (from
+// the document's source image), Shift + drag moves the light of the clay
+// shading while the clay is on and no rubber tool is active (those take
+// Shift). The wheel scrolls (Shift: sideways) and Ctrl + wheel zooms the
+// view around the pointer. Two thin sliders along the right and bottom edges
+// show the visible part.
+//
+// The view transform: the canvas shows the image at a view scale of its own
+// (ViewScale(), screen pixels per image pixel), drawn from the bitmap without
+// changing it; the visible rectangle's left-top is the image point at the
+// frame's left-top. Tools, the scroll position and everything the document
+// stores stay in image coordinates; ImageToView and ViewToImage convert.
 //
 // It is the canvas its document's tools draw on (TransformerCanvas) and the
 // view a matter's asynchronous renders draw through (MatterDrawer).
@@ -47,7 +56,8 @@ enum : uint32
 class DDTovoBitmapView : public QxDirectDrawer, public TransformerCanvas, public MatterDrawer
 {
 public:
-    // With a null bitmap the canvas shows (and owns) a 200 x 300 placeholder.
+    // With a null bitmap the canvas shows a 200 x 300 placeholder, which it
+    // owns whatever SetOwnership says.
     DDTovoBitmapView(BRect frame, const char* name, BBitmap* bitmap, TovoDocument* document);
     ~DDTovoBitmapView() override;
 
@@ -93,8 +103,22 @@ public:
     void SetThinSliders(DDThinSlider* horizontal, DDThinSlider* vertical);
     // Proportions of the sliders: the bitmap's size against the frame's.
     void AdjustBars();
-    // A host view point in image coordinates.
+    // A host view point in image coordinates (window locked).
     BPoint ImagePoint(BPoint hostPoint) const;
+
+    // The view zoom; each with the window locked. The scale is kept within
+    // 1/16 .. 16; the image point under anchor (host view coordinates) stays
+    // where it is, the canvas is fitted to the host again and redrawn.
+    float ViewScale() const { return m_view_scale; }
+    void SetViewScale(float scale, BPoint anchor);
+    // One step up or down the ladder 1/16, 1/12, 1/8 ... 1, 1.5, 2, 3 ... 16.
+    void ZoomIn(BPoint anchor);
+    void ZoomOut(BPoint anchor);
+    // The largest scale at which the whole bitmap fits the room the host
+    // leaves the canvas (182 pixels at the right, 9 at the bottom).
+    float FitScale() const;
+    // The centre of the canvas, in host view coordinates.
+    BPoint FrameCentre() const;
 
     // TransformerCanvas.
     BRect CanvasBounds() const override;
@@ -102,6 +126,15 @@ public:
     void InvalidateCanvas(BRect r, bool updateNow) override;
     // Every gesture reads the pointer here (host view coordinates).
     void GetHostMouse(BPoint* where, uint32* buttons) override;
+    // The view transform for the tools and the brush outline; these lock
+    // the window themselves.
+    float CanvasScale() const override;
+    BPoint ImageToView(BPoint image) const override;
+    BPoint ViewToImage(BPoint host) const override;
+    BRect ImageRectToView(BRect r) const override;
+    // Waits on the host view's pointer, then reads through GetHostMouse.
+    bool WaitHostMouse(BPoint* where, uint32* buttons, uint32* changes,
+                       bigtime_t timeout) override;
 
     // MatterDrawer: the window's lock (false once the window is gone), and
     // the rendered rectangle drawn at once.
@@ -128,11 +161,26 @@ private:
     // Moves the outline to centre (image coordinates) with the radius,
     // invalidating where it was and where it goes.
     void move_outline(BPoint centre, float radius);
-    // The canvas's mapping of image to host view coordinates.
-    float image_scale() const { return 1; }
-    BPoint image_offset() const { return Frame().LeftTop() - m_visible.LeftTop(); }
+    // The view transform as host = image · image_scale() + image_offset().
+    float image_scale() const { return m_view_scale; }
+    BPoint image_offset() const
+    {
+        return Frame().LeftTop() -
+               BPoint(m_visible.left * m_view_scale, m_visible.top * m_view_scale);
+    }
     void wheel_scroll(float dx, float dy, int32 modifiers);
-    void wheel_scale(float dy);
+    void wheel_zoom(float dy, BPoint where);
+    // The view transform with the window locked by the caller.
+    BPoint image_to_view(BPoint image) const;
+    BRect image_rect_to_view(BRect r) const;
+    // The bitmap's size in pixels.
+    float bitmap_width() const;
+    float bitmap_height() const;
+    // DirectDraw at a view scale other than 1: each screen pixel from the
+    // image pixel under it, or zoomed out, the mean of the pixels it covers.
+    void draw_scaled(BRect update, BBitmap* target);
+    // Slider values and proportions from the scroll position and the scale.
+    void update_sliders();
     // The scroll position nearest to where that keeps the frame inside the
     // bitmap (0 when the bitmap is the smaller).
     BPoint clamp_scroll(BPoint where) const;
@@ -146,11 +194,12 @@ private:
     void post_scaled_bitmap(BBitmap* bitmap);
     // Whether the canvas may delete bitmap when it stops showing it: when it
     // owns its bitmaps, and bitmap is not the last one it handed to the
-    // document.
+    // document (nor its placeholder, which goes with the canvas).
     bool may_delete(BBitmap* bitmap) const;
 
     BBitmap* m_bitmap = nullptr;
     BRect m_visible;
+    float m_view_scale = 1;
     BRect m_margins;
     bool m_adjust_bars = true;
     bool m_owns_bitmap = true;
@@ -159,5 +208,7 @@ private:
     TovoDocument* m_document;
     // The last scaled image posted to the window; the document takes it.
     BBitmap* m_handed_over = nullptr;
+    // Made when the canvas was given no bitmap; deleted with the canvas.
+    std::unique_ptr<BBitmap> m_placeholder;
     BrushOutline m_outline;
 };

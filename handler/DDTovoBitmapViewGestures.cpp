@@ -24,9 +24,8 @@ namespace {
 
 // Polling loops look at the mouse every 20 ms.
 const bigtime_t kPollInterval = 20000;
-// Pixels scrolled per wheel step, and the scale factor of one step.
+// Screen pixels scrolled per wheel step.
 const float kWheelScrollStep = 40;
-const double kWheelScaleStep = 1.1;
 
 // Restores the hand cursor however a gesture ends (a press thread killed
 // with its view unwinds through here too).
@@ -73,7 +72,8 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
     if (modifiers & B_OPTION_KEY) {
         scale_gesture(where);
     } else if ((modifiers & B_SHIFT_KEY) && matter != nullptr && matter->InitStatus() == 0 &&
-               matter->IsClayEnabled() && !rubber_tool_active()) {
+               matter->IsClayEnabled() && m_document->ActiveTransformer() != nullptr &&
+               !rubber_tool_active()) {
         light_gesture(where);
     } else {
         tool_press(where);
@@ -81,7 +81,8 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
 }
 
 // The rubber tools take Shift for themselves (it reverses them), so with one
-// active Shift never moves the light.
+// active Shift never moves the light; nor without a tool, since the clay,
+// always shown now, is then no one's to light.
 bool DDTovoBitmapView::rubber_tool_active() const
 {
     return m_document != nullptr && is_rubber_tool(m_document->ActiveTransformer());
@@ -106,12 +107,12 @@ void DDTovoBitmapView::scroll_gesture(BPoint where)
         }
         if (!host->Lock())
             break;
-        ScrollTo(clamp_scroll(m_visible.LeftTop() - (screen - previous)));
-        if (m_horizontal_slider != nullptr)
-            m_horizontal_slider->SetValue(m_visible.left);
-        if (m_vertical_slider != nullptr)
-            m_vertical_slider->SetValue(m_visible.top);
-        AdjustBars();
+        // The image follows the pointer at the view scale.
+        BPoint moved = screen - previous;
+        moved.x /= m_view_scale;
+        moved.y /= m_view_scale;
+        ScrollTo(clamp_scroll(m_visible.LeftTop() - moved));
+        update_sliders();
         host->Unlock();
         host->UpdateIfNeeded();
         previous = screen;
@@ -244,12 +245,11 @@ void DDTovoBitmapView::tool_press(BPoint where)
     Transformer* tool = m_document->ActiveTransformer();
     if (tool == nullptr)
         return;
-    BRect frame = CanvasFrame();
-    BRect bounds = CanvasBounds();
+    BPoint image = ViewToImage(where);
     // Press to release of every tool is one step of the history, found by
     // what changed (the document also decides whether it is dirty).
     m_document->UndoAction(action_name(tool).c_str());
-    tool->MouseDown(where.x - frame.left + bounds.left, where.y - frame.top + bounds.top);
+    tool->MouseDown(image.x, image.y);
     m_document->EndUndoAction();
 }
 
@@ -265,8 +265,10 @@ void DDTovoBitmapView::MessageArrived(BMessage* message)
     const float dx = message->GetFloat("be:wheel_delta_x", 0);
     const float dy = message->GetFloat("be:wheel_delta_y", 0);
     const int32 keys = message->GetInt32("modifiers", 0);
-    if ((keys & B_CONTROL_KEY) && m_document != nullptr)
-        wheel_scale(dy);
+    BPoint where = FrameCentre();
+    message->FindPoint("where", &where);
+    if (keys & B_CONTROL_KEY)
+        wheel_zoom(dy, where);
     else
         wheel_scroll(dx, dy, keys);
     if (lock != nullptr)
@@ -278,38 +280,22 @@ void DDTovoBitmapView::wheel_scroll(float dx, float dy, int32 keys)
     // Shift turns the wheel sideways, as most programs do.
     if ((keys & B_SHIFT_KEY) && dx == 0)
         std::swap(dx, dy);
-    BPoint target = m_visible.LeftTop() + BPoint(dx * kWheelScrollStep, dy * kWheelScrollStep);
+    // A step moves the same distance on the screen at any view scale.
+    const float step = kWheelScrollStep / m_view_scale;
+    BPoint target = m_visible.LeftTop() + BPoint(dx * step, dy * step);
     ScrollTo(clamp_scroll(target));
-    if (m_horizontal_slider != nullptr)
-        m_horizontal_slider->SetValue(m_visible.left);
-    if (m_vertical_slider != nullptr)
-        m_vertical_slider->SetValue(m_visible.top);
-    AdjustBars();
+    update_sliders();
 }
 
-void DDTovoBitmapView::wheel_scale(float dy)
+void DDTovoBitmapView::wheel_zoom(float dy, BPoint where)
 {
-    BBitmap* source = m_document->GetOriginalBitmap();
-    if (source == nullptr || dy == 0 || !(source->Bounds().Width() > 0))
-        return;
-    // From the image shown, which may be a scale not yet taken by the
-    // document.
-    const float current = m_bitmap != nullptr
-                              ? 100 * m_bitmap->Bounds().Width() / source->Bounds().Width()
-                              : m_document->ScalePercent();
-    float scale = (float)(current * std::pow(kWheelScaleStep, -dy));
-    scale = LimitScale(std::max(1.0f, scale), source);
-    BBitmap* scaled = ScaleBitmap(source, scale, 1);
-    if (scaled == nullptr)
-        return;
-    if (m_bitmap != nullptr && scaled->Bounds() == m_bitmap->Bounds()) {
-        delete scaled;
-        return;
+    // Up is closer, one step of the ladder a notch; the working image is
+    // not touched (Alt + drag changes that).
+    int32 notches = std::max<int32>(1, (int32)std::lround(std::fabs(dy)));
+    for (int32 i = 0; i < notches && dy != 0; i++) {
+        if (dy < 0)
+            ZoomIn(where);
+        else
+            ZoomOut(where);
     }
-    BBitmap* original = m_bitmap;
-    replace_bitmap(scaled, true);
-    if (may_delete(original) && original != m_document->GetWorkingBitmap())
-        delete original;
-    WindowResized(0, 0);
-    post_scaled_bitmap(scaled);
 }

@@ -14,6 +14,9 @@ class Matter;
 
 // The default bound of a document's history, in bytes.
 #define TOVO_DEFAULT_HISTORY_BYTES (size_t(256) << 20)
+// The setting for the bound: an int32 of megabytes in the document
+// handler's preferences (its settings file), 256 when absent.
+#define TOVO_HISTORY_MEMORY_KEY "UndoMemoryMB"
 
 // The undo history of one document: many levels of steps, each one user
 // action (a stroke from press to release, a stamp, a light change). A step

@@ -22,8 +22,8 @@ BBitmap* load_icon(QxResourceOwner* resources, const char* name)
 }
 
 // Cuts the strip into its four quadrants (in the order top left, top right,
-// bottom left, bottom right; a null output skips that quadrant). False when
-// the strip is missing.
+// bottom left, bottom right; a null output skips that quadrant, one already
+// set is kept). False when the strip is missing.
 bool load_icon_strip(QxResourceOwner* resources, const char* name, BBitmap** quadrants[4])
 {
     BBitmap* strip = load_icon(resources, name);
@@ -31,7 +31,7 @@ bool load_icon_strip(QxResourceOwner* resources, const char* name, BBitmap** qua
         return false;
     const int32 offsets[4] = {0, 64, 2048, 2112};
     for (int32 quadrant = 0; quadrant < 4; quadrant++) {
-        if (quadrants[quadrant] != nullptr)
+        if (quadrants[quadrant] != nullptr && *quadrants[quadrant] == nullptr)
             *quadrants[quadrant] = cut_icon_quadrant(strip, offsets[quadrant]);
     }
     delete strip;
@@ -90,8 +90,13 @@ bool load_handler_resources(QxResourceOwner* resources)
 {
     if (resources == nullptr || resources->CountResourceFiles() == 0)
         return false;
-    texteditorwindowarchive = load_archive(resources, "TovoDocumentWindow");
-    backgroundbitmap = load_background_bitmap(resources);
+    // The globals are the process's. The add-on instantiated once more finds
+    // them loaded and keeps them: windows of the first handler may still
+    // show them, and loading again would lose the first set.
+    if (texteditorwindowarchive == nullptr)
+        texteditorwindowarchive = load_archive(resources, "TovoDocumentWindow");
+    if (backgroundbitmap == nullptr)
+        backgroundbitmap = load_background_bitmap(resources);
 
     BBitmap** functions[4] = {&freehandbitmap, &linearbitmap, &sinebitmap, &expbitmap};
     bool haveFunctions = load_icon_strip(resources, "functions", functions);
@@ -107,8 +112,10 @@ bool load_handler_resources(QxResourceOwner* resources)
         {"exponential", &expbitmap32}, {"hammer", &smoothbitmap32}, {"leftarrow", &loadbitmap32},
         {"rightarrow", &savebitmap32},
     };
-    for (const auto& single : singles)
-        *single.global = load_icon(resources, single.name);
+    for (const auto& single : singles) {
+        if (*single.global == nullptr)
+            *single.global = load_icon(resources, single.name);
+    }
 
     return texteditorwindowarchive != nullptr && backgroundbitmap != nullptr && haveFunctions &&
            haveOther;

@@ -9,7 +9,8 @@ class QxResourceOwner;
 // the archived editor window, the background bitmap and the icons ("functions"
 // and "other" cut into their four 16 x 16 quadrants; the seven single icons
 // as 32 x 32 bitmaps). A missing or malformed resource leaves its globals
-// null. Called once, by the handler's constructor, before any window exists.
+// null. Called by the handler's constructor, before its windows exist;
+// globals already loaded by an earlier handler of the process are kept.
 //
 // True when the parts an editor window cannot do without are there: the
 // window archive, both icon strips and the background bitmap.

@@ -242,7 +242,9 @@ void LightAndMagicIlluminationProbe::Apply()
         // The records the knobs edit.
         illumination_t illumination = m_illumination;
         material_t material = m_material;
-        matter->SetLayerState(LayerState() & 6);
+        // The probe switches the clay's layers only; the rubber stays shown.
+        matter->SetLayerState((matter->LayerState() & MATTER_LAYER_RUBBER) |
+                              (LayerState() & (MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE)));
         // A zero direction keeps the matter's light, which the canvas sets.
         illumination.light_x = illumination.light_y = illumination.light_z = 0;
         matter->SetIllumination(&illumination, &material, false);

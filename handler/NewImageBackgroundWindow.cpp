@@ -44,10 +44,10 @@ NewImageBackgroundWindow::NewImageBackgroundWindow(BMessage* /*archive*/, BMesse
                                    "Image Color:", QX_COLOR_SPACE_RGB, 7, false,
                                    QxColor{230, 216, 152, 255}, 1, 0);
     host->AddDirectDrawer(m_color);
-    host->AddDirectDrawer(tovo_push_button(BRect(width - 160, height - 30, width - 90, height - 10),
-                                           "Cancel-button", "Cancel", TOVO_AUXILIARY_CANCEL));
+    host->AddDirectDrawer(tovo_cancel_button(width, height));
     host->AddDirectDrawer(tovo_overwrite_button(width, height));
     AddChild(host);
+    tovo_close_on_escape(this);
     Unlock();
 }
 

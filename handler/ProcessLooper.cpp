@@ -189,6 +189,7 @@ void ProcessLooper::import_file(BMessage* message)
     m_window->SetCanvasBitmap(image);
     m_window->InvalidateCanvas();
     m_window->SetOptimalWindowSize();
+    m_window->FitLargePicture();
     m_window->Unlock();
     document->SetBitmap(copy, image);
     documentLock->Unlock();
@@ -233,6 +234,7 @@ void ProcessLooper::fill_with_color(BMessage* message)
                     size_t(matter->ImageIntegerWidth()) * size_t(matter->ImageIntegerHeight()),
                     pixel);
     }
+    document->NoteChange();
     document->DocumentLock()->Unlock();
     render_again();
 }
@@ -255,12 +257,10 @@ void ProcessLooper::export_full_size(BMessage* message)
                                       document->DocumentLock());
     be_app->SetCursor(B_HAND_CURSOR);
     if (picture == nullptr) {
-        tovo_alert("", "The picture could not be rendered at its full size.", "OK",
-                   B_INFO_ALERT);
+        tovo_alert("", "The picture could not be rendered at its full size.", "OK", B_INFO_ALERT);
         return;
     }
-    if (ConvertBBitmapToFile(picture, &directory, name, uint32(message->GetInt32("type", 0))) !=
-        0)
+    if (ConvertBBitmapToFile(picture, &directory, name, uint32(message->GetInt32("type", 0))) != 0)
         tovo_alert("", "Error during translating the bitmap to image file!", "OK", B_INFO_ALERT);
     delete picture;
 }

@@ -8,6 +8,10 @@
 #include <Screen.h>
 #include <Transformer.h>
 #include <View.h>
+#include <Button.h>
+
+#include "AuxiliaryWindowParts.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -48,7 +52,15 @@ TovoAddOnEditorWindow::TovoAddOnEditorWindow(Transformer* tool, BRect ownerFrame
     background->AddChild(editor);
     *m_tool->EditorViewMessenger() = BMessenger(editor);
     BRect frame = editor->Frame();
-    ResizeTo(frame.Width(), frame.Height());
+    // A strip under the editor holds the Close button.
+    const float strip = 30;
+    ResizeTo(frame.Width(), frame.Height() + strip);
+    BRect bounds = Bounds();
+    BButton* close = new BButton(BRect(bounds.right - 74, bounds.bottom - strip + 6,
+                                       bounds.right - 10, bounds.bottom - 7),
+                                 "close", "Close", new BMessage(B_QUIT_REQUESTED));
+    background->AddChild(close);
+    tovo_close_on_escape(this);
     refresh_title();
     place(ownerFrame, clickPoint);
     Unlock();
@@ -98,20 +110,10 @@ void TovoAddOnEditorWindow::refresh_title()
 
 void TovoAddOnEditorWindow::place(BRect ownerFrame, BPoint clickPoint)
 {
+    // Beside the editor window, never over its tool buttons.
     BRect frame = Frame();
-    float left = ownerFrame.right + 9;
-    float top = clickPoint.y - frame.Height() / 2;
-    frame.OffsetTo(left, top);
-    BRect screen = BScreen(this).Frame();
-    if (frame.top < screen.top)
-        frame.OffsetBy(0, screen.top - frame.top);
-    if (frame.bottom > screen.bottom)
-        frame.OffsetBy(0, screen.bottom - frame.bottom);
-    if (frame.right > screen.right)
-        frame.OffsetBy(screen.right - frame.right, 0);
-    if (frame.left < screen.left)
-        frame.OffsetBy(screen.left - frame.left, 0);
-    MoveTo(frame.LeftTop());
+    MoveTo(tovo_place_beside_owner(ownerFrame, BScreen(this).Frame(), frame.Width(),
+                                   frame.Height(), clickPoint.y, TOVO_TOOL_PANEL_WIDTH));
 }
 
 void TovoAddOnEditorWindow::MessageReceived(BMessage* message)

@@ -1,6 +1,7 @@
 #include "TovoDocument.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include <TransformerCanvas.h>
 
 #include "DocumentHistory.h"
+#include "RecoveryFile.h"
+#include "RecoveryWriter.h"
 #include "RubberCompression.h"
 #include "StoredRubber.h"
 #include "TovoHandlerServices.h"
@@ -83,6 +86,14 @@ TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
             m_tools->AddItem(tool);
         }
     }
+    if (handler != nullptr) {
+        // The bound of the undo history, a setting of the handler.
+        handler->LockPreferences();
+        int32 megabytes = handler->PreferencesToUse()->GetInt32(
+            TOVO_HISTORY_MEMORY_KEY, int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
+        handler->UnlockPreferences();
+        m_history->SetLimit(size_t(std::max(megabytes, int32(0))) << 20);
+    }
     if (ref != nullptr)
         Load(ref);
     SetDefaultPreferences();
@@ -90,6 +101,8 @@ TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
 
 TovoDocument::~TovoDocument()
 {
+    // The writer reads the document until it has stopped.
+    delete m_recovery;
     for (int32 i = 0; i < m_tools->CountItems(); i++)
         delete (Transformer*)m_tools->ItemAt(i);
     delete m_tools;
@@ -187,9 +200,32 @@ int32 TovoDocument::Save(entry_ref* ref)
 {
     BAutolock lock(m_lock);
     int32 result = QxDocument::Save(ref);
-    if (result == 0)
+    if (result == 0) {
         m_history->MarkSaved();
+        // Clean now: the recovery file goes.
+        if (m_recovery != nullptr)
+            m_recovery->Wake();
+    }
     return result;
+}
+
+void TovoDocument::StartRecovery(std::unique_ptr<RecoveryFile> file)
+{
+    if (m_recovery != nullptr)
+        return;
+    if (file == nullptr)
+        file = RecoveryFile::Create(RecoveryFile::Folder());
+    if (file == nullptr) {
+        std::printf("No recovery file can be kept for %s (%s).\n", Name(), std::strerror(errno));
+        return;
+    }
+    m_recovery = new RecoveryWriter(this, std::move(file));
+}
+
+void TovoDocument::NoteChange()
+{
+    if (m_recovery != nullptr)
+        m_recovery->Changed();
 }
 
 void TovoDocument::UndoAction(const char* name)
@@ -208,6 +244,8 @@ bool TovoDocument::EndUndoAction()
     std::free(m_action_name);
     m_action_name = nullptr;
     update_dirty();
+    if (recorded && m_recovery != nullptr)
+        m_recovery->StepRecorded();
     return recorded;
 }
 
@@ -234,6 +272,7 @@ bool TovoDocument::step_history(bool redo)
         return false;
     render_after_history();
     update_dirty();
+    NoteChange();
     return true;
 }
 
@@ -263,18 +302,19 @@ void TovoDocument::forget_saved_when_dirty()
 void TovoDocument::update_dirty()
 {
     MakeDirty(!m_history->AtSaved());
+    // Back at the saved state: the recovery file goes.
+    if (!IsDirty() && m_recovery != nullptr)
+        m_recovery->Wake();
 }
 
 // The output from the layers in use, as a re-render after an image change
-// does; the steps themselves say nothing of what was shown.
+// does; a step may have changed the rubber, the clay and the light, so
+// every stage runs again.
 void TovoDocument::render_after_history()
 {
     if (m_matter == nullptr || m_matter->InitStatus() != 0)
         return;
-    if (m_matter->LayerState() & MATTER_LAYER_RUBBER)
-        m_matter->RenderRubber(m_matter->ImageBounds());
-    else
-        m_matter->RenderClay(m_matter->ImageBounds());
+    m_matter->RenderAll();
 }
 
 status_t TovoDocument::Archive(BMessage* archive, bool deep) const
@@ -333,19 +373,26 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
             Matter* matter = new Matter(m_matter, input, output, width, height);
             delete m_matter;
             m_matter = matter;
-            show_busy_cursor();
-            m_matter->RenderRubber(BRect(0, 0, width - 1, height - 1));
-            show_hand_cursor();
         } else {
             TovoHandlerServices* services = services_of(DocumentHandler());
             delete m_matter;
             m_matter = new Matter(input, output, width, height, TOVO_RUBBER_BORDER,
                                   services != nullptr ? services->GetDistanceTable() : nullptr);
+            // The picture always shows the rubber and the clay together.
+            m_matter->SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW |
+                                    MATTER_LAYER_SURFACE);
+            // A picture nobody embossed is shown, saved and exported as
+            // it is.
+            m_matter->SetFlatClayShaded(false);
         }
         apply_stored_rubber_to_matter();
+        show_busy_cursor();
+        m_matter->RenderAll();
+        show_hand_cursor();
     }
     // A new picture or scale starts a new history.
     m_history->Reset(m_matter, !IsDirty());
+    NoteChange();
 
     for (int32 i = 0; i < m_tools->CountItems(); i++)
         ((Transformer*)m_tools->ItemAt(i))->SetMatter(m_matter);
@@ -373,11 +420,6 @@ void TovoDocument::apply_stored_rubber_to_matter()
                     "dropped.\n");
     }
     drop_stored_rubber();
-    if (applied >= 0) {
-        show_busy_cursor();
-        m_matter->RenderRubber(m_matter->ImageBounds());
-        show_hand_cursor();
-    }
 }
 
 void TovoDocument::DropStoredRubber()
@@ -398,41 +440,6 @@ void TovoDocument::drop_stored_rubber()
 void TovoDocument::SetActiveTransformer(Transformer* tool)
 {
     m_active_tool = tool;
-    if (m_matter == nullptr || m_matter->InitStatus() != 0)
-        return;
-    if (tool != nullptr) {
-        int32 flags = tool->GetInfo()->GetInt32("Flags", 0);
-        if (flags == TRANSFORMER_RUBBER_TOOL) {
-            if (m_matter->IsRubberEnabled())
-                return;
-            m_matter->EnableLayer(MATTER_LAYER_RUBBER);
-            m_matter->DisableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-            render_whole(false);
-        } else if (flags == TRANSFORMER_CLAY_TOOL) {
-            if (!m_matter->IsRubberEnabled())
-                return;
-            m_matter->DisableLayer(MATTER_LAYER_RUBBER);
-            m_matter->EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-            render_whole(true);
-        }
-        return;
-    }
-    if (!m_matter->IsRubberEnabled() && !m_matter->IsClayEnabled())
-        return;
-    m_matter->DisableLayer(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
-    render_whole(false);
-}
-
-void TovoDocument::render_whole(bool clay)
-{
-    show_busy_cursor();
-    if (clay)
-        m_matter->RenderClay(m_matter->ImageBounds());
-    else
-        m_matter->RenderRubber(m_matter->ImageBounds());
-    if (m_view != nullptr)
-        m_view->InvalidateCanvas(m_view->CanvasFrame(), false);
-    show_hand_cursor();
 }
 
 int32 TovoDocument::CountTransformers() const

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <Path.h>
 #include <QxDocument.h>
 #include <Rubber.h>
 
+#include "RecoveryFile.h"
+
 class BBitmap;
 class BList;
 class BLocker;
 class DecayFunction;
 class DocumentHistory;
+class RecoveryWriter;
 class Matter;
 class QxPreferenceView;
 class Transformer;
@@ -87,21 +91,31 @@ public:
     char* LastUndoOperation() override;
     char* LastRedoOperation();
     DocumentHistory* History() const { return m_history; }
+
+    // Keeps a recovery file of the document while it has unsaved changes
+    // (RecoveryWriter): in file (one taken over from an earlier run), or in
+    // a new one of the recovery folder when file is null. Nothing when no
+    // file can be made. Once, after the document is set up.
+    void StartRecovery(std::unique_ptr<RecoveryFile> file);
+    RecoveryWriter* Recovery() const { return m_recovery; }
+    // Tells the recovery writer of a change made outside the history (a
+    // fill of the picture).
+    void NoteChange();
     // The framework's data, "imagefile" when set, "matter" when there is a
     // matter (or, before the first SetBitmap, the stored rubber as read).
     status_t Archive(BMessage* archive, bool deep = true) const override;
 
     // Installs new images and a matter for them; takes both bitmaps (a null
     // source keeps the current one). The first matter is fresh (border
-    // TOVO_RUBBER_BORDER); later ones are re-sampled from the old. A stored
-    // rubber then goes into the matter (re-sampled when its size is not the
-    // matter's) and is dropped. Every tool is given the matter, and 'Dch!'
-    // is posted to the document window. B_RGB32 working images only.
+    // TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown
+    // together); later ones are re-sampled from the old. A stored rubber
+    // then goes into the matter (re-sampled when its size is not the
+    // matter's) and is dropped; the matter renders everything. Every tool is
+    // given the matter, and 'Dch!' is posted to the document window. B_RGB32
+    // working images only.
     void SetBitmap(BBitmap* source, BBitmap* working);
-    // Makes tool active (null for none) and switches the matter's layers for
-    // it: a rubber tool shows the rubber, a clay tool the clay over the plain
-    // input, none the plain input. Renders, and invalidates the canvas, only
-    // when the layers change.
+    // Makes tool active (null for none). The layers stay as they are: a
+    // tool of either kind works on a picture that shows both.
     void SetActiveTransformer(Transformer* tool);
     Transformer* ActiveTransformer() const { return m_active_tool; }
     int32 CountTransformers() const;
@@ -135,7 +149,6 @@ private:
     void drop_stored_rubber();
     void apply_stored_rubber_to_matter();
     void relocate_image_path();
-    void render_whole(bool clay);
     bool step_history(bool redo);
     void render_after_history();
     // The document is dirty exactly when the history is not at the saved
@@ -164,6 +177,7 @@ private:
     // SetBitmap keeps the deformation.
     std::vector<uint8> m_stored_bytes;
     DocumentHistory* m_history;
+    RecoveryWriter* m_recovery = nullptr;
     // The name of the action under way (UndoAction).
     char* m_action_name = nullptr;
 };

@@ -13,10 +13,15 @@
 #include <Entry.h>
 #include <File.h>
 #include <IMP_Distances.h>
+#include <InterfaceDefs.h>
+#include <MessageFilter.h>
 #include <NodeInfo.h>
 #include <Path.h>
 #include <QxAddOnHandler.h>
+#include <QxAddOnsWindow.h>
+#include <Window.h>
 
+#include "DocumentHistory.h"
 #include "HandlerAlerts.h"
 #include "HandlerResources.h"
 #include "ImageConversion.h"
@@ -157,6 +162,10 @@ TovoDocumentHandler::TovoDocumentHandler(entry_ref* handlerFile, entry_ref* appl
 
 TovoDocumentHandler::~TovoDocumentHandler()
 {
+    // The window borrows the add-on handler: it goes first.
+    BLooper* looper = nullptr;
+    if (m_add_ons_window.LockTarget() && m_add_ons_window.Target(&looper) && looper != nullptr)
+        looper->Quit();
     delete m_transformer_handler;
     m_transformer_handler = nullptr;
     delete distances;
@@ -184,6 +193,12 @@ void TovoDocumentHandler::add_preset_brushes()
         }
         PreferencesToSave()->AddMessage("Brushes", &brushes);
     }
+    // Written out, so that the bound of every document's undo history can
+    // be found and changed in the settings file.
+    int32 megabytes = 0;
+    if (PreferencesToSave()->FindInt32(TOVO_HISTORY_MEMORY_KEY, &megabytes) != B_OK)
+        PreferencesToSave()->AddInt32(TOVO_HISTORY_MEMORY_KEY,
+                                      int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
     UnlockPreferences();
 }
 
@@ -197,10 +212,40 @@ void TovoDocumentHandler::MessageReceived(BMessage* message)
     case TOVO_NEW_FROM_FILE:
         open_image_file(message);
         break;
+    case TOVO_OFFER_RECOVERY:
+        OfferRecovery();
+        break;
+    case TOVO_SHOW_ADD_ONS:
+        show_add_ons_window();
+        break;
     default:
         QxDocumentHandler::MessageReceived(message);
         break;
     }
+}
+
+void TovoDocumentHandler::show_add_ons_window()
+{
+    BLooper* looper = nullptr;
+    if (m_add_ons_window.LockTarget() && m_add_ons_window.Target(&looper) && looper != nullptr) {
+        BWindow* window = static_cast<BWindow*>(looper);
+        if (window->IsHidden())
+            window->Show();
+        window->Activate();
+        window->Unlock();
+        return;
+    }
+    QxAddOnsWindow* window = new QxAddOnsWindow(m_transformer_handler, BRect(60, 80, 320, 440),
+                                                this, "Add-ons", "AddOnsWindow");
+    // The window cannot be closed; Escape puts it away until it is asked for.
+    window->AddCommonFilter(new BMessageFilter(
+        B_KEY_DOWN, [](BMessage* key, BHandler**, BMessageFilter* filter) -> filter_result {
+            if (key->GetInt32("raw_char", 0) != B_ESCAPE)
+                return B_DISPATCH_MESSAGE;
+            static_cast<BWindow*>(filter->Looper())->Hide();
+            return B_SKIP_MESSAGE;
+        }));
+    m_add_ons_window = BMessenger(window);
 }
 
 void TovoDocumentHandler::open_image_file(BMessage* message)
@@ -263,11 +308,23 @@ int32 TovoDocumentHandler::make_document_window(entry_ref* ref, BBitmap* bitmap,
         // one.
         document->SetName(UntitledText());
     }
+    show_document_window(document, bitmap, nullptr);
+    return 0;
+}
+
+void TovoDocumentHandler::show_document_window(TovoDocument* document, BBitmap* bitmap,
+                                               std::unique_ptr<RecoveryFile> recovery)
+{
     TovoEditorWindow* window = new TovoEditorWindow(texteditorwindowarchive, document, bitmap);
     // The window has shown itself at the end of its construction.
     if (window->Lock()) {
         FinishWindowInitialization(window);
         window->Unlock();
     }
-    return 0;
+    document->StartRecovery(std::move(recovery));
+    // Documents left unsaved by a run that was killed or crashed are offered
+    // once, after the first window of this run, so that the question shows
+    // above it.
+    if (!m_recovery_offered.exchange(true))
+        PostMessage(TOVO_OFFER_RECOVERY);
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
+#include <Messenger.h>
+
 #include <QxDocumentHandler.h>
 
+#include "RecoveryFile.h"
 #include "TovoHandlerServices.h"
 
 class BBitmap;
 class QxAddOnHandler;
+class TovoDocument;
 
 // Commands the handler serves besides the framework's.
 enum
@@ -15,6 +22,11 @@ enum
     TOVO_NEW_PLAIN_COLOR = 'NePC',
     // "refs": a new document on the image read from the first file.
     TOVO_NEW_FROM_FILE = 'NewF',
+    // To itself at start: offer the documents of recovery files (below).
+    TOVO_OFFER_RECOVERY = 'Rcvr',
+    // Shows the Add-ons window of the tool add-ons (made once, then brought
+    // to the front); Escape hides it again.
+    TOVO_SHOW_ADD_ONS = 'ShAO',
 };
 
 // The document handler of deformation documents, made by the add-on's
@@ -62,14 +74,33 @@ public:
     // Whether the resources an editor window needs were all found.
     bool HasResources() const { return m_has_resources; }
 
+    // For each recovery file that no running process keeps (a run that was
+    // killed or crashed with unsaved changes), asks "Recover" or "Discard":
+    // a recovered document opens in a window, unsaved and with no file of
+    // its own (named "<name> (recovered)"), and keeps the recovery file
+    // until it is saved or closed; a discarded one's file is removed. On the
+    // handler's thread; posted to it after the first window of a run.
+    void OfferRecovery();
+    // The document of a recovery file's message (RecoveryFile::Read), as
+    // OfferRecovery makes it for its window: named after the name it had,
+    // dirty, without a file. The caller owns it.
+    TovoDocument* RecoveredDocument(BMessage* archive);
+
 private:
     int32 make_document_window(entry_ref* ref, BBitmap* bitmap,
                                const entry_ref* picture = nullptr);
+    // The editor window of document (which it takes), keeping its recovery
+    // file in recovery (a new one when null).
+    void show_document_window(TovoDocument* document, BBitmap* bitmap,
+                              std::unique_ptr<RecoveryFile> recovery);
     void open_image_file(BMessage* message);
     void add_preset_brushes();
+    void show_add_ons_window();
 
     QxAddOnHandler* m_transformer_handler = nullptr;
     bool m_has_resources = false;
+    std::atomic<bool> m_recovery_offered{false};
+    BMessenger m_add_ons_window;
 };
 
 // The pixel (bytes blue, green, red, 255) of a colour word.

@@ -1,5 +1,6 @@
 #include "TovoEditorWindow.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <Bitmap.h>
@@ -14,6 +15,7 @@
 #include <Transformer.h>
 #include <View.h>
 
+#include "DDTovoBitmapView.h"
 #include "ProcessLooper.h"
 #include "TovoDocument.h"
 
@@ -104,6 +106,7 @@ TovoEditorWindow::TovoEditorWindow(BMessage* archive, TovoDocument* document, BB
     AddShortcut('Z', B_COMMAND_KEY, new BMessage(TOVO_UNDO));
     AddShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY, new BMessage(TOVO_REDO));
     AddShortcut('Y', B_COMMAND_KEY, new BMessage(TOVO_REDO));
+    add_view_shortcuts();
     build_interface(Bounds(), menuBottom);
     load_first_image(bitmap);
     SetSizeLimits(211, 32000, 164, 32000);
@@ -182,13 +185,20 @@ void TovoEditorWindow::add_menu_buttons()
                                 "You can undo and redo your strokes, stamps and light changes "
                                 "in this menu",
                                 false);
-    m_help_button = menu_button(BRect(80, 0, 120, 16), "Help-menu", "Help", TOVO_HELP,
+    m_view_button = menu_button(BRect(80, 0, 120, 16), "View-menu", "View", TOVO_VIEW_MENU,
+                                "You can zoom the view in and out in this menu", false);
+    m_window_button = menu_button(BRect(120, 0, 176, 16), "Window-menu", "Window",
+                                  TOVO_WINDOW_MENU,
+                                  "Preferences and the Add-ons window are opened here", false);
+    m_help_button = menu_button(BRect(176, 0, 216, 16), "Help-menu", "Help", TOVO_HELP_MENU,
                                 "Usage is explained here: mouse buttons, keys...", false);
     m_host->AddDirectDrawer(m_file_button);
     m_host->AddDirectDrawer(m_edit_button);
+    m_host->AddDirectDrawer(m_view_button);
+    m_host->AddDirectDrawer(m_window_button);
     m_host->AddDirectDrawer(m_help_button);
     m_host->AddDirectDrawer(
-        menu_button(BRect(140, 0, 180, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,
+        menu_button(BRect(226, 0, 266, 16), "Background Setter", "", TOVO_OPEN_COLOR_WINDOW,
                     "You can set the image pixels to a certain color...", true));
 }
 
@@ -203,9 +213,11 @@ void TovoEditorWindow::SetOptimalWindowSize()
     BBitmap* image = CanvasBitmap();
     if (image == nullptr)
         return;
+    // The image as large as the canvas shows it.
     BRect imageBounds = image->Bounds();
-    float width = imageBounds.Width() + canvas.left + 163 + 5 + 14;
-    float height = imageBounds.Height() + canvas.top + 9;
+    float scale = m_canvas != nullptr ? m_canvas->ViewScale() : 1;
+    float width = std::ceil((imageBounds.Width() + 1) * scale) - 1 + canvas.left + 163 + 5 + 14;
+    float height = std::ceil((imageBounds.Height() + 1) * scale) - 1 + canvas.top + 9;
     float buttons = m_sorted_tools.CountItems() * 20 + 283 + 5;
     if (buttons > height)
         height = buttons;

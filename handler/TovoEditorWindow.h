@@ -31,6 +31,9 @@ enum
     TOVO_UNDO = 'TvUn',
     TOVO_REDO = 'TvRe',
     TOVO_HELP = 'Help',
+    // The Window and Help menu buttons.
+    TOVO_WINDOW_MENU = 'Wndw',
+    TOVO_HELP_MENU = 'HlpM',
     TOVO_OPEN_COLOR_WINDOW = 'OpCo',
     TOVO_PLAIN_COLOR = 'plaC',
     TOVO_DEFAULT_IMAGE = 'defI',
@@ -55,6 +58,13 @@ enum
     // tool buttons too (DDRenderedButtonList.h).
     // From the processing looper: the tool editor has gone.
     TOVO_EDITOR_CLOSED = 'pro1',
+    // The View menu: its button, and the view zoom around the canvas's
+    // centre (the document is not touched).
+    TOVO_VIEW_MENU = 'View',
+    TOVO_ZOOM_IN = 'ZmIn',
+    TOVO_ZOOM_OUT = 'ZmOu',
+    TOVO_ZOOM_FIT = 'ZmFt',
+    TOVO_ZOOM_ACTUAL = 'Zm11',
 };
 
 // The window of one deformation document. Built from the archived window
@@ -101,6 +111,10 @@ public:
     // Fits the window to the whole image, the tool panel and every tool
     // button, within the main screen. Window locked.
     void SetOptimalWindowSize();
+    // After a new picture: the window fitted to it, and the view scaled down
+    // to the room left when the picture is larger than the screen allows
+    // (at actual size otherwise). Window locked.
+    void FitLargePicture();
 
     TovoDocument* GetTovoDocument() const { return m_tovo_document; }
     DDTovoBitmapView* Canvas() const { return m_canvas; }
@@ -147,8 +161,15 @@ private:
     void show_image(BBitmap* source, BBitmap* shown);
 
     void pop_up_file_menu();
+    // The View menu and its commands (TovoEditorWindowView.cpp).
+    void pop_up_view_menu();
+    void add_view_shortcuts();
+    void zoom(uint32 what);
     void pop_up_edit_menu();
     void show_help();
+    void place_beside(BWindow* window);
+    void pop_up_window_menu();
+    void pop_up_help_menu();
     void open_color_window();
     void open_new_image_window();
     void show_export_panel();
@@ -185,7 +206,9 @@ private:
     QxBitmapView* m_host = nullptr;
     QxDDButton* m_file_button = nullptr;
     QxDDButton* m_edit_button = nullptr;
+    QxDDButton* m_view_button = nullptr;
     QxDDButton* m_help_button = nullptr;
+    QxDDButton* m_window_button = nullptr;
     ProcessLooper* m_process_looper = nullptr;
     std::mutex m_tool_editor_lock;
     BMessenger m_tool_editor;

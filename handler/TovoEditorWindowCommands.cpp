@@ -14,6 +14,7 @@
 #include <Node.h>
 #include <NodeInfo.h>
 #include <PopUpMenu.h>
+#include <Screen.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
 #include <QxBitmapView.h>
@@ -34,6 +35,7 @@
 #include "TovoDocumentHandler.h"
 #include "TovoHandlerGlobals.h"
 #include "TovoHelpText.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -80,6 +82,16 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         pop_up_edit_menu();
         m_edit_button->SetState(0);
         break;
+    case TOVO_VIEW_MENU:
+        pop_up_view_menu();
+        m_view_button->SetState(0);
+        break;
+    case TOVO_ZOOM_IN:
+    case TOVO_ZOOM_OUT:
+    case TOVO_ZOOM_FIT:
+    case TOVO_ZOOM_ACTUAL:
+        zoom(message->what);
+        break;
     case TOVO_UNDO:
     case TOVO_REDO:
         // The history changes the matter under the document's lock, which
@@ -88,7 +100,18 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         break;
     case TOVO_HELP:
         show_help();
+        break;
+    case TOVO_WINDOW_MENU:
+        pop_up_window_menu();
+        m_window_button->SetState(0);
+        break;
+    case TOVO_HELP_MENU:
+        pop_up_help_menu();
         m_help_button->SetState(0);
+        break;
+    case TOVO_SHOW_ADD_ONS:
+        if (QxDocumentHandler* handler = DocumentHandler())
+            handler->PostMessage(TOVO_SHOW_ADD_ONS);
         break;
     case TOVO_OPEN_COLOR_WINDOW:
         open_color_window();
@@ -203,13 +226,24 @@ void TovoEditorWindow::show_help()
     alert->Go(nullptr);
 }
 
+// Beside this window where the screen has room, its top 44 pixels below
+// ours; never over the tool panel.
+void TovoEditorWindow::place_beside(BWindow* window)
+{
+    BRect frame = window->Frame();
+    BRect owner = Frame();
+    window->MoveTo(tovo_place_beside_owner(owner, BScreen(this).Frame(), frame.Width(),
+                                           frame.Height(), owner.top + 44 + frame.Height() / 2,
+                                           TOVO_TOOL_PANEL_WIDTH));
+}
+
 void TovoEditorWindow::open_color_window()
 {
     if (activate(m_color_window))
         return;
     BMessenger self(this);
     ColorBackgroundWindow* window = new ColorBackgroundWindow(nullptr, &self);
-    window->MoveTo(Frame().LeftTop() + BPoint(44, 44));
+    place_beside(window);
     m_color_window = BMessenger(window);
     window->Show();
 }
@@ -220,7 +254,7 @@ void TovoEditorWindow::open_new_image_window()
         return;
     BMessenger self(this);
     NewImageBackgroundWindow* window = new NewImageBackgroundWindow(nullptr, &self);
-    window->MoveTo(Frame().LeftTop() + BPoint(44, 44));
+    place_beside(window);
     m_new_image_window = BMessenger(window);
     window->Show();
 }

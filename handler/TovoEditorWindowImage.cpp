@@ -36,6 +36,7 @@ void TovoEditorWindow::show_image(BBitmap* source, BBitmap* shown)
     SetCanvasBitmap(shown);
     m_tovo_document->SetBitmap(source, shown);
     SetOptimalWindowSize();
+    FitLargePicture();
 }
 
 void TovoEditorWindow::load_first_image(BBitmap* bitmap)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the application need,
-# only those that are missing. Usage: scripts/deps.sh [run]
+# only those that are missing. Usage: scripts/deps.sh [run | package]
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,9 @@ packages=(
 )
 if [ "${1:-}" = run ]; then
     packages+=(xvfb)
+fi
+if [ "${1:-}" = package ]; then
+    packages+=(dpkg-dev fakeroot)
 fi
 
 missing=()

@@ -118,11 +118,11 @@ uint8 HLSValue(float m1, float m2, float hue)
     else if (hue < 0.0f)
         hue += 255.0f;
     if (hue < 42.5f)
-        x = m1 + (double)(m2 - m1) * hue / 42.5;
+        x = m1 + ((double)m2 - (double)m1) * hue / 42.5;
     else if (hue < 127.5f)
         x = m2;
     else if (hue < 170.0f)
-        x = m1 + (double)(m2 - m1) * (170.0 - hue) / 42.5;
+        x = m1 + ((double)m2 - (double)m1) * (170.0 - hue) / 42.5;
     else
         x = m1;
     // Only the low eight bits are kept.

@@ -68,6 +68,29 @@ inline BRect snapped(BRect r)
     return BRect(std::floor(r.left), std::floor(r.top), std::ceil(r.right), std::ceil(r.bottom));
 }
 
+// The pixels a rectangle covers: from the truncation (toward zero) of its
+// left and top, ceil(right - left) + 1 columns by ceil(bottom - top) + 1
+// rows; then clipped to the buffer. False when nothing of it is inside.
+// Computed in double, where the difference of two floats of a bitmap's
+// range is exact.
+inline bool span_in_buffer(BRect r, const QxPixelBuffer& buffer, QxPixelSpan* span)
+{
+    if (buffer.IsEmpty() || !(r.left <= r.right && r.top <= r.bottom))
+        return false;
+    double left = std::trunc((double)r.left);
+    double top = std::trunc((double)r.top);
+    double right = left + std::ceil((double)r.right - (double)r.left);
+    double bottom = top + std::ceil((double)r.bottom - (double)r.top);
+    left = std::fmax(left, 0.0);
+    top = std::fmax(top, 0.0);
+    right = std::fmin(right, (double)(buffer.width - 1));
+    bottom = std::fmin(bottom, (double)(buffer.height - 1));
+    if (!(left <= right && top <= bottom))
+        return false;
+    *span = QxPixelSpan{(int32)left, (int32)top, (int32)right, (int32)bottom};
+    return true;
+}
+
 // r snapped outward to whole pixels (floor of left and top, ceil of right and
 // bottom), then clipped to the buffer; false when nothing of it is inside.
 inline bool snap_to_buffer(BRect r, const QxPixelBuffer& buffer, QxPixelSpan* span)

@@ -42,7 +42,7 @@ void fill_rectangle(const QxPixelBuffer& target, BRect r, QxColor color, drawing
     if (color.alpha == 0 && mode != B_OP_COPY)
         return;
     QxPixelSpan span;
-    if (!snap_to_buffer(r, target, &span))
+    if (!span_in_buffer(r, target, &span))
         return;
     uint32 pixel = qx_color_to_pixel(color);
     int32 width = span.Width();
@@ -91,7 +91,7 @@ void fill_rectangle(const QxPixelBuffer& target, BRect r, QxColor color, drawing
 void fill_rectangle_on_alpha_channel(const QxPixelBuffer& target, BRect r, uint8 alpha)
 {
     QxPixelSpan span;
-    if (!snap_to_buffer(r, target, &span))
+    if (!span_in_buffer(r, target, &span))
         return;
     uint32 alphaBits = (uint32)alpha << 24;
     int32 width = span.Width();
@@ -136,16 +136,17 @@ void render_alpha_pattern(const QxPixelBuffer& target, BRect r, QxColor color, u
         show_pixel_alert("", "QxBitmapView::RenderAlphaPattern\n\npatternsize must be 8!", "OK");
         return;
     }
-    if (!(r.left <= r.right && r.top <= r.bottom))
+    // The ramp and the checkerboard run over the part of r inside the
+    // bitmap: its left column has leftAlpha, its right one rightAlpha.
+    BRect clipped;
+    if (!intersect_rect(r, buffer_bounds(target), &clipped))
         return;
     QxPixelSpan span;
-    if (!snap_to_buffer(r, target, &span))
+    if (!span_in_buffer(clipped, target, &span))
         return;
-    // The ramp and the checkerboard are anchored at r itself, so a clipped part
-    // looks the same as that part of the whole.
-    float left = std::floor(r.left);
-    float top = std::floor(r.top);
-    float width = std::ceil(r.right) - left;
+    float left = clipped.left;
+    float top = clipped.top;
+    float width = clipped.right - clipped.left;
     float ramp = (float)rightAlpha - (float)leftAlpha;
     for (int32 x = span.left; x <= span.right; x++) {
         float column = (float)x - left;

@@ -95,7 +95,7 @@ inline uint64 square_of(int64 a, int64 b)
 void blur_bitmap(const QxPixelBuffer& target, BRect r)
 {
     QxPixelSpan span;
-    if (!snap_to_buffer(r, target, &span))
+    if (!span_in_buffer(r, target, &span))
         return;
     for (int32 y = span.top; y <= span.bottom; y++) {
         uint32* row = target.RowAt(y);

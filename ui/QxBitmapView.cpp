@@ -325,6 +325,21 @@ void QxBitmapView::GetMouse(BPoint* location, uint32* buttons)
     Unlock();
 }
 
+bool QxBitmapView::WaitForMouse(BPoint* location, uint32* buttons, uint32* changes,
+                                bigtime_t timeout)
+{
+    if (m_window.load() == nullptr) {
+        if (buttons != nullptr)
+            *buttons = 0;
+        return false;
+    }
+    // A change after the wait and before the read only makes the next wait
+    // return at once.
+    bool changed = BView::WaitForMouse(nullptr, nullptr, changes, timeout);
+    GetMouse(location, buttons);
+    return changed;
+}
+
 BPoint QxBitmapView::ConvertToScreen(BPoint point)
 {
     if (m_window.load() == nullptr || !Lock())

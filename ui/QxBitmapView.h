@@ -126,6 +126,9 @@ public:
     void UpdateIfNeeded();
     // Locked; buttons 0 and the location untouched when not attached.
     void GetMouse(BPoint* location, uint32* buttons);
+    // Waits as BView::WaitForMouse does, without the lock, then reads as
+    // GetMouse; false at once (buttons 0) when not attached.
+    bool WaitForMouse(BPoint* location, uint32* buttons, uint32* changes, bigtime_t timeout);
     // Locked; identity when not attached.
     BPoint ConvertToScreen(BPoint point);
     BRect ConvertToScreen(BRect rect);

@@ -192,6 +192,14 @@ void QxDDColorControl::SetLabel(const char* text)
     Invalidate();
 }
 
+void QxDDColorControl::SetSwatchTexts(const char* working, const char* accept)
+{
+    m_working_text = working != nullptr ? working : "";
+    m_accept_text = accept != nullptr ? accept : "";
+    m_needs_layout = true;
+    Invalidate();
+}
+
 void QxDDColorControl::lay_out()
 {
     BRect frame = Frame();
@@ -210,16 +218,19 @@ void QxDDColorControl::lay_out()
 
     delete m_current_string;
     m_current_string = new QxDDString(BPoint(frame.left + 8, m_color_swatch.bottom + 8), "current",
-                                      "Current:", nullptr, nullptr, kBlack, B_ALIGN_LEFT);
+                                      m_working_text.c_str(), nullptr, nullptr, kBlack,
+                                      B_ALIGN_LEFT);
     BRect current = m_current_string->Frame();
     m_accept_swatch = color_control_accept_swatch(current);
 
     delete m_accept_string_dark;
     delete m_accept_string_light;
     m_accept_string_dark =
-        new QxDDString(BPoint(0, 0), "accept", "Accept", nullptr, nullptr, kBlack, B_ALIGN_LEFT);
+        new QxDDString(BPoint(0, 0), "accept", m_accept_text.c_str(), nullptr, nullptr, kBlack,
+                       B_ALIGN_LEFT);
     m_accept_string_light =
-        new QxDDString(BPoint(0, 0), "accept", "Accept", nullptr, nullptr, kWhite, B_ALIGN_LEFT);
+        new QxDDString(BPoint(0, 0), "accept", m_accept_text.c_str(), nullptr, nullptr, kWhite,
+                       B_ALIGN_LEFT);
     for (QxDDString* accept : {m_accept_string_dark, m_accept_string_light}) {
         BRect text = accept->Frame();
         accept->SetPosition(color_control_centred(m_accept_swatch, text.Width(), text.Height()));

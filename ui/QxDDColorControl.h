@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The colour picker of the direct-drawing interface. It holds a colour (shown
 // in a swatch after its label) and a working colour being mixed (shown in the
 // "Accept" swatch after "Current:"), with slider rows for red, green and
@@ -64,6 +66,9 @@ public:
     // Shows text as the label and moves the colour swatch beside it; does
     // nothing on a control made without a label.
     void SetLabel(const char* text);
+    // The text before the lower swatch (the colour being mixed; "Current:"
+    // by default) and the text on it ("Accept"; "" for none). Lays out anew.
+    void SetSwatchTexts(const char* working, const char* accept);
 
     int32 ColorSpace() const { return m_color_space; }
     int32 AllowedColorSpaces() const { return m_allowed_color_spaces; }
@@ -111,6 +116,8 @@ private:
     void drag_channel(int32 channel, BPoint where, uint32 buttons, bool onThumb);
 
     char* m_label = nullptr;
+    std::string m_working_text = "Current:";
+    std::string m_accept_text = "Accept";
     QxDDString* m_label_string = nullptr;
     QxDDString* m_current_string = nullptr;
     float m_slider_height = 0;

@@ -126,7 +126,10 @@ void QxDDString::TickRoutine(int32 id, uint64 step, float)
         SetFadeLevel(level);
         return;
     }
-    if (host->LockWithTimeout(10000) != B_OK)
+    // A busy window may skip a step, but not the last: the fade would stop
+    // short of where it ends. Lock gives up when the ticker is ended.
+    const bool last = levels >= 255;
+    if (last ? !host->Lock() : host->LockWithTimeout(10000) != B_OK)
         return;
     SetFadeLevel(level);
     host->Unlock();

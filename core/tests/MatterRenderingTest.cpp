@@ -212,11 +212,12 @@ TEST_F(MatterRenderingTest, RenderClayMatchesTheSingleThreadedSteps)
     }
 }
 
+// The write-back renders through the rubber even with the rubber layer off.
 TEST_F(MatterRenderingTest, WriteBackIgnoresLayersAndSpeed)
 {
     MatterImages images(12, 8);
     auto matter = images.Make(3);
-    matter->SetLayerState(MATTER_LAYER_SHADOW);
+    matter->SetLayerState(0);
     matter->SetSpeedFlag(false);
     rubber_t* staged;
     int32 step;
@@ -230,9 +231,13 @@ TEST_F(MatterRenderingTest, WriteBackIgnoresLayersAndSpeed)
                       512 * ((images.In(8, 3) >> (8 * c)) & 0xff)) >>
                      10)
                     << (8 * c);
+    // The rest of the rectangle shows the picture as it was.
     for (int32 y = 0; y < 8; y++)
-        for (int32 x = 0; x < 12; x++)
-            EXPECT_EQ(images.Out(x, y), x == 2 && y == 2 ? expected : 0u);
+        for (int32 x = 0; x < 12; x++) {
+            bool inside = x <= 4 && y >= 1 && y <= 3;
+            EXPECT_EQ(images.Out(x, y),
+                      x == 2 && y == 2 ? expected : (inside ? images.In(x, y) : 0u));
+        }
 }
 
 TEST_F(MatterRenderingTest, SmoothClayAverage)

@@ -81,7 +81,10 @@ TEST(MatterTest, ImpossibleSizesFail)
     {
         int32 width, height;
     };
-    for (Size size : {Size{0, 2}, Size{3, -1}, Size{100000, 100000}, Size{INT32_MAX, 1}}) {
+    // The largest sizes must be refused before any size arithmetic can
+    // overflow (an undefined-behaviour build stops on such a conversion).
+    for (Size size : {Size{0, 2}, Size{3, -1}, Size{100000, 100000}, Size{INT32_MAX, 1},
+                      Size{1, INT32_MAX}, Size{INT32_MAX, INT32_MAX}}) {
         Matter matter(&pixel, &pixel, size.width, size.height, 2, shared_distances());
         EXPECT_EQ(matter.InitStatus(), -1) << size.width << "x" << size.height;
     }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -186,7 +187,7 @@ TEST_F(ApplicationTest, RefsOpenLastFirstAndUnopenedFilesAreNamed)
               (std::vector<std::string>{"Notes new Untitled-1", "Notes refused bogus",
                                         "Notes open b", "Notes open a", "Notes open b"}));
     std::vector<AlertSeen> alerts = Alerts();
-    ASSERT_EQ(alerts.size(), 2u);
+    ASSERT_EQ(alerts.size(), 3u);
     EXPECT_EQ(alerts[0].title, "Qx error");
     // A file without the handler's type is refused before it is read.
     EXPECT_EQ(alerts[0].text, "File open error! Document has the wrong MIME type.\n\nAction: "
@@ -195,7 +196,58 @@ TEST_F(ApplicationTest, RefsOpenLastFirstAndUnopenedFilesAreNamed)
     EXPECT_EQ(alerts[1].text,
               "Cannot open bogus. None of the document handlers are able to open it.\n");
     EXPECT_EQ(alerts[1].buttons, std::vector<std::string>{"OK"});
+    // A folder among the arguments is named, not passed over in silence.
+    EXPECT_EQ(alerts[2].text, "Cannot open docs. It is a folder, not a file.\n\nAction: name "
+                              "the files inside it that you want to open.\n");
+    EXPECT_EQ(alerts[2].buttons, std::vector<std::string>{"OK"});
 }
+
+// Files named at the start that no handler opens still leave the user a
+// window: the new document the start makes when nothing was opened.
+struct StartFiles
+{
+    std::vector<std::string> files;
+    std::vector<std::string> log;
+};
+
+class ApplicationStartTest : public ApplicationTest,
+                             public ::testing::WithParamInterface<StartFiles>
+{
+};
+
+TEST_P(ApplicationStartTest, AStartOpensItsFilesOrElseANewDocument)
+{
+    InstallHandler("Notes");
+    WriteBytes(At("docs/bogus"), "not a document");
+    WriteDocument("docs/good", "text");
+    std::vector<std::string> arguments{"tovo"};
+    for (const std::string& file : GetParam().files)
+        arguments.push_back(At(file));
+    RunApplication(
+        [&](QxApplication* application) {
+            ASSERT_TRUE(WaitUntil([&] { return application->CountRegisteredWindows() == 1; }));
+            Sync(be_app_messenger);
+            EXPECT_EQ(application->CountRegisteredWindows(), 1);
+        },
+        [&](QxApplication* application) {
+            // Queued ahead of the start's own arguments and its ready
+            // message, as the start's arguments are.
+            BMessage argv(B_ARGV_RECEIVED);
+            argv.AddInt32("argc", int32(arguments.size()));
+            for (const std::string& argument : arguments)
+                argv.AddString("argv", argument.c_str());
+            application->PostMessage(&argv);
+        });
+    EXPECT_EQ(LogLines(), GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ApplicationStartTest,
+    ::testing::Values(
+        StartFiles{{"docs/bogus"}, {"Notes refused bogus", "Notes new Untitled-1"}},
+        StartFiles{{"docs"}, {"Notes new Untitled-1"}},
+        StartFiles{{"docs/good"}, {"Notes open good"}},
+        StartFiles{{"docs/bogus", "docs/good"}, {"Notes refused bogus", "Notes open good"}}));
 
 TEST_F(ApplicationTest, WithoutItsOwnFileTheApplicationShutsDownAtOnce)
 {

@@ -82,7 +82,8 @@ static size_t count_threads()
                                 std::filesystem::directory_iterator()));
 }
 
-bool ApplicationTest::RunApplication(const std::function<void(QxApplication*)>& body)
+bool ApplicationTest::RunApplication(const std::function<void(QxApplication*)>& body,
+                                     const std::function<void(QxApplication*)>& beforeRun)
 {
     size_t threadsBefore = count_threads();
     entry_ref program;
@@ -90,6 +91,8 @@ bool ApplicationTest::RunApplication(const std::function<void(QxApplication*)>& 
     QxApplication* application =
         new QxApplication("application/x-vnd.tovo-framework-test", &program);
     bool quitByItself = false;
+    if (beforeRun && application->Error() == 0)
+        beforeRun(application);
     std::thread thread([&] {
         body(application);
         {

@@ -38,7 +38,10 @@ protected:
     // Runs the application until it quits. When body returns with the
     // application still running, it is asked to quit. Returns whether it
     // quit by itself first.
-    bool RunApplication(const std::function<void(QxApplication*)>& body);
+    // beforeRun, when given, is called with the application made and not yet
+    // running, on the thread that then runs it.
+    bool RunApplication(const std::function<void(QxApplication*)>& body,
+                        const std::function<void(QxApplication*)>& beforeRun = {});
 
     // Waits (with a generous bound) until the application's own thread has
     // finished Run(); false when it did not.

@@ -18,6 +18,7 @@
 #include "QxDocument.h"
 #include "QxDocumentHandler.h"
 #include "QxWindow.h"
+#include "SaveFailureText.h"
 
 namespace {
 
@@ -223,6 +224,51 @@ TEST_F(DocumentTest, SaveReplacesTheFileWholeWithItsTypeAndPreferences)
     EXPECT_EQ(loaded.Save(nullptr), -1);
     EXPECT_FALSE(loaded.IsRefValid());
     EXPECT_EQ(TakeAlerts().size(), 1u);
+}
+
+// A save that fails names its real reason: a refused save never blames a
+// full disk.
+TEST_F(DocumentTest, FailedSavesSayWhy)
+{
+    struct Case
+    {
+        status_t status;
+        std::string text;
+    } cases[] = {
+        {B_PERMISSION_DENIED, "File write error! Document cannot be saved because you have no "
+                              "permission to write the file or its folder.\n\nAction: save the "
+                              "document in a folder you may write to, or change the "
+                              "permissions.\n"},
+        {B_READ_ONLY_DEVICE, "File write error! Document cannot be saved because its file system "
+                             "is read-only.\n\nAction: save the document on a disk that can be "
+                             "written to.\n"},
+        {B_DEVICE_FULL, "File write error! Document cannot be saved because the disk is "
+                        "full.\n\nAction: make sure you have enough space to save the "
+                        "document.\n"},
+        {B_IO_ERROR, "File write error! Document cannot be saved because the disk reported an "
+                     "input/output error.\n\nAction: check the disk, or save the document on "
+                     "another one.\n"},
+        {B_CROSS_DEVICE_LINK, "File write error! Document cannot be saved (error " +
+                                  std::to_string(int(B_CROSS_DEVICE_LINK)) +
+                                  ").\n\nAction: save the document under another name or in "
+                                  "another folder.\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(save_failure_text(c.status), c.text) << c.status;
+
+    if (geteuid() == 0)
+        return;
+    // A folder the user may not write to.
+    Note note(m_handler);
+    WriteBytes(At("locked/note.tovo"), "");
+    entry_ref ref;
+    ASSERT_EQ(get_ref_for_path(At("locked/note.tovo").c_str(), &ref), B_OK);
+    ASSERT_EQ(chmod(At("locked").c_str(), 0555), 0);
+    EXPECT_EQ(note.Save(&ref), -1);
+    chmod(At("locked").c_str(), 0755);
+    EXPECT_EQ(TakeAlerts(),
+              std::vector<std::string>{"Qx error|" + save_failure_text(B_PERMISSION_DENIED)});
+    EXPECT_FALSE(note.IsRefValid());
 }
 
 TEST_F(DocumentTest, UndoTwiceRedoes)

@@ -1,10 +1,15 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <Path.h>
 
 #include "FrameworkTestSupport.h"
+#include "QxAlertHook.h"
 #include "QxPreferenceOwner.h"
 
 namespace {
@@ -111,7 +116,10 @@ TEST_F(PreferenceOwnerTest, RevertThrowsTheEditedValuesAway)
     EXPECT_EQ(value_of(owner, "value"), 1);
 }
 
-TEST_F(PreferenceOwnerTest, UnreadableSettingsFilesAreIgnoredAndKeptUntilNewValues)
+// A settings file that cannot be read gives the defaults; it is moved aside
+// as NAME.unreadable (then NAME.unreadable.2 and on, never over an earlier
+// one) and the user is told once, in an alert that says where it went.
+TEST_F(PreferenceOwnerTest, UnreadableSettingsFilesAreSetAsideAndReported)
 {
     BMessage good(QX_PREFERENCES_WHAT);
     good.AddInt32("value", 7);
@@ -120,21 +128,29 @@ TEST_F(PreferenceOwnerTest, UnreadableSettingsFilesAreIgnoredAndKeptUntilNewValu
     BMessage otherKind('Othr');
     otherKind.AddInt32("value", 7);
 
+    std::vector<std::string> alerts;
+    qx_set_alert_hook([&](const std::string& title, const std::string& text,
+                          const std::vector<std::string>& buttons, qx_alert_kind) {
+        alerts.push_back(title + "|" + text + "|" + buttons.at(0));
+        return 0;
+    });
     struct Case
     {
         const char* what;
         std::string bytes;
+        const char* keptAs;
     };
     const Case cases[] = {
-        {"garbage", "this is not a flattened message at all"},
-        {"truncated", flattened.substr(0, flattened.size() / 2)},
-        {"one byte short", flattened.substr(0, flattened.size() - 1)},
-        {"empty", ""},
-        {"a message of another kind", Flattened(otherKind)},
+        {"garbage", "this is not a flattened message at all", ".unreadable"},
+        {"truncated", flattened.substr(0, flattened.size() / 2), ".unreadable.2"},
+        {"one byte short", flattened.substr(0, flattened.size() - 1), ".unreadable.3"},
+        {"empty", "", ".unreadable.4"},
+        {"a message of another kind", Flattened(otherKind), ".unreadable.5"},
     };
+    const std::string file = SettingsFile("x-test-corrupt");
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        const std::string file = SettingsFile("x-test-corrupt");
+        alerts.clear();
         WriteBytes(file, item.bytes);
         {
             QxPreferenceOwner owner("application/x-test-corrupt");
@@ -142,15 +158,35 @@ TEST_F(PreferenceOwnerTest, UnreadableSettingsFilesAreIgnoredAndKeptUntilNewValu
             EXPECT_TRUE(owner.PreferencesToSave()->IsEmpty());
             EXPECT_EQ(value_of(owner, "value"), -1);
         }
-        // Nothing was changed, so the file is left for the user to mend.
-        EXPECT_EQ(ReadBytes(file), item.bytes);
+        EXPECT_FALSE(Exists(file));
+        const std::string kept = file + item.keptAs;
+        EXPECT_EQ(ReadBytes(kept), item.bytes);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0], "Qx error|The settings file " + file +
+                                 " could not be read, so the settings were reset to their "
+                                 "defaults.\n\nThe unreadable file was kept beside it as " +
+                                 kept.substr(kept.rfind('/') + 1) + ".\n|OK");
         {
             QxPreferenceOwner owner("application/x-test-corrupt");
             set_value(owner, "value", 9, true);
         }
         QxPreferenceOwner owner("application/x-test-corrupt");
         EXPECT_EQ(value_of(owner, "value"), 9);
+        EXPECT_EQ(alerts.size(), 1u) << "told once";
+        std::remove(file.c_str());
     }
+
+    // A file that cannot even be opened is set aside the same way.
+    WriteBytes(file, flattened);
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    alerts.clear();
+    if (access(file.c_str(), R_OK) != 0) {
+        { QxPreferenceOwner owner("application/x-test-corrupt"); }
+        EXPECT_FALSE(Exists(file));
+        EXPECT_TRUE(Exists(file + ".unreadable.6"));
+        EXPECT_EQ(alerts.size(), 1u);
+    }
+    qx_set_alert_hook(nullptr);
 }
 
 TEST_F(PreferenceOwnerTest, DestructionWritesWhatChangedAndOnlyThen)

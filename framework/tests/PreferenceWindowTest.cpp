@@ -61,7 +61,7 @@ public:
         if (index >= m_pages)
             return nullptr;
         std::string name = m_prefix + " " + std::to_string(index);
-        return new NumberPage(this, strdup(name.c_str()), "value", 60 + 10 * index);
+        return new NumberPage(this, name.c_str(), "value", 60 + 10 * index);
     }
 
 private:

@@ -22,6 +22,7 @@
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
 #include "ImageConversion.h"
+#include "PictureFiles.h"
 #include "TovoDocument.h"
 
 namespace fs = std::filesystem;
@@ -43,31 +44,10 @@ std::string read_text(const std::string& path)
     return text.str();
 }
 
-std::unique_ptr<BBitmap> read_picture(const std::string& path)
-{
-    BBitmap* bitmap = nullptr;
-    std::string error;
-    if (read_image_file(path.c_str(), &bitmap, &error) != 0)
-        ADD_FAILURE() << path << ": " << error;
-    return std::unique_ptr<BBitmap>(bitmap);
-}
-
 void write_picture(BBitmap* bitmap, const std::string& path, uint32 type)
 {
     std::string error;
     ASSERT_EQ(write_image_file(bitmap, path.c_str(), type, -1, &error), 0) << error;
-}
-
-int32 differing_pixels(const BBitmap* a, const BBitmap* b)
-{
-    if (a->Bounds() != b->Bounds())
-        return -1;
-    const uint32* first = (const uint32*)a->Bits();
-    const uint32* second = (const uint32*)b->Bits();
-    int32 count = 0;
-    for (int32 i = 0; i < a->BitsLength() / 4; i++)
-        count += ((first[i] ^ second[i]) & 0x00FFFFFFu) != 0;
-    return count;
 }
 
 class BatchTest : public testing::Test
@@ -149,7 +129,8 @@ TEST_F(BatchTest, ExportRendersTheSavedDeformationInFullQuality)
     EXPECT_NE(run.out.find("wrote " + At("twirl.png") + " (300 x 200)"), std::string::npos)
         << run.out;
 
-    // What the document shows once reopened and rendered in full quality.
+    // What the document shows once reopened, every layer rendered in full
+    // quality.
     entry_ref ref;
     get_ref_for_path(At("twirl.tovo").c_str(), &ref);
     TovoDocument reopened(m_handler, &ref);
@@ -157,9 +138,9 @@ TEST_F(BatchTest, ExportRendersTheSavedDeformationInFullQuality)
     BBitmap* source = new BBitmap(picture.get());
     reopened.SetBitmap(source, new BBitmap(source));
     Matter* matter = reopened.GetMatter();
-    matter->EnableLayer(MATTER_LAYER_RUBBER);
+    matter->SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
     matter->SetSpeedFlag(false);
-    matter->RenderRubber(matter->ImageBounds());
+    matter->RenderClay(matter->ImageBounds());
 
     std::unique_ptr<BBitmap> exported = read_picture(At("twirl.png"));
     ASSERT_NE(exported, nullptr);

@@ -2,6 +2,8 @@
 // position and image coordinates, drawing of the visible part, and the
 // sliders it sets.
 
+#include <malloc.h>
+
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,29 @@ TEST(Canvas, SetBitmapDeletesTheOldOneOnlyWhenItOwnsIt)
     canvas->SetOwnership(true);
     canvas.reset();
     EXPECT_TRUE(thirdDeleted);
+}
+
+// The editor window turns ownership off and then gives the canvas the
+// document's images; the placeholder it made itself must still go with it.
+// Counted in the C library's bytes in use (a sanitizer build has its own
+// allocator and reports the leak itself).
+TEST(Canvas, ItsPlaceholderGoesWithItWithoutOwnership)
+{
+    auto bytes_in_use = [] {
+        struct mallinfo2 info = mallinfo2();
+        return (int64)(info.uordblks + info.hblkhd);
+    };
+    BBitmap shown(BRect(0, 0, 9, 9), B_RGB32);
+    const int64 before = bytes_in_use();
+    for (int i = 0; i < 4; i++) {
+        auto canvas = std::make_unique<DDTovoBitmapView>(BRect(0, 0, 99, 99), "bitmapview",
+                                                         nullptr, nullptr);
+        canvas->SetOwnership(false);
+        canvas->SetBitmap(&shown);
+        EXPECT_EQ(canvas->Bitmap(), &shown);
+    }
+    // Four placeholders of 200 x 300 pixels would hold 960 000 bytes.
+    EXPECT_LT(bytes_in_use() - before, 100000);
 }
 
 // Image point = host point - frame left-top + visible left-top.
@@ -178,4 +203,37 @@ TEST(Canvas, DrawsNoMatterWithoutAHost)
         hosted->DrawMatter(BRect(0, 0, 5, 5));
         hosted->UnlockDrawing();
     });
+}
+
+// At a view scale the canvas draws from the bitmap through the transform:
+// zoomed in each screen pixel takes the image pixel nearest to its image
+// point, zoomed out the mean of the block around it. The bitmap is not
+// changed.
+TEST(Canvas, DrawsThroughItsViewScale)
+{
+    DDTovoBitmapView canvas(BRect(10, 10, 29, 19), "bitmapview", coordinate_bitmap(50, 40),
+                            nullptr);
+    const std::vector<uint32> pixels((uint32*)canvas.Bitmap()->Bits(),
+                                     (uint32*)canvas.Bitmap()->Bits() + 50 * 40);
+    BBitmap target(BRect(0, 0, 39, 29), B_RGB32);
+    canvas.SetViewScale(4, BPoint(10, 10));
+    canvas.ScrollTo(BPoint(5, 7));
+    EXPECT_EQ(canvas.ImagePoint(BPoint(18, 14)), BPoint(7, 8));
+    EXPECT_EQ(canvas.ImageToView(BPoint(7, 8)), BPoint(18, 14));
+    canvas.DirectDraw(BRect(0, 0, 39, 29), &target);
+    // Offsets 0 and 1 show column 5, 2 to 5 column 6 (image points 5.5 to
+    // 6.25 are nearest to 6), 6 on column 7.
+    EXPECT_EQ(pixel_at(&target, 10, 10), 0xFF000705u);
+    EXPECT_EQ(pixel_at(&target, 11, 10), 0xFF000705u);
+    EXPECT_EQ(pixel_at(&target, 12, 10), 0xFF000706u);
+    EXPECT_EQ(pixel_at(&target, 15, 10), 0xFF000706u);
+    EXPECT_EQ(pixel_at(&target, 16, 13), 0xFF000807u);
+
+    canvas.SetViewScale(0.25f, BPoint(10, 10));
+    canvas.ScrollTo(BPoint(0, 0));
+    canvas.DirectDraw(BRect(0, 0, 39, 29), &target);
+    // Screen offset 1 stands for image point 4: the mean of 3..6 is 4.
+    EXPECT_EQ(pixel_at(&target, 11, 11), 0xFF000404u);
+    EXPECT_EQ(pixel_at(&target, 12, 13), 0xFF000C08u);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), (uint32*)canvas.Bitmap()->Bits()));
 }

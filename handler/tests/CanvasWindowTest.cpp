@@ -344,10 +344,10 @@ TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
     });
 }
 
-// The wheel scrolls by 40 pixels a step (Shift: sideways), Ctrl + wheel
-// scales by 10 % a step from the image shown; while a gesture holds the
-// document the wheel does nothing.
-TEST(CanvasWindow, WheelScrollsAndCtrlWheelScales)
+// The wheel scrolls by 40 screen pixels a step (Shift: sideways), Ctrl +
+// wheel zooms the view around the pointer and never touches the working
+// image; while a gesture holds the document the wheel does nothing.
+TEST(CanvasWindow, WheelScrollsAndCtrlWheelZoomsTheView)
 {
     run_in_application([] {
         CanvasFixture f(300, 200, 150, 100);
@@ -378,19 +378,119 @@ TEST(CanvasWindow, WheelScrollsAndCtrlWheelScales)
         f.document->DocumentLock()->Unlock();
         EXPECT_EQ(f.CanvasBounds().LeftTop(), BPoint(0, 60));
 
-        // Up is larger: 110 %, then 110 % of the 109.7 % shown.
+        // Up is closer: 150 %, then 200 %, the image point under the pointer
+        // staying under it. Nothing is posted, the working image stays.
+        BBitmap* working = f.document->GetWorkingBitmap();
+        const std::vector<uint32> pixels = pixels_of(working);
+        f.window->Lock();
+        const BPoint under = f.canvas->ImagePoint(BPoint(60, 60));
+        f.window->Unlock();
         ASSERT_EQ(BTestInput::Wheel(f.window, BPoint(60, 60), 0, -1, B_CONTROL_KEY), B_OK);
         ASSERT_EQ(BTestInput::Wheel(f.window, BPoint(60, 60), 0, -1, B_CONTROL_KEY), B_OK);
         ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
-        std::vector<BMessage> received = f.window->Received();
-        ASSERT_EQ(whats(received), (std::vector<uint32>{'SetB', 'OpWi', 'SetB', 'OpWi'}));
-        EXPECT_EQ(bitmap_of(received[0])->Bounds(), BRect(0, 0, 328, 218));
-        EXPECT_EQ(bitmap_of(received[2])->Bounds(), BRect(0, 0, 360, 240));
-        EXPECT_EQ(f.canvas->Bitmap(), bitmap_of(received[2]));
-        f.TakeScaledBitmap(received[0]);
-        f.TakeScaledBitmap(received[2]);
-        EXPECT_EQ(f.document->GetWorkingBitmap(), f.canvas->Bitmap());
+        f.window->Lock();
+        EXPECT_EQ(f.canvas->ViewScale(), 2.0f);
+        EXPECT_EQ(f.canvas->ImagePoint(BPoint(60, 60)), under);
+        f.window->Unlock();
+        EXPECT_TRUE(f.window->Received().empty());
+        EXPECT_EQ(f.canvas->Bitmap(), working);
+        EXPECT_EQ(f.document->GetWorkingBitmap(), working);
+        EXPECT_EQ(pixels_of(working), pixels);
+        // Scrolling at 200 % moves 40 screen pixels, 20 image pixels.
+        const BPoint before = f.CanvasBounds().LeftTop();
+        ASSERT_EQ(BTestInput::Wheel(f.window, BPoint(60, 60), 0, 1), B_OK);
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        EXPECT_EQ(f.CanvasBounds().LeftTop(), before + BPoint(0, 20));
     });
+}
+
+// Zooming in, out, to fit and back changes no bit of the document: the
+// working image, the input, the rubber and the clay.
+TEST(CanvasWindow, ViewZoomLeavesTheDocumentAsItWas)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        Matter* matter = f.document->GetMatter();
+        twirl_strokes(matter);
+        matter->RenderRubber(matter->ImageBounds());
+        auto snapshot = [&] {
+            std::vector<uint8> bytes;
+            auto add = [&](const void* data, size_t size) {
+                bytes.insert(bytes.end(), (const uint8*)data, (const uint8*)data + size);
+            };
+            BBitmap* working = f.document->GetWorkingBitmap();
+            add(working->Bits(), working->BitsLength());
+            add(matter->GetInputImage(), (size_t)matter->ImageIntegerWidth() *
+                                             matter->ImageIntegerHeight() * 4);
+            add(matter->GetRubber(), (size_t)matter->RubberIntegerWidth() *
+                                         matter->RubberIntegerHeight() * sizeof(rubber_t));
+            add(matter->GetClay(),
+                (size_t)matter->ClayIntegerWidth() * matter->ClayIntegerHeight() * sizeof(float));
+            return bytes;
+        };
+        const std::vector<uint8> before = snapshot();
+        const BRect frame = f.CanvasFrame();
+        f.window->Lock();
+        for (int32 i = 0; i < 4; i++)
+            f.canvas->ZoomIn(BPoint(60, 60));
+        EXPECT_EQ(f.canvas->ViewScale(), 4.0f);
+        f.canvas->Invalidate();
+        f.window->Unlock();
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        f.window->Lock();
+        for (int32 i = 0; i < 8; i++)
+            f.canvas->ZoomOut(BPoint(30, 30));
+        EXPECT_EQ(f.canvas->ViewScale(), 0.25f);
+        // The canvas shrinks to the image shown: 75 x 50 pixels.
+        EXPECT_EQ(f.canvas->Frame(), BRect(5, 20, 79, 69));
+        f.canvas->SetViewScale(f.canvas->FitScale(), BPoint(5, 20));
+        f.canvas->SetViewScale(1, BPoint(5, 20));
+        f.window->Unlock();
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        EXPECT_EQ(f.CanvasFrame(), frame);
+        EXPECT_EQ(f.CanvasBounds().LeftTop(), BPoint(0, 0));
+        EXPECT_TRUE(snapshot() == before);
+        EXPECT_TRUE(f.window->Received().empty());
+    });
+}
+
+// The same stroke in image coordinates, made with the pointer at 25 % and at
+// 400 % view scale (and at 100 %), leaves the same rubber: the tool is given
+// the same image points whatever the view.
+TEST(CanvasWindow, ToolStrokesLandAtTheSameImagePointsAtAnyViewScale)
+{
+    // Multiples of 4, so that the pointer at 25 % reaches them exactly.
+    const std::vector<BPoint> stroke = {BPoint(112, 76), BPoint(120, 80), BPoint(128, 84),
+                                        BPoint(136, 88), BPoint(140, 92)};
+    std::vector<std::vector<rubber_t>> results;
+    for (float scale : {0.25f, 4.0f, 1.0f}) {
+        run_in_application([&] {
+            CanvasFixture f(300, 200, 150, 100);
+            f.UseTool("UnTovo");
+            Matter* matter = f.document->GetMatter();
+            twirl_strokes(matter);
+            std::vector<Step> steps;
+            f.window->Lock();
+            f.canvas->SetViewScale(scale, BPoint(5, 20));
+            if (scale > 1)
+                f.canvas->ScrollTo(BPoint(108, 72));
+            for (BPoint point : stroke)
+                steps.push_back({f.canvas->ImageToView(point), kHeld});
+            EXPECT_TRUE(f.canvas->Frame().Contains(steps.front().where)) << scale;
+            f.window->Unlock();
+            steps.push_back({steps.back().where, 0});
+            f.Press(steps.front().where, kHeld, 0, steps);
+            results.emplace_back(matter->GetRubber(),
+                                 matter->GetRubber() + (size_t)matter->RubberIntegerWidth() *
+                                                           matter->RubberIntegerHeight());
+        });
+    }
+    ASSERT_EQ(results.size(), 3u);
+    auto same = [](const std::vector<rubber_t>& a, const std::vector<rubber_t>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(rubber_t)) == 0;
+    };
+    EXPECT_TRUE(same(results[0], results[1])) << "25 % against 400 %";
+    EXPECT_TRUE(same(results[0], results[2])) << "25 % against 100 %";
 }
 
 // Resizing the window fits the canvas to it, never beyond the image, with

@@ -24,6 +24,7 @@
 
 #include "Deformations.h"
 #include "EditorTestSupport.h"
+#include "DDTovoBitmapView.h"
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
@@ -118,15 +119,26 @@ TEST_F(DocumentHandlerTest, LoadedFromTheApplicationFolderItOpensTheDefaultPictu
         ASSERT_TRUE(window->Lock());
         BRect canvas = window->CanvasFrame();
         BRect frame = window->Frame();
+        float scale = window->Canvas()->ViewScale();
         window->Unlock();
-        // As large as the picture with the tool panel, within the screen.
+        // As large as the picture is shown with the tool panel, within the
+        // screen: at actual size, or fitted when that is too large.
+        float shownWidth = std::ceil((image.Width() + 1) * scale) - 1;
+        float shownHeight = std::ceil((image.Height() + 1) * scale) - 1;
         BRect screen = BScreen().Frame();
-        float width = std::min(image.Width() + 5 + 182, screen.Width() - frame.left);
-        float height = std::min(image.Height() + 20 + 9, screen.Height() - frame.top);
+        float width = std::min(shownWidth + 5 + 182, screen.Width() - frame.left);
+        float height = std::min(shownHeight + 20 + 9, screen.Height() - frame.top);
+        EXPECT_LE(scale, 1.0f);
+        if (scale < 1) {
+            // Fitted: the whole picture is shown, one side filling the room.
+            EXPECT_LE(shownWidth, width - 182 - 5);
+            EXPECT_LE(shownHeight, height - 20 - 9);
+            EXPECT_TRUE(shownWidth >= width - 182 - 5 - 1 || shownHeight >= height - 20 - 9 - 1);
+        }
         EXPECT_EQ(canvas.LeftTop(), BPoint(5, 20));
         EXPECT_EQ(frame.Width(), width);
         EXPECT_EQ(frame.Height(), height);
-        EXPECT_EQ(canvas.Width(), std::min(image.Width(), width - 182 - 5));
+        EXPECT_EQ(canvas.Width(), std::min(shownWidth, width - 182 - 5));
     });
     EXPECT_TRUE(AlertTexts().empty());
 }

@@ -2,6 +2,7 @@
 // redone exactly, names, the dirty state against the saved file, the memory
 // bound and light changes.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <Entry.h>
 #include <Illumination.h>
 #include <Matter.h>
+#include <Message.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
@@ -136,6 +138,7 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
 
     std::vector<Fields> states = {fields_of(matter)};
     std::vector<std::string> names;
+    std::chrono::steady_clock::duration commitTime{};
     uint32 seed = 12345;
     auto next = [&seed](int32 range) {
         seed = seed * 1103515245u + 12345u;
@@ -170,7 +173,9 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
                                  std::clamp(y0, 0.0f, size - 1.0f), nullptr);
             break;
         }
+        auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(document->EndUndoAction()) << "step " << i << " changed nothing";
+        commitTime += std::chrono::steady_clock::now() - start;
         states.push_back(fields_of(matter));
         names.push_back("step " + std::to_string(i));
     }
@@ -181,6 +186,16 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
                 size, size, history->Bytes(), history->Bytes() / 1048576.0,
                 history->BaselineBytes(), history->BaselineBytes() / 1048576.0,
                 history->Limit() >> 20);
+    // Figures for the notes, not limits: what ending a step costs (the
+    // comparison with the baseline), and how long a recovery write holds the
+    // document's lock (the archive).
+    auto start = std::chrono::steady_clock::now();
+    BMessage archive;
+    document->ArchiveCopy(&archive, nullptr);
+    auto archiveTime = std::chrono::steady_clock::now() - start;
+    std::printf("Ending a step: %.2f ms on average; archiving the document: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(commitTime).count() / 50,
+                std::chrono::duration<double, std::milli>(archiveTime).count());
 
     for (int32 i = 49; i >= 0; i--) {
         EXPECT_EQ(label(document->LastUndoOperation()), "Undo " + names[i]);
@@ -355,4 +370,14 @@ TEST_F(DocumentHistoryTest, NewPictureStartsANewHistory)
     EXPECT_FALSE(d->UndoStep());
     Act(d, "Stamp", stamp);
     EXPECT_EQ(label(d->LastUndoOperation()), "Undo Stamp");
+}
+
+// The bound is the handler's setting, in megabytes; 256 without one.
+TEST_F(DocumentHistoryTest, BoundIsTheHandlersSetting)
+{
+    EXPECT_EQ(Document(40, 30)->History()->Limit(), size_t(256) << 20);
+    BMessage setting;
+    setting.AddInt32(TOVO_HISTORY_MEMORY_KEY, 64);
+    m_handler->SetPreference(&setting, false);
+    EXPECT_EQ(Document(40, 30)->History()->Limit(), size_t(64) << 20);
 }

@@ -23,6 +23,8 @@ void use_temporary_settings()
         std::atexit([] { std::filesystem::remove_all(folder); });
     }
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    // Recovery files too stay out of the user's folders.
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
 }
 
 // A reference that outlives the handler's construction (which copies it).

@@ -13,8 +13,9 @@ class QxAddOnHandler;
 class TovoDocument;
 class Transformer;
 
-// Points the user settings folder at a fresh temporary folder, so that the
-// handler and the tools with settings files write nothing of the user's.
+// Points the user settings and state folders at a fresh temporary folder, so
+// that the handler, the tools with settings files and recovery files touch
+// nothing of the user's.
 void use_temporary_settings();
 
 // What the deformation document handler gives its documents: the tool

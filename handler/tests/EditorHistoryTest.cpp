@@ -1,19 +1,25 @@
 // The editor window's Edit menu and its keys: undo and redo named after the
 // step, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
+#include <Message.h>
+#include <Path.h>
 #include <QxApplication.h>
 #include <TestInput.h>
 #include <Transformer.h>
 
 #include "DocumentHistory.h"
 #include "EditorTestSupport.h"
+#include "RecoveryFile.h"
 #include "TovoDocument.h"
+#include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
 
 namespace {
@@ -50,20 +56,24 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         ASSERT_NE(window, nullptr);
         TovoDocument* document = window->GetTovoDocument();
         // Opens the Edit menu, choosing label (none: closes it), and waits
-        // until the stamp is there or not.
+        // until the menu was shown and the stamp is there or not. (Waiting
+        // for the stamp alone returns at once when it does not change, and
+        // the next answer could go to this menu.)
         auto edit = [&](const char* label, bool stamped) {
+            const size_t menusBefore = Menus().size();
             if (label != nullptr)
                 AnswerNextMenu(label);
-            const size_t menusBefore = Menus().size();
+            // This menu is answered before the next is asked for: an answer
+            // queued for the next must not reach a menu still to open.
+            size_t asked = Menus().size();
             BTestInput::MouseDown(window, BPoint(60, 8));
             BTestInput::MouseUp(window, BPoint(60, 8));
-            // The menu has been shown (and answered) before the outcome
-            // counts; else a late menu could take the next answer.
-            if (!WaitUntil([&] { return Menus().size() > menusBefore; }))
+            if (!WaitUntil([&] { return Menus().size() > asked; }))
                 return false;
             return WaitUntil([&] {
                 SyncProcessing(window);
-                return (clay_at(document, 60, 50) > 0) == stamped;
+                return Menus().size() > menusBefore &&
+                       (clay_at(document, 60, 50) > 0) == stamped;
             });
         };
 
@@ -107,4 +117,53 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         EXPECT_TRUE(document->IsDirty());
         EXPECT_EQ(document->History()->CountSteps(), 1);
     });
+}
+
+// A start after a run that left two documents unsaved asks about each: the
+// one recovered opens, unsaved, under its name and keeps its file until it
+// is closed; the one discarded loses its file at once.
+TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
+{
+    const std::string folder = At("state/tovo");
+    std::filesystem::create_directories(folder);
+    const std::string picture = std::string(TEST_IMAGES) + "/picture.png";
+    std::vector<std::string> paths;
+    for (const char* name : {"photo.tovo", "sketch.tovo"}) {
+        std::unique_ptr<RecoveryFile> file = RecoveryFile::Create(folder);
+        ASSERT_NE(file, nullptr);
+        BMessage document('Doc!');
+        document.AddString("imagefile", picture.c_str());
+        document.AddString(TOVO_RECOVERY_NAME, name);
+        std::string bytes(size_t(document.FlattenedSize()), '\0');
+        ASSERT_EQ(document.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
+        WriteBytes(file->Path(), bytes);
+        paths.push_back(file->Path());
+        // Released, as by a process that was killed.
+    }
+    AnswerNextAlert(1);
+    AnswerNextAlert(0);
+    RunApplication([&](QxApplication* application) {
+        TovoEditorWindow* window = WaitForEditorWindow("photo.tovo (recovered)");
+        ASSERT_NE(window, nullptr);
+        // The handler asks about the second file after the first opened.
+        ASSERT_TRUE(WaitUntil([&] { return Alerts().size() >= 2; }));
+        Sync(BMessenger(Handler(application)));
+        TovoDocument* document = window->GetTovoDocument();
+        EXPECT_TRUE(document->IsDirty());
+        EXPECT_FALSE(document->IsRefValid());
+        EXPECT_STREQ(document->ImagePath().Path(), picture.c_str());
+        EXPECT_TRUE(std::filesystem::exists(paths[0]));
+        EXPECT_FALSE(std::filesystem::exists(paths[1]));
+        EXPECT_EQ(CountWindows("sketch.tovo (recovered)"), 0);
+    });
+    std::vector<AlertSeen> alerts = Alerts();
+    ASSERT_GE(alerts.size(), 2u);
+    for (int32 i = 0; i < 2; i++) {
+        EXPECT_EQ(alerts[i].buttons, (std::vector<std::string>{"Discard", "Recover"}));
+        EXPECT_NE(alerts[i].text.find(i == 0 ? "\"photo.tovo\"" : "\"sketch.tovo\""),
+                  std::string::npos)
+            << alerts[i].text;
+    }
+    // Closed without saving (the quit question answered "Discard"): gone.
+    EXPECT_FALSE(std::filesystem::exists(paths[0]));
 }

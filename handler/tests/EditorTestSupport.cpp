@@ -21,7 +21,10 @@
 #include <QxApplication.h>
 #include <RenderWorkers.h>
 
+#include "DDTovoBitmapView.h"
 #include "ImageConversion.h"
+#include "ScaleBitmap.h"
+#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
 
@@ -33,12 +36,14 @@ void EditorApplicationTest::SetUp()
     char* made = mkdtemp(pattern.data());
     ASSERT_NE(made, nullptr);
     m_root = fs::canonical(made).string();
+    // The user's settings and state (recovery files) folders are fresh ones.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+        const char* old = getenv(variable);
+        m_saved_environment.push_back({variable, old != nullptr, old != nullptr ? old : ""});
+    }
     fs::create_directories(At("config"));
-    const char* old = getenv("XDG_CONFIG_HOME");
-    m_had_config = old != nullptr;
-    if (old)
-        m_old_config = old;
     setenv("XDG_CONFIG_HOME", At("config").c_str(), 1);
+    setenv("XDG_STATE_HOME", At("state").c_str(), 1);
     // The user's pictures folder, where panels start without a better place.
     fs::create_directories(At("Pictures"));
     WriteBytes(At("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + At("Pictures") + "\"\n");
@@ -96,10 +101,13 @@ void EditorApplicationTest::TearDown()
     BTestInput::AnswerAlerts(nullptr);
     BTestInput::AnswerMenus(nullptr);
     BTestInput::AnswerFilePanels(nullptr);
-    if (m_had_config)
-        setenv("XDG_CONFIG_HOME", m_old_config.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    for (const SavedVariable& saved : m_saved_environment) {
+        if (saved.set)
+            setenv(saved.name.c_str(), saved.value.c_str(), 1);
+        else
+            unsetenv(saved.name.c_str());
+    }
+    m_saved_environment.clear();
     std::error_code ignored;
     fs::remove_all(m_root, ignored);
 }
@@ -205,6 +213,21 @@ void EditorApplicationTest::Sync(const BMessenger& looper)
 {
     BMessage reply;
     looper.SendMessage('sync', &reply);
+}
+
+BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
+{
+    TovoDocument* document = window->GetTovoDocument();
+    BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+    if (half == nullptr || !window->Lock())
+        return nullptr;
+    window->SetCanvasBitmap(half);
+    window->Unlock();
+    BMessage scaled(TOVO_SET_BITMAP);
+    scaled.AddPointer("bitmap", half);
+    window->PostMessage(&scaled);
+    SyncProcessing(window);
+    return document->GetWorkingBitmap() == half ? half : nullptr;
 }
 
 void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)

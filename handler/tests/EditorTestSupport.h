@@ -76,6 +76,9 @@ protected:
     // Waits until the window's processing looper has done what was sent to
     // it before, and the window what that posted.
     static void SyncProcessing(TovoEditorWindow* window);
+    // Makes the window work at half its picture's size, as the scale gesture
+    // leaves it; the half-size working image, or null.
+    static BBitmap* WorkAtHalfSize(TovoEditorWindow* window);
 
     std::vector<AlertSeen> Alerts();
     std::vector<std::string> AlertTexts();
@@ -97,6 +100,11 @@ protected:
     std::vector<PanelSeen> m_panels;
     std::vector<std::vector<std::string>> m_panel_answers;
     bool m_quit = false;
-    std::string m_old_config;
-    bool m_had_config = false;
+    struct SavedVariable
+    {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    std::vector<SavedVariable> m_saved_environment;
 };

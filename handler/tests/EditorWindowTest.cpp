@@ -22,6 +22,7 @@
 #include <Screen.h>
 #include <TestInput.h>
 #include <Transformer.h>
+#include <QxDDColorControl.h>
 #include <TranslatorFormats.h>
 
 #include "ColorBackgroundWindow.h"
@@ -34,6 +35,7 @@
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
 #include "TovoEditorWindow.h"
+#include "WindowPlacement.h"
 
 namespace fs = std::filesystem;
 
@@ -110,6 +112,38 @@ TEST_F(EditorWindowTest, FileMenuOffersTheDocumentCommands)
         BTestInput::MouseDown(window, BPoint(20, 8));
         BTestInput::MouseUp(window, BPoint(20, 8));
         EXPECT_NE(WaitForEditorWindow("Untitled-2"), nullptr);
+    });
+}
+
+// The Window menu reaches Preferences and the Add-ons window; the Help menu
+// the help and the About box. The Add-ons window is made once; Escape puts it
+// away and the menu brings it back.
+TEST_F(EditorWindowTest, WindowAndHelpMenusReachPreferencesAddOnsAndAbout)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        const BPoint windowMenu(148, 8), helpMenu(196, 8);
+        for (int32 round = 0; round < 2; round++) {
+            AnswerNextMenu("Add-ons…");
+            ASSERT_EQ(BTestInput::MouseDown(window, windowMenu), B_OK);
+            BTestInput::MouseUp(window, windowMenu);
+            BWindow* addOns = nullptr;
+            ASSERT_TRUE(WaitUntil([&] {
+                addOns = FindWindow("Add-ons");
+                return addOns != nullptr && !addOns->IsHidden();
+            })) << round;
+            EXPECT_EQ(CountWindows("Add-ons"), 1);
+            ASSERT_EQ(BTestInput::KeyDown(addOns, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
+            ASSERT_TRUE(WaitUntil([&] { return addOns->IsHidden(); }));
+        }
+        AnswerNextMenu("Tovo Help…");
+        ASSERT_EQ(BTestInput::MouseDown(window, helpMenu), B_OK);
+        BTestInput::MouseUp(window, helpMenu);
+        ASSERT_TRUE(WaitUntil([&] { return Menus().size() >= 3; }));
+        std::vector<std::vector<std::string>> menus = Menus();
+        EXPECT_EQ(menus[0], (std::vector<std::string>{"Preferences…", "Add-ons…"}));
+        EXPECT_EQ(menus[2], (std::vector<std::string>{"Tovo Help…", "About Tovo…"}));
     });
 }
 
@@ -308,11 +342,11 @@ TEST_F(EditorWindowTest, HelpShowsTheStyledHelpText)
     EXPECT_EQ(alerts[0].title, "help");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(alerts[0].text,
-              "Tovo Help\n\nScroll Image \t\t\tControl + left drag\nScale Image\t\t\tOption + "
-              "left drag\nSelect Rubber/Clay Tool\tclick on tool button\nOpen Tool "
+              "Tovo Help\n\nScroll Image \t\t\tControl + left drag\nScale Image\t\t\tAlt + "
+              "left drag\nZoom View\t\t\tCtrl + wheel, View menu\nSelect Rubber/Clay Tool\tclick on tool button\nOpen Tool "
               "Editor\t\t\tclick on editor button\nMove Light Source\t\tShift + drag on "
               "image\n\nYou can import and export more image file types by installing "
-              "additional Translation Kit add-ons.\n");
+              "additional image formats.\n");
 }
 
 TEST_F(EditorWindowTest, PlainColourWindowMakesANewDocument)
@@ -377,6 +411,43 @@ TEST_F(EditorWindowTest, BackgroundColourFillsThePictureAndStaysOpen)
     });
 }
 
+// The background-colour window names its swatches, has Cancel, and closes
+// with Escape.
+TEST_F(EditorWindowTest, BackgroundColourWindowHasCancelEscapeAndClearLabels)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        for (int32 closing = 0; closing < 2; closing++) {
+            window->PostMessage(TOVO_OPEN_COLOR_WINDOW);
+            BWindow* colour = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (colour = FindWindow("Set Background Color")); }));
+            ASSERT_EQ(BTestInput::WaitForWindow(colour), B_OK);
+            colour->Lock();
+            auto* host = dynamic_cast<QxBitmapView*>(colour->FindView("background"));
+            ASSERT_NE(host, nullptr);
+            auto* control = dynamic_cast<QxDDColorControl*>(host->FindDirectDrawer((char*)"color"));
+            ASSERT_NE(control, nullptr);
+            EXPECT_STREQ(control->Label(), "Current colour");
+            QxDirectDrawer* cancel = host->FindDirectDrawer((char*)"Cancel-button");
+            ASSERT_NE(cancel, nullptr);
+            BRect cancelFrame = cancel->Frame();
+            colour->Unlock();
+            if (closing == 0) {
+                BPoint middle((cancelFrame.left + cancelFrame.right) / 2,
+                              (cancelFrame.top + cancelFrame.bottom) / 2);
+                ASSERT_EQ(BTestInput::MouseDown(colour, middle), B_OK);
+                ASSERT_EQ(BTestInput::MouseUp(colour, middle), B_OK);
+            } else {
+                ASSERT_EQ(BTestInput::KeyDown(colour, std::string(1, char(B_ESCAPE)).c_str()),
+                          B_OK);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return FindWindow("Set Background Color") == nullptr; }))
+                << closing;
+        }
+    });
+}
+
 TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
 {
     RunApplication([&](QxApplication*) {
@@ -398,18 +469,30 @@ TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
         ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
         Sync(BMessenger(window));
         EXPECT_EQ(window->SelectedTool(), 1);
-        EXPECT_FALSE(matter->IsRubberEnabled());
+        // The clay tool hides the rubber no longer.
+        EXPECT_TRUE(matter->IsRubberEnabled());
         EXPECT_TRUE(matter->IsClayEnabled());
         EXPECT_FALSE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
         BWindow* editor = FindWindow("Ellipsoid");
         ASSERT_NE(editor, nullptr);
-        // Right of the editor window, but kept on the screen.
+        // Beside the editor window, or where the screen has no room for
+        // that, clear of its tool panel; kept on the screen.
         BRect screen = BScreen().Frame();
         BRect frame = editor->Frame();
-        EXPECT_TRUE(frame.left >= window->Frame().right + 9 - 0.5f ||
-                    frame.right >= screen.right - 0.5f);
+        BRect owner = window->Frame();
+        EXPECT_TRUE(frame.left >= owner.right + 9 - 0.5f ||
+                    frame.right <= owner.right - TOVO_TOOL_PANEL_WIDTH + 0.5f);
         EXPECT_LE(frame.right, screen.right + 0.5f);
         EXPECT_GE(frame.top, screen.top - 0.5f);
+        // A Close button under the editor, and Escape, close it.
+        editor->Lock();
+        EXPECT_NE(editor->FindView("close"), nullptr);
+        editor->Unlock();
+        ASSERT_EQ(BTestInput::KeyDown(editor, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
+        ASSERT_TRUE(WaitUntil([&] { return !window->IsToolEditorOpen(); }));
+        window->PostMessage(&select);
+        ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
+        Sync(BMessenger(window));
 
         // Back to the rubber tool: the editor closes, the light editor hides.
         BMessage rubber(TOVO_SELECT_TOOL);
@@ -475,16 +558,8 @@ TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)
         TovoDocument* document = window->GetTovoDocument();
         const BRect picture = document->GetOriginalBitmap()->Bounds();
         // Work at half the size, as the scale gesture leaves it.
-        BBitmap* half = ScaleBitmap(document->GetOriginalBitmap(), 50.0f, 1);
+        BBitmap* half = WorkAtHalfSize(window);
         ASSERT_NE(half, nullptr);
-        ASSERT_TRUE(window->Lock());
-        window->SetCanvasBitmap(half);
-        window->Unlock();
-        BMessage scaled(TOVO_SET_BITMAP);
-        scaled.AddPointer("bitmap", half);
-        window->PostMessage(&scaled);
-        SyncProcessing(window);
-        ASSERT_EQ(document->GetWorkingBitmap(), half);
 
         AnswerNextPanel({At("out/full")});
         window->PostMessage(TOVO_EXPORT);
@@ -587,4 +662,29 @@ TEST_F(EditorWindowTest, TheTypedExtensionChoosesTheFormat)
         EXPECT_EQ(Panels().back().saveText, "Untitled-1.bmp");
     });
     EXPECT_TRUE(AlertTexts().empty());
+}
+
+// New windows step down and right from those already in their place, and
+// every one lies on the screen.
+TEST_F(EditorWindowTest, NewWindowsCascadeAndStayOnTheScreen)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* first = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(first, nullptr);
+        std::vector<BRect> frames = {first->Frame()};
+        for (const char* title : {"Untitled-2", "Untitled-3"}) {
+            BMessage fresh('ANew');
+            first->PostMessage(&fresh);
+            TovoEditorWindow* window = WaitForEditorWindow(title);
+            ASSERT_NE(window, nullptr);
+            frames.push_back(window->Frame());
+        }
+        const BRect screen = BScreen().Frame();
+        for (size_t i = 0; i < frames.size(); i++) {
+            EXPECT_TRUE(screen.Contains(frames[i])) << i;
+            for (size_t j = 0; j < i; j++)
+                EXPECT_NE(frames[i].LeftTop(), frames[j].LeftTop()) << i << " " << j;
+        }
+        EXPECT_EQ(frames[1].LeftTop(), frames[0].LeftTop() + BPoint(24, 24));
+    });
 }

@@ -267,7 +267,7 @@ TEST(LightEditorInputTest, ShadowsOnlyDisablesTheColorSetter)
         ASSERT_EQ(BTestInput::MouseUp(f.window, rim), B_OK);
         ASSERT_TRUE(wait_until([&] {
             BAutolock guard(f.editor.document->DocumentLock());
-            return f.editor.document->GetMatter()->LayerState() == 2;
+            return f.editor.document->GetMatter()->LayerState() == (2 | MATTER_LAYER_RUBBER);
         }));
         EXPECT_FALSE(f.editor.colors->IsEnabled());
         float before = *probe->IPR();

@@ -271,7 +271,8 @@ TEST(LightEditorTest, ProbeClicksCycleTheLayers)
 {
     LightEditorFixture f(kS);
     Matter* matter = f.document->GetMatter();
-    EXPECT_EQ(matter->LayerState(), 6u);
+    // The probe switches the clay's layers; the rubber stays on.
+    EXPECT_EQ(matter->LayerState(), 6u | MATTER_LAYER_RUBBER);
     const char* surface[] = {"exponent knob", "k_s knob",   "k_a knob", "k_d knob",
                              "red knob",      "green knob", "blue knob"};
     const char* shadow[] = {"hardness knob", "shadow_intensity knob"};
@@ -281,7 +282,7 @@ TEST(LightEditorTest, ProbeClicksCycleTheLayers)
         int32 paints = f.canvas->Paints();
         f.probe->MouseDown(f.probe->Centre(), B_PRIMARY_MOUSE_BUTTON, 1, 0);
         EXPECT_EQ(f.probe->LayerState(), step.state);
-        EXPECT_EQ(matter->LayerState(), step.state);
+        EXPECT_EQ(matter->LayerState(), step.state | MATTER_LAYER_RUBBER);
         for (const char* name : surface)
             EXPECT_EQ(f.Knob(name)->KnobState(), step.surfaceKnobs ? 1 : 0) << name;
         for (const char* name : shadow)
@@ -368,8 +369,11 @@ TEST(LightEditorTest, ApplyGivesTheMatterTheProbesLightingButNotItsDirection)
 {
     LightEditorFixture f(kS);
     Matter* matter = f.document->GetMatter();
+    // A document shows a flat clay unlit: the picture gets a bump to light.
+    matter->GetClay()[15 * 41 + 20] = 6;
     illumination_t light = {1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     matter->SetIllumination(&light, nullptr, false);
+    matter->RenderClay(matter->ImageBounds());
     const uint32* output = matter->GetOutputImage();
     std::vector<uint32> before(output, output + 40 * 30);
 
@@ -400,7 +404,7 @@ TEST(LightEditorTest, ApplyGivesTheMatterTheProbesLightingButNotItsDirection)
     EXPECT_FLOAT_EQ(m.k_a, 1);
     EXPECT_FLOAT_EQ(m.k_s, 0.05f);
     EXPECT_EQ(m.exponent, 12);
-    EXPECT_EQ(matter->LayerState(), 6u);
+    EXPECT_EQ(matter->LayerState(), 6u | MATTER_LAYER_RUBBER);
     // Rendered again, and the canvas asked to show it.
     EXPECT_FALSE(std::equal(before.begin(), before.end(), matter->GetOutputImage()));
     f.Compose();

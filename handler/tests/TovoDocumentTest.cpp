@@ -136,6 +136,7 @@ TEST_F(TovoDocumentTest, FirstBitmapGetsAFreshMatter)
     std::unique_ptr<TovoDocument> document = NewDocument();
     BBitmap* source = make_picture(100, 80);
     BBitmap* working = make_picture(50, 40);
+    BBitmap picture(working);
     document->SetBitmap(source, working);
     Matter* matter = document->GetMatter();
     ASSERT_NE(matter, nullptr);
@@ -144,13 +145,15 @@ TEST_F(TovoDocumentTest, FirstBitmapGetsAFreshMatter)
     EXPECT_EQ(matter->ImageIntegerHeight(), 40);
     EXPECT_EQ(matter->GetBorderSize(), 200);
     EXPECT_EQ(matter->GetDistances(), m_handler->GetDistanceTable());
-    EXPECT_EQ(matter->LayerState(), 0u);
+    // The rubber and the clay are shown together from the start.
+    EXPECT_EQ(matter->LayerState(),
+              (uint32)(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE));
     EXPECT_EQ(document->GetOriginalBitmap(), source);
     EXPECT_EQ(document->GetWorkingBitmap(), working);
     EXPECT_EQ(matter->GetOutputImage(), working->Bits());
     // The matter's input is a copy of the working image.
     EXPECT_NE(matter->GetInputImage(), working->Bits());
-    EXPECT_EQ(std::memcmp(matter->GetInputImage(), working->Bits(), 50 * 40 * 4), 0);
+    EXPECT_EQ(std::memcmp(matter->GetInputImage(), picture.Bits(), 50 * 40 * 4), 0);
     EXPECT_FLOAT_EQ(document->ScalePercent(), 100.0f * 49 / 99);
     rubber_t* rubber = matter->GetRubber();
     EXPECT_EQ(rubber[0].x, -200.0f);
@@ -171,12 +174,13 @@ TEST_F(TovoDocumentTest, LaterBitmapResamplesTheMatter)
     BBitmap expectedImage(smaller);
     std::vector<uint32> input((uint32*)smaller->Bits(), (uint32*)smaller->Bits() + 150 * 100);
     Matter expected(document->GetMatter(), input.data(), (uint32*)expectedImage.Bits(), 150, 100);
-    expected.RenderRubber(expected.ImageBounds());
+    expected.RenderAll();
 
     document->SetBitmap(nullptr, smaller);
     Matter* matter = document->GetMatter();
     ASSERT_EQ(matter->ImageIntegerWidth(), 150);
-    EXPECT_EQ(matter->LayerState(), (uint32)MATTER_LAYER_RUBBER);
+    EXPECT_EQ(matter->LayerState(),
+              (uint32)(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE));
     EXPECT_EQ(rubber_of(matter).size(), rubber_of(&expected).size());
     EXPECT_EQ(std::memcmp(matter->GetRubber(), expected.GetRubber(),
                           rubber_of(&expected).size() * sizeof(rubber_t)),
@@ -269,7 +273,9 @@ TEST_F(TovoDocumentTest, StoredRubberGoesIntoTheFirstMatter)
     }
 }
 
-TEST_F(TovoDocumentTest, ActiveToolSwitchesTheLayersAndRendersOnChangeOnly)
+// Choosing a tool of either kind, or none, hides neither the rubber nor
+// the clay and renders nothing.
+TEST_F(TovoDocumentTest, ActiveToolKeepsTheLayersAndRendersNothing)
 {
     std::unique_ptr<TovoDocument> document = DeformedDocument(300, 200);
     CountingCanvas canvas(BRect(0, 0, 299, 199));
@@ -277,46 +283,22 @@ TEST_F(TovoDocumentTest, ActiveToolSwitchesTheLayersAndRendersOnChangeOnly)
     for (int32 i = 0; i < document->CountTransformers(); i++)
         EXPECT_EQ(document->TransformerAt(i)->View(), &canvas);
     Matter* matter = document->GetMatter();
+    const uint32 layers = matter->LayerState();
+    EXPECT_EQ(layers, (uint32)(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE));
     uint32* output = matter->GetOutputImage();
-    const uint32* input = matter->GetInputImage();
-    const uint32 marker = 0x12345678;
+    std::vector<uint32> shown(output, output + 300 * 200);
+    // The deformation is on the screen.
+    EXPECT_NE(std::memcmp(output, matter->GetInputImage(), 300 * 200 * 4), 0);
+
     Transformer* untovo = Tool(document.get(), "UnTovo");
     Transformer* scalene = Tool(document.get(), "Scalene");
-
-    struct Step
-    {
-        const char* name;
-        Transformer* tool;
-        uint32 layers;
-        bool renders;
-    } steps[] = {
-        {"rubber tool", untovo, MATTER_LAYER_RUBBER, true},
-        {"rubber tool again", untovo, MATTER_LAYER_RUBBER, false},
-        {"clay tool", scalene, MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE, true},
-        {"clay tool again", scalene, MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE, false},
-        {"back to the rubber", untovo, MATTER_LAYER_RUBBER, true},
-        {"no tool", nullptr, 0, true},
-        {"no tool again", nullptr, 0, false},
-    };
-    int32 invalidations = 0;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        output[0] = marker;
-        document->SetActiveTransformer(step.tool);
-        EXPECT_EQ(document->ActiveTransformer(), step.tool);
-        EXPECT_EQ(matter->LayerState(), step.layers);
-        if (step.renders)
-            invalidations++;
-        EXPECT_EQ(canvas.Invalidations(), invalidations);
-        EXPECT_EQ(output[0] != marker, step.renders);
+    for (Transformer* tool : {untovo, scalene, untovo, (Transformer*)nullptr, scalene}) {
+        document->SetActiveTransformer(tool);
+        EXPECT_EQ(document->ActiveTransformer(), tool);
+        EXPECT_EQ(matter->LayerState(), layers);
+        EXPECT_EQ(canvas.Invalidations(), 0);
+        EXPECT_EQ(std::memcmp(output, shown.data(), shown.size() * 4), 0);
     }
-    // With every layer off the working image is the plain input (but for the
-    // marker the last step left).
-    EXPECT_EQ(std::memcmp(output + 1, input + 1, (300 * 200 - 1) * 4), 0);
-
-    // The rubber tool shows the deformation.
-    document->SetActiveTransformer(untovo);
-    EXPECT_NE(std::memcmp(output, input, 300 * 200 * 4), 0);
 }
 
 TEST_F(TovoDocumentTest, ArchiveWritesTheImagePathAndTheRubber)

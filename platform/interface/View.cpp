@@ -583,6 +583,17 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
         *buttons = state.buttons;
 }
 
+bool BView::WaitForMouse(BPoint* location, uint32* buttons, uint32* changes, bigtime_t timeout)
+{
+    PointerState state;
+    bool changed = wait_for_pointer_change(*changes, timeout, &state, changes);
+    if (location != nullptr)
+        *location = ConvertFromScreen(state.screen_where);
+    if (buttons != nullptr)
+        *buttons = state.buttons;
+    return changed;
+}
+
 status_t BView::SetMouseEventMask(uint32 mask, uint32 options)
 {
     if (m_view->window == nullptr)

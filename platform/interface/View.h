@@ -122,6 +122,13 @@ public:
     // Input. GetMouse reads the pointer state the native side keeps, so any
     // thread may call it; the location is in this view's coordinates.
     void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
+    // GetMouse that first waits, at most timeout microseconds, until the
+    // pointer (position, buttons or modifiers) changes after the read whose
+    // change count is *changes; then reads it and sets *changes to this
+    // read's count. True when it changed. With a timeout of 0 it reads at
+    // once (a first call gives the count to wait from). Any thread; holds no
+    // lock while it waits, so the caller's own locks are its business.
+    bool WaitForMouse(BPoint* location, uint32* buttons, uint32* changes, bigtime_t timeout);
     status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
     status_t SetEventMask(uint32 mask, uint32 options = 0);
     uint32 EventMask();

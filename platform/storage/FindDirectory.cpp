@@ -104,6 +104,9 @@ static status_t folder_for(directory_which which, bool create, std::string* fold
     case B_USER_CACHE_DIRECTORY:
         *folder = xdg_folder("XDG_CACHE_HOME", ".cache") + "/" + kApplicationFolder;
         break;
+    case B_USER_STATE_DIRECTORY:
+        *folder = xdg_folder("XDG_STATE_HOME", ".local/state") + "/" + kApplicationFolder;
+        break;
     case B_USER_PICTURES_DIRECTORY: {
         *folder = xdg_user_folder("XDG_PICTURES_DIR");
         if (folder->empty() || *folder == home_folder())

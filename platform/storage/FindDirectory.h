@@ -16,6 +16,9 @@ enum directory_which : int32
     B_USER_SETTINGS_DIRECTORY,
     // $XDG_CACHE_HOME/tovo, by default ~/.cache/tovo.
     B_USER_CACHE_DIRECTORY,
+    // $XDG_STATE_HOME/tovo, by default ~/.local/state/tovo: state that
+    // outlives a run but is no setting (recovery files).
+    B_USER_STATE_DIRECTORY,
     // The user's pictures folder: XDG_PICTURES_DIR of the xdg-user-dirs file
     // $XDG_CONFIG_HOME/user-dirs.dirs. B_ENTRY_NOT_FOUND when the file names
     // none, names the home folder itself (the folder is switched off) or

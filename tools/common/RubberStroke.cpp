@@ -12,8 +12,6 @@
 
 namespace {
 
-// The pointer is sampled every 20 ms.
-const bigtime_t kPollInterval = 20000;
 // A sample that comes later than this (the machine stalled, not the user)
 // counts as this long, so that a hiccup does not wind a twirl round.
 const float kLongestSample = 0.25f;
@@ -28,8 +26,7 @@ const int32 kMostDabs = 4096;
 
 void RubberTool::WaitForPointerSample(BPoint* where, uint32* buttons)
 {
-    snooze(kPollInterval);
-    GetMouse(where, buttons);
+    WaitForMouse(where, buttons, &m_pointer_changes, kStrokeWaitBound);
 }
 
 bool RubberTool::PressStartsStroke(float x, float y, uint32* buttons)
@@ -38,7 +35,7 @@ bool RubberTool::PressStartsStroke(float x, float y, uint32* buttons)
     if (matter == nullptr || matter->InitStatus() != 0)
         return false;
     BPoint where;
-    GetMouse(&where, buttons);
+    WaitForMouse(&where, buttons, &m_pointer_changes, 0);
     if (*buttons != 1)
         return false;
     return x >= 0 && x < matter->ImageIntegerWidth() && y >= 0 && y < matter->ImageIntegerHeight();

@@ -52,8 +52,8 @@ struct rubber_dab
 // profile's envelope, the primitive's parameters and scratch, the tool's
 // values with their archive, its editor, and the stroke loop (MouseDown):
 //
-// While the primary button is held the pointer is sampled (one call,
-// WaitForPointerSample) and the path between two samples is cut into pieces
+// While the primary button is held the pointer is sampled as it moves (one
+// call, WaitForPointerSample) and the path between two samples is cut into pieces
 // of at most a quarter of the brush radius, so that a fast drag leaves no
 // gaps; each piece is one dab (StageDab), committed and re-rendered with the
 // fast renderer. The time between two samples, measured on the clock, is
@@ -118,8 +118,11 @@ protected:
     // The scratch floats the tool's primitive needs with a distance table of
     // the radius; base: 2 · (radius + 1).
     virtual int32 ScratchFloats(int32 tableRadius) const;
-    // Waits for the next pointer sample and reads it (image coordinates).
-    // The only place a stroke waits.
+    // Waits for the next pointer sample and reads it (image coordinates):
+    // as soon as the pointer changes after the last sample (the latest
+    // state, moves made meanwhile taken together), or after 20 ms at rest,
+    // so that a tool acting while the pointer rests keeps acting. The only
+    // place a stroke waits; PressStartsStroke takes the first sample.
     void WaitForPointerSample(BPoint* where, uint32* buttons);
     // Whether a press at (x, y) starts a stroke: a usable matter, the
     // primary button alone (read into buttons) and the point inside the
@@ -146,6 +149,8 @@ private:
     TBC2DBuffer m_rubber_buffer;
     TBCEnvelopeUL m_envelope;
     std::vector<float> m_scratch;
+    // The pointer's change count at the last sample.
+    uint32 m_pointer_changes = 0;
 };
 
 // The module's exports for a rubber tool class (ToolAddOn.h): its Info from

@@ -132,54 +132,76 @@ TEST_F(UnTovoTool, WithoutMatterOrProfileNothingHappens)
     tool->MouseDown(10, 10);
 }
 
-// A scripted drag: pressed at (40, 30), moved to (44, 30) and (48, 30), held
-// still, released. The brush follows one poll behind: applied at the press
-// point twice and at (44, 30), never at the release point (48, 30). The
-// stroke runs fast and is rendered once more in full quality at the end.
-TEST_F(UnTovoTool, DragAppliesThePreviousPollPositions)
+// Scripted drags. The brush goes where the pointer is at each sample, once
+// per new position, up to and including the release: a drag that ends with
+// a move (the release reported at a new position) gets its last position
+// too. (The brush used to follow one poll behind, applying the press point
+// twice and never the last position.) The stroke runs fast and is rendered
+// once more in full quality at the end.
+TEST_F(UnTovoTool, DragAppliesEveryPositionUpToTheRelease)
 {
-    ShiftedScene scene;
-    auto profile = flat_profile(5);
-    tool->SetDecayFunction(profile.get());
-    tool->SetMatter(scene.matter.get());
-    ScriptedCanvas canvas(BRect(20, 10, 119, 89), BRect(6, 40, 105, 119));
-    canvas.matter = scene.matter.get();
-    canvas.Script({{40, 30, 1}, {44, 30, 1}, {48, 30, 1}, {48, 30, 1}, {48, 30, 0}});
-    tool->SetView(&canvas);
-    tool->MouseDown(40, 30);
+    struct Case
+    {
+        const char* name;
+        std::vector<ScriptedCanvas::Step> script;
+        std::vector<float> brushed; // x of each application, y = 30
+    } cases[] = {
+        {"held still, released",
+         {{40, 30, 1}, {44, 30, 1}, {48, 30, 1}, {48, 30, 1}, {48, 30, 0}},
+         {40, 44, 48}},
+        {"released after a last move", {{40, 30, 1}, {44, 30, 1}, {52, 30, 0}}, {40, 44, 52}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShiftedScene scene;
+        auto profile = flat_profile(5);
+        tool->SetDecayFunction(profile.get());
+        tool->SetMatter(scene.matter.get());
+        ScriptedCanvas canvas(BRect(20, 10, 119, 89), BRect(6, 40, 105, 119));
+        canvas.matter = scene.matter.get();
+        canvas.Script(c.script);
+        tool->SetView(&canvas);
+        tool->MouseDown(40, 30);
 
-    // The first read, for the buttons, comes before the stroke starts.
-    EXPECT_EQ(canvas.reads, 5);
-    ASSERT_EQ(canvas.speedFlags.size(), 5u);
-    EXPECT_FALSE(canvas.speedFlags[0]);
-    for (size_t i = 1; i < canvas.speedFlags.size(); i++)
-        EXPECT_TRUE(canvas.speedFlags[i]) << i;
-    EXPECT_FALSE(scene.matter->SpeedFlag());
-    for (int32 y = 20; y <= 40; y++) {
-        for (int32 x = 30; x <= 60; x++) {
-            bool brushed = cell_distance(x, y, 40, 30) <= 5 || cell_distance(x, y, 44, 30) <= 5;
-            EXPECT_EQ(scene.Restored(x, y), brushed) << x << ", " << y;
-            EXPECT_EQ(scene.Shifted(x, y), !brushed) << x << ", " << y;
+        // The first read, for the buttons, comes before the stroke starts.
+        EXPECT_EQ(canvas.reads, (int)c.script.size());
+        ASSERT_EQ(canvas.speedFlags.size(), c.script.size());
+        EXPECT_FALSE(canvas.speedFlags[0]);
+        for (size_t i = 1; i < canvas.speedFlags.size(); i++)
+            EXPECT_TRUE(canvas.speedFlags[i]) << i;
+        EXPECT_FALSE(scene.matter->SpeedFlag());
+        for (int32 y = 20; y <= 40; y++) {
+            for (int32 x = 30; x <= 64; x++) {
+                bool brushed = false;
+                for (float bx : c.brushed)
+                    brushed = brushed || cell_distance(x, y, bx, 30) <= 5;
+                EXPECT_EQ(scene.Restored(x, y), brushed) << x << ", " << y;
+                EXPECT_EQ(scene.Shifted(x, y), !brushed) << x << ", " << y;
+            }
         }
-    }
-    // Three operations and the final render, each invalidated in host view
-    // coordinates (image point minus (20, 10) plus (6, 40)).
-    ASSERT_EQ(canvas.invalidated.size(), 4u);
-    EXPECT_EQ(canvas.invalidated[0], BRect(35 - 14, 25 + 30, 45 - 14, 35 + 30));
-    EXPECT_EQ(canvas.invalidated[2], BRect(39 - 14, 25 + 30, 49 - 14, 35 + 30));
-    EXPECT_EQ(canvas.invalidated[3], BRect(35 - 14, 25 + 30, 49 - 14, 35 + 30));
+        // One invalidation per application and one for the final render, in
+        // host view coordinates (image point minus (20, 10) plus (6, 40)).
+        ASSERT_EQ(canvas.invalidated.size(), c.brushed.size() + 1);
+        for (size_t i = 0; i < c.brushed.size(); i++) {
+            float bx = c.brushed[i];
+            EXPECT_EQ(canvas.invalidated[i], BRect(bx - 5 - 14, 25 + 30, bx + 5 - 14, 35 + 30))
+                << i;
+        }
+        float last = c.brushed.back();
+        EXPECT_EQ(canvas.invalidated.back(), BRect(35 - 14, 25 + 30, last + 5 - 14, 35 + 30));
 
-    // The stroke's area is in full quality: the same as a full-quality render
-    // of a matter holding this rubber.
-    ToolMatter reference(120, 90, MATTER_LAYER_RUBBER);
-    std::copy(scene.matter->GetRubber(),
-              scene.matter->GetRubber() +
-                  scene.matter->RubberIntegerWidth() * scene.matter->RubberIntegerHeight(),
-              reference.matter->GetRubber());
-    reference.matter->RenderRubber(reference.matter->ImageBounds());
-    for (int32 y = 25; y <= 35; y++)
-        for (int32 x = 35; x <= 49; x++)
-            EXPECT_EQ(scene.Out(x, y), reference.Out(x, y)) << x << ", " << y;
+        // The stroke's area is in full quality: the same as a full-quality
+        // render of a matter holding this rubber.
+        ToolMatter reference(120, 90, MATTER_LAYER_RUBBER);
+        std::copy(scene.matter->GetRubber(),
+                  scene.matter->GetRubber() +
+                      scene.matter->RubberIntegerWidth() * scene.matter->RubberIntegerHeight(),
+                  reference.matter->GetRubber());
+        reference.matter->RenderRubber(reference.matter->ImageBounds());
+        for (int32 y = 25; y <= 35; y++)
+            for (int32 x = 35; x <= last + 5; x++)
+                EXPECT_EQ(scene.Out(x, y), reference.Out(x, y)) << x << ", " << y;
+    }
 }
 
 TEST_F(UnTovoTool, PressesThatDoNothing)

@@ -39,16 +39,16 @@ void UnTovo::MouseDown(float x, float y)
     matter->SetSpeedFlag(true);
     BRect total = Operation(x, y, nullptr);
     Invalidate(total, true);
-    // The brush follows one poll behind the pointer: each move applies it
-    // where the pointer was (so the press point is applied twice and the
-    // release point not at all). Positions off the image still reach the
-    // rubber's border.
+    // The brush goes where the pointer is as soon as it moves: each sample
+    // is the latest position (moves made while the brush worked are taken
+    // together), up to and including the position of the release.
+    // Positions off the image still reach the rubber's border.
     BPoint point(x, y);
     while (buttons == 1) {
         BPoint previous = point;
         WaitForPointerSample(&point, &buttons);
         if (point != previous) {
-            BRect r = Operation(previous.x, previous.y, nullptr);
+            BRect r = Operation(point.x, point.y, nullptr);
             if (r.IsValid()) {
                 total = total.IsValid() ? total | r : r;
                 Invalidate(r, true);

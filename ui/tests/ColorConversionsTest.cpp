@@ -108,6 +108,26 @@ TEST(ColorConversionsTest, HlsToRgbRamps)
     EXPECT_EQ(HLSValue(0.2f, 0.8f, 200.0f), 51) << "m1 past 170";
 }
 
+// The ramp's m2 - m1 is taken in double: the float difference lands just
+// under a whole level for these (for example hue 11 at lightness 170, full
+// saturation: m2 = 1, m1 = 1/3, green (1/3 + 2/3 x 11 / 42.5) x 255 = 129).
+TEST(ColorConversionsTest, HlsRampDifferenceInDouble)
+{
+    struct Case
+    {
+        Triple hls, rgb;
+    } cases[] = {
+        {{5, 187, 255}, {255, 135, 119}}, {{11, 170, 255}, {255, 129, 85}},
+        {{10, 85, 102}, {119, 67, 51}},   {{10, 170, 238}, {249, 128, 90}},
+        {{15, 51, 221}, {95, 38, 6}},
+    };
+    for (const Case& c : cases) {
+        Triple rgb{};
+        HLStoRGB(c.hls.a, c.hls.b, c.hls.c, &rgb.a, &rgb.b, &rgb.c);
+        EXPECT_EQ(rgb, c.rgb) << int(c.hls.a) << " " << int(c.hls.b) << " " << int(c.hls.c);
+    }
+}
+
 TEST(ColorConversionsTest, EveryInputConverts)
 {
     // No input fails; HSV round trips of saturated colours keep the value.

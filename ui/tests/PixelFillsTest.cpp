@@ -49,14 +49,52 @@ TEST(FillRectangleTest, UnsupportedModeAlertsAndCopies)
     EXPECT_EQ(image.Visible(), std::vector<uint32>(4, 0x06090807));
 }
 
-TEST(FillRectangleTest, SnapsOutwardAndClips)
+// A fractional rectangle covers the pixels from the truncation of its left
+// and top, ceil(right - left) + 1 columns by ceil(bottom - top) + 1 rows,
+// clipped to the bitmap.
+TEST(FillRectangleTest, FractionalRectanglesTruncateTheStartAndCeilTheSpan)
 {
-    TestImage image(5, 4, 0);
-    // (0.5, 0.5)-(2.2, 1.0) covers columns 0-3 of rows 0-1.
-    fill_rectangle(image.buffer, BRect(0.5f, 0.5f, 2.2f, 1.0f), QXCOLOR_WHITE, B_OP_COPY);
-    for (int32 y = 0; y < 4; y++)
-        for (int32 x = 0; x < 5; x++)
-            EXPECT_EQ(image.at(x, y), (x <= 3 && y <= 1) ? 0xFFFFFFFF : 0u) << x << "," << y;
+    struct Case
+    {
+        BRect r;
+        int32 left, top, right, bottom; // the pixels filled
+    } cases[] = {
+        // Rows 6 + ceil(7.804) = 14, not 15; columns 0 + ceil(11.459) = 12.
+        {BRect(-0.726f, 6.586f, 10.733f, 14.390f), 0, 6, 12, 14},
+        {BRect(0.5f, 0.5f, 2.2f, 1.0f), 0, 0, 2, 1},
+        // A negative fractional left truncates to 0, not -1: 0 + ceil(3.1).
+        {BRect(-0.5f, 0, 2.6f, 0), 0, 0, 4, 0},
+        {BRect(-1.5f, -2.5f, 0.2f, 0.4f), 0, 0, 1, 1},
+        {BRect(1.9f, 1.2f, 2.1f, 1.3f), 1, 1, 2, 2},
+        {BRect(1, 1, 3, 2), 1, 1, 3, 2},
+        {BRect(12.5f, 15.5f, 30, 30), 12, 15, 16, 16},
+    };
+    for (const Case& c : cases) {
+        TestImage image(17, 17, 0);
+        fill_rectangle(image.buffer, c.r, QXCOLOR_WHITE, B_OP_COPY);
+        for (int32 y = 0; y < 17; y++) {
+            for (int32 x = 0; x < 17; x++) {
+                bool inside = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+                ASSERT_EQ(image.at(x, y), inside ? 0xFFFFFFFFu : 0u)
+                    << "(" << c.r.left << ", " << c.r.top << ", " << c.r.right << ", "
+                    << c.r.bottom << ") at " << x << "," << y;
+            }
+        }
+        TestImage alpha(17, 17, 0x00123456);
+        fill_rectangle_on_alpha_channel(alpha.buffer, c.r, 0x80);
+        EXPECT_EQ(alpha.at(c.left, c.top), 0x80123456u);
+        EXPECT_EQ(alpha.at(c.right, c.bottom), 0x80123456u);
+        if (c.right < 16) {
+            EXPECT_EQ(alpha.at(c.right + 1, c.bottom), 0x00123456u);
+        }
+        if (c.bottom < 16) {
+            EXPECT_EQ(alpha.at(c.right, c.bottom + 1), 0x00123456u);
+        }
+    }
+}
+
+TEST(FillRectangleTest, ClipsAndSkipsEmptyRectangles)
+{
     TestImage other(3, 3, 0);
     fill_rectangle(other.buffer, BRect(-50, -50, 0, 0), QXCOLOR_BLACK, B_OP_COPY);
     fill_rectangle(other.buffer, BRect(5, 5, 9, 9), QXCOLOR_BLACK, B_OP_COPY);
@@ -130,18 +168,44 @@ TEST(RenderAlphaPatternTest, FadesTheColourOverTheCheckerboard)
     EXPECT_EQ(image.at(5, 8), 0xFFD98484u);
 }
 
-TEST(RenderAlphaPatternTest, ClippedPartMatchesTheWhole)
+// The rectangle is clipped to the bitmap first; the ramp and the checkerboard
+// run over the clipped rectangle: alpha trunc(a0 + (x - left) x (a1 - a0) /
+// (right - left)), the dark squares where ((x - left) >> 3) + ((y - top) >> 3)
+// is odd.
+TEST(RenderAlphaPatternTest, RampsOverTheRectangleClippedToTheBitmap)
 {
-    TestImage whole(20, 10, 0), part(20, 10, 0);
-    QxColor color{0, 128, 255, 255};
-    render_alpha_pattern(whole.buffer, BRect(2, 1, 17, 9), color, 30, 200, 8, true);
-    TestImage clipped(20, 10, 0);
-    QxPixelBuffer window = clipped.buffer;
-    window.width = 12; // the pattern runs past the buffer's right side
-    render_alpha_pattern(window, BRect(2, 1, 17, 9), color, 30, 200, 8, true);
-    for (int32 y = 0; y < 10; y++)
-        for (int32 x = 0; x < 12; x++)
-            EXPECT_EQ(clipped.at(x, y), whole.at(x, y)) << x << "," << y;
+    // Black over the checker colour k: each channel (k x (255 - alpha)) >> 8.
+    auto black_over = [](uint32 checker, uint32 alpha) {
+        uint32 v = checker * (255 - alpha) >> 8;
+        return 0xFF000000u | v << 16 | v << 8 | v;
+    };
+    struct Case
+    {
+        const char* what;
+        int32 width, height;
+        BRect r;
+        uint8 leftAlpha, rightAlpha;
+        int32 x, y;
+        uint32 checker, alpha;
+    } cases[] = {
+        // Clipped to (0, 0, 2, 1): 231 + 1 x (53 - 231) / 2 = 142.
+        {"middle of three columns", 3, 27, BRect(0, -4, 3, 1), 231, 53, 1, 0, 250, 142},
+        {"left column", 3, 27, BRect(0, -4, 3, 1), 231, 53, 0, 1, 250, 231},
+        {"right column", 3, 27, BRect(0, -4, 3, 1), 231, 53, 2, 1, 250, 53},
+        // Clipped to (0, 0, 9, 3): 3 x 200 / 9 = 66.
+        {"left part outside", 10, 4, BRect(-6, 0, 9, 3), 0, 200, 3, 0, 250, 66},
+        {"right edge of the clipped part", 10, 4, BRect(-6, 0, 9, 3), 0, 200, 9, 0, 200, 200},
+        // Clipped to (0, 0, 7, 15): row 3 lies in the first band of rows.
+        {"checker from the clipped top", 8, 16, BRect(0, -5, 7, 20), 100, 100, 0, 3, 250, 100},
+        {"second band of rows", 8, 16, BRect(0, -5, 7, 20), 100, 100, 0, 8, 200, 100},
+        {"whole bitmap", 16, 16, BRect(0, 0, 15, 15), 0, 255, 5, 8, 200, 85},
+    };
+    for (const Case& c : cases) {
+        TestImage image(c.width, c.height, 0);
+        render_alpha_pattern(image.buffer, c.r, QXCOLOR_BLACK, c.leftAlpha, c.rightAlpha, 8,
+                             true);
+        EXPECT_EQ(image.at(c.x, c.y), black_over(c.checker, c.alpha)) << c.what;
+    }
 }
 
 TEST(RenderAlphaPatternTest, UnsupportedShapesAlertAndDrawNothing)

@@ -20,16 +20,22 @@ uint32 with_channel(uint32 pixel, int c, uint32 value)
     return (pixel & ~(0xFFu << (8 * c))) | (value & 0xFF) << (8 * c);
 }
 
-// The pixels a routine visits: r snapped outward and clipped to the buffer.
+// The pixels a routine visits: from the truncated left and top, ceil(right -
+// left) + 1 columns by ceil(bottom - top) + 1 rows, clipped to the buffer.
 bool visit(BRect r, const QxPixelBuffer& target, int32* left, int32* top, int32* right,
            int32* bottom)
 {
     if (!(r.left <= r.right && r.top <= r.bottom) || target.width <= 0 || target.height <= 0)
         return false;
-    *left = std::max<int32>(0, (int32)std::floor(std::max(r.left, -1e9f)));
-    *top = std::max<int32>(0, (int32)std::floor(std::max(r.top, -1e9f)));
-    *right = std::min<int32>(target.width - 1, (int32)std::ceil(std::min(r.right, 1e9f)));
-    *bottom = std::min<int32>(target.height - 1, (int32)std::ceil(std::min(r.bottom, 1e9f)));
+    auto first = [](float edge) { return (int64)std::trunc(std::clamp(edge, -1e9f, 1e9f)); };
+    auto span = [](float from, float to) {
+        return (int64)std::ceil(std::min((double)to - (double)from, 3e9));
+    };
+    int64 x0 = first(r.left), y0 = first(r.top);
+    *left = (int32)std::max<int64>(0, x0);
+    *top = (int32)std::max<int64>(0, y0);
+    *right = (int32)std::min<int64>(target.width - 1, x0 + span(r.left, r.right));
+    *bottom = (int32)std::min<int64>(target.height - 1, y0 + span(r.top, r.bottom));
     return *left <= *right && *top <= *bottom;
 }
 

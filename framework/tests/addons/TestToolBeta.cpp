@@ -22,12 +22,15 @@ public:
     ~BetaAddOn() override { test_add_on_log("delete Beta"); }
 };
 
-BMessage* make_info()
+// Kept in the add-on's own data, so it goes when the add-on is unloaded.
+BMessage make_info()
 {
-    BMessage* info = new BMessage('Info');
-    info->AddString("Name", "Beta");
+    BMessage info('Info');
+    info.AddString("Name", "Beta");
     return info;
 }
+
+BMessage g_info = make_info();
 
 // Stands for an icon the add-on draws itself; never dereferenced.
 alignas(8) char g_own_icon[8];
@@ -36,7 +39,7 @@ alignas(8) char g_own_icon[8];
 
 extern "C" {
 
-BMessage* InfoBeta = make_info();
+BMessage* InfoBeta = &g_info;
 BBitmap* LargeIconBeta = reinterpret_cast<BBitmap*>(g_own_icon);
 BBitmap* MiniIconBeta = nullptr;
 

@@ -7,13 +7,17 @@
 
 namespace {
 
-BMessage* make_info(const char* name)
+// Kept in the add-on's own data, so they go when it is unloaded.
+BMessage make_info(const char* name)
 {
-    BMessage* info = new BMessage('Info');
+    BMessage info('Info');
     if (name)
-        info->AddString("Name", name);
+        info.AddString("Name", name);
     return info;
 }
+
+BMessage g_first_info = make_info(nullptr);
+BMessage g_second_info = make_info("Second");
 
 class SecondAddOn : public QxAddOn
 {
@@ -28,8 +32,8 @@ public:
 
 extern "C" {
 
-BMessage* InfoFirst = make_info(nullptr);
-BMessage* InfoSecond = make_info("Second");
+BMessage* InfoFirst = &g_first_info;
+BMessage* InfoSecond = &g_second_info;
 
 QxAddOn* InstantiateFirst(BMessage* archive)
 {

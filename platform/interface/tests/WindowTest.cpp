@@ -199,6 +199,38 @@ TEST(Window, PointerStateAndModifiersAreReadableAnywhere)
     });
 }
 
+// A drag waits for the pointer's next change instead of polling it: a move
+// from another thread wakes the waiter, a change made while nobody waited is
+// seen at once, and writing the same state again is no change.
+TEST(Window, WaitForMouseWakesOnChangesOnly)
+{
+    run_in_application([] {
+        BView view(BRect(2, 4, 50, 50), "alone", B_FOLLOW_NONE, 0);
+        BTestInput::SetPointer(BPoint(12, 34), B_PRIMARY_MOUSE_BUTTON, 0);
+        BPoint where;
+        uint32 buttons = 0;
+        uint32 changes = 0;
+        view.WaitForMouse(&where, &buttons, &changes, 0);
+        EXPECT_EQ(where, BPoint(10, 30));
+
+        BTestInput::SetPointer(BPoint(12, 34), B_PRIMARY_MOUSE_BUTTON, 0);
+        uint32 seen = changes;
+        EXPECT_FALSE(view.WaitForMouse(&where, &buttons, &changes, 1000));
+        EXPECT_EQ(changes, seen);
+
+        std::thread mover(
+            [] { BTestInput::SetPointer(BPoint(20, 44), B_PRIMARY_MOUSE_BUTTON, 0); });
+        EXPECT_TRUE(view.WaitForMouse(&where, &buttons, &changes, 60000000));
+        mover.join();
+        EXPECT_EQ(where, BPoint(18, 40));
+        EXPECT_EQ(buttons, uint32(B_PRIMARY_MOUSE_BUTTON));
+
+        BTestInput::SetPointer(BPoint(20, 44), 0, 0);
+        EXPECT_TRUE(view.WaitForMouse(&where, &buttons, &changes, 60000000));
+        EXPECT_EQ(buttons, 0u);
+    });
+}
+
 namespace {
 
 class StubbornWindow : public BWindow

@@ -82,6 +82,19 @@ TEST_F(FindDirectoryTest, UserAndTemporaryFolders)
     EXPECT_FALSE(Exists(".cache")) << "made only when asked";
     ASSERT_EQ(find_directory(B_USER_CACHE_DIRECTORY, &path, true), B_OK);
     EXPECT_TRUE(Exists(".cache/tovo"));
+    // The state folder, where recovery files live.
+    {
+        ScopedVariable state("XDG_STATE_HOME", nullptr);
+        ASSERT_EQ(find_directory(B_USER_STATE_DIRECTORY, &path), B_OK);
+        EXPECT_STREQ(path.Path(), At(".local/state/tovo").c_str());
+        EXPECT_FALSE(Exists(".local")) << "made only when asked";
+    }
+    {
+        ScopedVariable state("XDG_STATE_HOME", At("state").c_str());
+        ASSERT_EQ(find_directory(B_USER_STATE_DIRECTORY, &path, true), B_OK);
+        EXPECT_STREQ(path.Path(), At("state/tovo").c_str());
+        EXPECT_TRUE(Exists("state/tovo"));
+    }
 
     char buffer[B_PATH_NAME_LENGTH];
     ASSERT_EQ(find_directory(B_USER_DIRECTORY, -1, false, buffer, sizeof(buffer)), B_OK);

@@ -1,0 +1,50 @@
+// The document handler's side of recovery: at start, the documents that a
+// killed or crashed run left unsaved are offered back.
+#include <cstdio>
+#include <string>
+
+#include <Alert.h>
+#include <Message.h>
+
+#include "RecoveryFile.h"
+#include "TovoDocument.h"
+#include "TovoDocumentHandler.h"
+
+TovoDocument* TovoDocumentHandler::RecoveredDocument(BMessage* archive)
+{
+    TovoDocument* document = new TovoDocument(this, nullptr);
+    document->UnArchive(archive);
+    // Saving asks where: the file it came from may hold older work the user
+    // still wants, or be gone. The name says which window came back.
+    std::string name = archive->GetString(TOVO_RECOVERY_NAME, UntitledText());
+    document->SetName((name + " (recovered)").c_str());
+    document->MakeDirty(true);
+    return document;
+}
+
+void TovoDocumentHandler::OfferRecovery()
+{
+    std::string folder = RecoveryFile::Folder();
+    if (folder.empty())
+        return;
+    for (std::unique_ptr<RecoveryFile>& file : RecoveryFile::TakeOrphans(folder)) {
+        BMessage archive;
+        if (!file->Read(&archive)) {
+            std::printf("The recovery file %s holds no document; it is removed.\n",
+                        file->Path().c_str());
+            file->Remove();
+            continue;
+        }
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "Tovo stopped before the changes to \"%s\" were saved.\n\nRecover them, "
+                      "or discard them for good?",
+                      archive.GetString(TOVO_RECOVERY_NAME, UntitledText()));
+        BAlert* alert = new BAlert("Recover", text, "Discard", "Recover", nullptr, B_WIDTH_AS_USUAL,
+                                   B_WARNING_ALERT);
+        if (alert->Go() == 1)
+            show_document_window(RecoveredDocument(&archive), nullptr, std::move(file));
+        else
+            file->Remove();
+    }
+}

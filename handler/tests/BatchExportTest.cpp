@@ -1,0 +1,83 @@
+// tovo --export of a document saved by the application writes the pixels
+// the application's own Export (at the picture's full size) writes for it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <Bitmap.h>
+#include <Entry.h>
+#include <Locker.h>
+#include <Matter.h>
+#include <Message.h>
+#include <QxApplication.h>
+
+#include "Deformations.h"
+#include "EditorTestSupport.h"
+#include "PictureFiles.h"
+#include "TovoDocument.h"
+#include "TovoDocumentHandler.h"
+#include "TovoEditorWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using BatchExportTest = EditorApplicationTest;
+
+TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
+{
+    fs::create_directories(At("out"));
+    const std::string saved = At("out/twirl.tovo");
+    RunApplication([&](QxApplication* application) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        // Worked on at half the picture's size, so that both re-sample.
+        ASSERT_NE(WorkAtHalfSize(window), nullptr);
+        {
+            BAutolock lock(document->DocumentLock());
+            document->GetMatter()->EnableLayer(MATTER_LAYER_RUBBER);
+            twirl_strokes(document->GetMatter());
+        }
+        std::ofstream(saved).close();
+        entry_ref ref;
+        ASSERT_EQ(get_ref_for_path(saved.c_str(), &ref), B_OK);
+        ASSERT_EQ(document->Save(&ref), 0);
+
+        // The saved document reopened and exported by the application (a
+        // copy, since the file itself is the open document's).
+        fs::copy_file(saved, At("out/reopened.tovo"));
+        entry_ref copy;
+        ASSERT_EQ(get_ref_for_path(At("out/reopened.tovo").c_str(), &copy), B_OK);
+        ASSERT_EQ(Handler(application)->Open(&copy), 0);
+        TovoEditorWindow* reopened = WaitForEditorWindow("reopened.tovo");
+        ASSERT_NE(reopened, nullptr);
+        SyncProcessing(reopened);
+        AnswerNextPanel({At("out/application")});
+        reopened->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/application.png")); }));
+    });
+
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                std::string(TOVO_EXECUTABLE) + "' --export '" + saved + "' '" +
+                                At("out/batch.png") + "' >/dev/null";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::unique_ptr<BBitmap> application = read_picture(At("out/application.png"));
+    std::unique_ptr<BBitmap> batch = read_picture(At("out/batch.png"));
+    ASSERT_NE(application, nullptr);
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->Bounds(), application->Bounds());
+    EXPECT_EQ(batch->Bounds(), BRect(0, 0, 639, 479));
+    int32 differing = differing_pixels(batch.get(), application.get());
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
