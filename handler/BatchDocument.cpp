@@ -41,16 +41,6 @@ namespace {
 // Documents are small; anything larger is not one.
 const std::streamoff kMaxDocumentBytes = std::streamoff(1) << 31;
 
-int32 width_of(const BBitmap* bitmap)
-{
-    return bitmap->Bounds().IntegerWidth() + 1;
-}
-
-int32 height_of(const BBitmap* bitmap)
-{
-    return bitmap->Bounds().IntegerHeight() + 1;
-}
-
 } // namespace
 
 BatchDocument::BatchDocument(const char* applicationFolder)
@@ -117,10 +107,10 @@ int32 BatchDocument::PrepareWithOwnPicture(std::string* error)
         return -1;
     }
     source = as_rgb32(source);
-    // The rubber was stored at the size the picture was worked on then.
+    // The rubber was stored at the size the picture was worked on then; the
+    // editor window scales even at the same size, and so does this.
     BBitmap* working = nullptr;
-    if (m_document->HasStoredRubber() && (m_document->StoredImageWidth() != width_of(source) ||
-                                          m_document->StoredImageHeight() != height_of(source)))
+    if (m_document->HasStoredRubber())
         working = as_rgb32(ScaleBitmap(source, float(m_document->StoredImageWidth() - 1),
                                        float(m_document->StoredImageHeight() - 1), 1));
     if (working == nullptr)
@@ -136,6 +126,12 @@ void BatchDocument::PrepareWithoutPicture()
     BBitmap* plain = new BBitmap(BRect(0, 0, width - 1, height - 1), B_RGB32);
     std::memset(plain->Bits(), 0xFF, (size_t)plain->BitsLength());
     m_document->SetBitmap(new BBitmap(plain), plain);
+}
+
+std::string BatchDocument::PicturePath() const
+{
+    const BPath& path = m_document->ImagePath();
+    return path.InitCheck() == B_OK && path.Path() != nullptr ? path.Path() : std::string();
 }
 
 BBitmap* BatchDocument::SourcePicture() const

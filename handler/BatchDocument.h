@@ -37,6 +37,9 @@ public:
 
     // The document's picture at its full size (after PrepareWithOwnPicture).
     BBitmap* SourcePicture() const;
+    // The file the document's picture is read from; empty when it names
+    // none.
+    std::string PicturePath() const;
     // picture (any 32-bit bitmap) deformed by the document's rubber and
     // clay, re-sampled to its size and rendered in full quality: a new
     // B_RGB32 bitmap of picture's size, or null when memory ran out.

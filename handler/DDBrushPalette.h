@@ -135,6 +135,7 @@ private:
     void paint_picture();
     void paint_preview(const BRect& graph, const float* samples, int32 count);
     void paint_curve(const BRect& graph, const float* samples, int32 count);
+    void paint_radius(const BRect& graph);
     void paint_icons(const Regions& regions);
 
     void handle_press(BPoint where, uint32 buttons);

@@ -58,11 +58,18 @@ bool DocumentHistory::matches_baseline(Matter* matter, Field fields[2]) const
 
 void DocumentHistory::Reset(Matter* matter, bool savedHere)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_steps.clear();
-    m_cursor = 0;
-    m_bytes = 0;
-    m_saved = savedHere ? 0 : -1;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_steps.clear();
+        m_cursor = 0;
+        m_bytes = 0;
+        m_saved = savedHere ? 0 : -1;
+    }
+    take_baseline(matter);
+}
+
+void DocumentHistory::take_baseline(Matter* matter)
+{
     Field fields[2];
     m_matter = nullptr;
     for (int32 f = 0; f < 2; f++) {
@@ -169,6 +176,23 @@ bool DocumentHistory::Commit(Matter* matter, const char* name)
         return false;
     step->bytes += sizeof(Step) + step->name.size();
 
+    push(std::move(step));
+    return true;
+}
+
+void DocumentHistory::CommitPicture(std::unique_ptr<HistoryPicture> before, Matter* matter,
+                                    const char* name)
+{
+    auto step = std::make_unique<Step>();
+    step->name = name != nullptr ? name : "";
+    step->bytes = sizeof(Step) + step->name.size() + (before != nullptr ? before->Bytes() : 0);
+    step->picture = std::move(before);
+    take_baseline(matter);
+    push(std::move(step));
+}
+
+void DocumentHistory::push(std::unique_ptr<Step> step)
+{
     std::lock_guard<std::mutex> guard(m_lock);
     // A new step replaces the steps that were undone.
     if (m_saved > int64(m_cursor))
@@ -181,7 +205,6 @@ bool DocumentHistory::Commit(Matter* matter, const char* name)
     m_steps.push_back(std::move(step));
     m_cursor++;
     drop_to_limit();
-    return true;
 }
 
 void DocumentHistory::drop_to_limit()
@@ -196,8 +219,17 @@ void DocumentHistory::drop_to_limit()
     }
 }
 
-void DocumentHistory::swap_in(Matter* matter, Step* step)
+void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSwap& swap)
 {
+    if (step->picture != nullptr) {
+        const size_t before = step->picture->Bytes();
+        take_baseline(swap(step->picture.get()));
+        // The state it holds now may be larger or smaller.
+        const size_t after = step->picture->Bytes();
+        step->bytes = step->bytes - before + after;
+        m_bytes = m_bytes - before + after;
+        return;
+    }
     Field fields[2];
     fields_of(matter, fields);
     std::vector<uint8> shown;
@@ -221,29 +253,26 @@ void DocumentHistory::swap_in(Matter* matter, Step* step)
     }
 }
 
-bool DocumentHistory::Undo(Matter* matter)
+bool DocumentHistory::Undo(Matter* matter, const HistoryPictureSwap& swap)
 {
-    Field fields[2];
-    if (!matches_baseline(matter, fields))
-        return false;
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_cursor == 0)
-        return false;
-    swap_in(matter, m_steps[m_cursor - 1].get());
-    m_cursor--;
-    return true;
+    return step(matter, false, swap);
 }
 
-bool DocumentHistory::Redo(Matter* matter)
+bool DocumentHistory::Redo(Matter* matter, const HistoryPictureSwap& swap)
+{
+    return step(matter, true, swap);
+}
+
+bool DocumentHistory::step(Matter* matter, bool redo, const HistoryPictureSwap& swap)
 {
     Field fields[2];
     if (!matches_baseline(matter, fields))
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_cursor >= m_steps.size())
+    if (redo ? m_cursor >= m_steps.size() : m_cursor == 0)
         return false;
-    swap_in(matter, m_steps[m_cursor].get());
-    m_cursor++;
+    swap_in(matter, m_steps[redo ? m_cursor : m_cursor - 1].get(), swap);
+    m_cursor = redo ? m_cursor + 1 : m_cursor - 1;
     return true;
 }
 

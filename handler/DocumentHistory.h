@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,21 @@
 #include <SupportDefs.h>
 
 class Matter;
+
+// The whole state a picture step keeps (a new picture, a fill, a new scale
+// replace the images and the matter): made and swapped by the document, only
+// held and counted by the history.
+class HistoryPicture
+{
+public:
+    virtual ~HistoryPicture() = default;
+    // What it holds, for the bound.
+    virtual size_t Bytes() const = 0;
+};
+
+// Swaps the document's state with the picture's (which then holds the state
+// left) and returns the document's matter after the swap.
+using HistoryPictureSwap = std::function<Matter*(HistoryPicture*)>;
 
 // The default bound of a document's history, in bytes.
 #define TOVO_DEFAULT_HISTORY_BYTES (size_t(256) << 20)
@@ -60,10 +76,14 @@ public:
     // Records what changed since the last step under name; false (and no
     // step) when nothing did or the matter is not the baseline's.
     bool Commit(Matter* matter, const char* name);
+    // Records a picture step: before is the document's state before the
+    // change, matter the one after it, which becomes the baseline.
+    void CommitPicture(std::unique_ptr<HistoryPicture> before, Matter* matter, const char* name);
     // Brings back the state before the last step (after the next one);
-    // false when there is none. The caller renders again.
-    bool Undo(Matter* matter);
-    bool Redo(Matter* matter);
+    // false when there is none. A picture step is swapped through swap. The
+    // caller renders again.
+    bool Undo(Matter* matter, const HistoryPictureSwap& swap);
+    bool Redo(Matter* matter, const HistoryPictureSwap& swap);
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -98,6 +118,7 @@ private:
         bool has_light = false;
         illumination_t illumination;
         material_t material;
+        std::unique_ptr<HistoryPicture> picture;
         size_t bytes = 0;
     };
     // One field of the matter seen as rows of cells.
@@ -131,7 +152,12 @@ private:
     // Copies the tile between the field (or baseline) and a packed buffer.
     void copy_tile(const Field& field, uint8* grid, int32 index, std::vector<uint8>* packed,
                    bool toPacked) const;
-    void swap_in(Matter* matter, Step* step);
+    void swap_in(Matter* matter, Step* step, const HistoryPictureSwap& swap);
+    // Takes matter's fields and light as the baseline, keeping the steps.
+    void take_baseline(Matter* matter);
+    // Puts step after the present position, dropping the undone steps.
+    void push(std::unique_ptr<Step> step);
+    bool step(Matter* matter, bool redo, const HistoryPictureSwap& swap);
     void drop_to_limit();
 
     std::vector<uint8> m_baseline[2];

@@ -64,6 +64,44 @@ int32 pixel_height(const BBitmap* bitmap)
     return bitmap->Bounds().IntegerHeight() + 1;
 }
 
+// What a picture step keeps: the images, the matter made for them, the
+// scale and the image path of the document at one time.
+struct PictureState : public HistoryPicture
+{
+    std::shared_ptr<BBitmap> source;
+    BBitmap* input = nullptr;
+    BBitmap* working = nullptr;
+    Matter* matter = nullptr;
+    float scale = 100;
+    BPath path;
+
+    ~PictureState() override
+    {
+        delete matter;
+        delete input;
+        delete working;
+    }
+    size_t Bytes() const override
+    {
+        size_t bytes = sizeof(*this);
+        for (const BBitmap* bitmap : {input, working})
+            bytes += bitmap != nullptr ? size_t(bitmap->BitsLength()) : 0;
+        // The source only when no other state shares it.
+        if (source != nullptr && source.use_count() == 1)
+            bytes += size_t(source->BitsLength());
+        if (matter != nullptr && matter->InitStatus() == 0) {
+            // The rubber and its buffer, the clay with its two coefficient
+            // fields, the intermediate image: most of what a matter holds.
+            bytes += size_t(matter->RubberIntegerWidth()) * matter->RubberIntegerHeight() *
+                     sizeof(rubber_t) * 2;
+            bytes += size_t(matter->ClayIntegerWidth()) * matter->ClayIntegerHeight() *
+                     sizeof(float) * 3;
+            bytes += size_t(matter->ImageIntegerWidth()) * matter->ImageIntegerHeight() * 4;
+        }
+        return bytes;
+    }
+};
+
 } // namespace
 
 TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
@@ -110,10 +148,11 @@ TovoDocument::~TovoDocument()
     std::free(m_action_name);
     delete m_profile;
     delete m_matter;
-    delete m_source;
+    m_source_owner.reset();
     delete m_input_copy;
     delete m_working;
     delete[] m_stored_rubber;
+    drop_stored_fields();
     delete m_lock;
 }
 
@@ -157,6 +196,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
     } else {
         m_image_path.Unset();
     }
+    unarchive_fields(archive);
 
     drop_stored_rubber();
     const void* data = nullptr;
@@ -169,6 +209,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
                         &m_stored_image_height) != 0) {
         std::printf("The stored rubber cannot be decoded; the document starts from the "
                     "identity.\n");
+        m_load_problems.push_back("the deformation");
         return 0;
     }
     m_stored_rubber = rubber;
@@ -268,12 +309,32 @@ bool TovoDocument::step_history(bool redo)
 {
     BAutolock lock(m_lock);
     forget_saved_when_dirty();
-    if (!(redo ? m_history->Redo(m_matter) : m_history->Undo(m_matter)))
+    auto swap = [this](HistoryPicture* picture) { return swap_picture(picture); };
+    if (!(redo ? m_history->Redo(m_matter, swap) : m_history->Undo(m_matter, swap)))
         return false;
     render_after_history();
     update_dirty();
     NoteChange();
     return true;
+}
+
+Matter* TovoDocument::swap_picture(HistoryPicture* picture)
+{
+    PictureState* state = static_cast<PictureState*>(picture);
+    if (m_matter != nullptr)
+        m_matter->WaitForRenderingCompletes();
+    std::swap(m_source_owner, state->source);
+    m_source = m_source_owner.get();
+    std::swap(m_input_copy, state->input);
+    std::swap(m_working, state->working);
+    std::swap(m_matter, state->matter);
+    std::swap(m_scale_percent, state->scale);
+    std::swap(m_image_path, state->path);
+    for (int32 i = 0; i < m_tools->CountItems(); i++)
+        ((Transformer*)m_tools->ItemAt(i))->SetMatter(m_matter);
+    if (DocumentWindow() != nullptr)
+        DocumentWindow()->PostMessage(kDocumentChanged);
+    return m_matter;
 }
 
 static char* operation_label(const char* verb, const std::string& name)
@@ -325,6 +386,7 @@ status_t TovoDocument::Archive(BMessage* archive, bool deep) const
         return status;
     if (m_image_path.Path() != nullptr)
         archive->AddString("imagefile", m_image_path.Path());
+    archive_fields(archive);
     if (m_matter != nullptr) {
         void* data = nullptr;
         uint32 size = 0;
@@ -345,13 +407,28 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     // The old matter may still be rendering into the old images.
     if (m_matter != nullptr)
         m_matter->WaitForRenderingCompletes();
-    if (working != m_working)
+    // A named change of the picture (UndoAction) is a step of the history
+    // that keeps the picture it replaces, images and matter together.
+    std::unique_ptr<PictureState> before;
+    if (m_action_name != nullptr && m_matter != nullptr && m_matter->InitStatus() == 0 &&
+        m_working != nullptr && working != m_working && working != nullptr) {
+        before = std::make_unique<PictureState>();
+        before->source = m_source_owner;
+        before->input = m_input_copy;
+        before->working = m_working;
+        before->matter = m_matter;
+        before->scale = m_scale_percent;
+        before->path = m_image_path;
+        m_input_copy = nullptr;
+    }
+    if (working != m_working && before == nullptr)
         delete m_working;
     m_working = working;
     delete m_input_copy;
     m_input_copy = nullptr;
     if (source != nullptr && source != m_source) {
-        delete m_source;
+        source_replaced(source);
+        m_source_owner.reset(source);
         m_source = source;
     }
     if (m_working == nullptr) {
@@ -371,7 +448,8 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
         uint32* output = (uint32*)m_working->Bits();
         if (m_matter != nullptr && m_matter->InitStatus() == 0) {
             Matter* matter = new Matter(m_matter, input, output, width, height);
-            delete m_matter;
+            if (before == nullptr)
+                delete m_matter;
             m_matter = matter;
         } else {
             TovoHandlerServices* services = services_of(DocumentHandler());
@@ -386,12 +464,20 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
             m_matter->SetFlatClayShaded(false);
         }
         apply_stored_rubber_to_matter();
+        apply_stored_fields();
         show_busy_cursor();
         m_matter->RenderAll();
         show_hand_cursor();
     }
-    // A new picture or scale starts a new history.
-    m_history->Reset(m_matter, !IsDirty());
+    if (before != nullptr) {
+        forget_saved_when_dirty();
+        m_history->CommitPicture(std::move(before), m_matter, m_action_name);
+        std::free(m_action_name);
+        m_action_name = nullptr;
+        update_dirty();
+    } else {
+        m_history->Reset(m_matter, !IsDirty());
+    }
     NoteChange();
 
     for (int32 i = 0; i < m_tools->CountItems(); i++)
@@ -426,6 +512,10 @@ void TovoDocument::DropStoredRubber()
 {
     BAutolock lock(m_lock);
     drop_stored_rubber();
+    // The clay was made for the same picture as the rubber.
+    delete[] m_stored_clay;
+    m_stored_clay = nullptr;
+    m_stored_clay_bytes.clear();
 }
 
 void TovoDocument::drop_stored_rubber()

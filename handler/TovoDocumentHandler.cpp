@@ -83,6 +83,10 @@ void fill_info(BMessage* info)
     info->AddInt32("Version", 98);
 }
 
+// The profile's last sample: the distance table (radius 201) measures no
+// farther, and the profile holds 201 samples.
+const float kLargestBrushRadius = 200.0f;
+
 BMessage preset_brush(const char* name, float bottom)
 {
     BMessage brush;
@@ -185,7 +189,8 @@ void TovoDocumentHandler::add_preset_brushes()
         {
             const char* name;
             float bottom;
-        } presets[] = {{"Small Brush", 10.0f}, {"Middle Brush", 24.0f}, {"Large Brush", 40.0f}};
+        } presets[] = {{"Small Brush", 10.0f},  {"Middle Brush", 24.0f}, {"Large Brush", 40.0f},
+                       {"Huge Brush", 100.0f}, {"Largest Brush", kLargestBrushRadius}};
         BMessage brushes;
         for (const auto& preset : presets) {
             BMessage brush = preset_brush(preset.name, preset.bottom);

@@ -156,6 +156,8 @@ private:
     void enable_tool_button(int32 index, bool editor);
     void disable_tool_button(int32 index);
     void load_first_image(BBitmap* bitmap);
+    void choose_first_image(BBitmap* bitmap);
+    void show_stored_image(BBitmap* image);
     bool load_default_image();
     void show_plain_image();
     void show_image(BBitmap* source, BBitmap* shown);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-image-formats-plugins libgl-dev zlib1g-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev zlib1g-dev libpng-dev
     fonts-dejavu-core
 )
 if [ "${1:-}" = run ]; then

@@ -216,6 +216,17 @@ TEST_F(BatchTest, ExportFailuresNameTheFileAndLeaveNoPartialOutput)
         EXPECT_EQ(run.err.find("tovo: " + test.named + ": "), 0u) << run.err;
         EXPECT_FALSE(fs::exists(test.output)) << test.output;
     }
+    // Neither the document nor its picture is written over.
+    const std::string documentBytes = read_text(At("twirl.tovo"));
+    const std::string pictureBytes = read_text(At("picture.png"));
+    for (const std::string& target : {At("twirl.tovo"), At("picture.png")}) {
+        TovoRun run = Tovo("--export '" + At("twirl.tovo") + "' '" + target + "' --format png");
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_EQ(run.err.find("tovo: " + target + ": would replace"), 0u) << run.err;
+    }
+    EXPECT_EQ(read_text(At("twirl.tovo")), documentBytes);
+    EXPECT_EQ(read_text(At("picture.png")), pictureBytes);
+
     // The picture the document names is gone.
     fs::remove(At("picture.png"));
     TovoRun run = Tovo("--export '" + At("twirl.tovo") + "' '" + At("out.png") + "'");

@@ -356,20 +356,69 @@ TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
     EXPECT_EQ(nowMaterial.exponent, afterMaterial.exponent);
 }
 
-// A new picture (or scale) gives the document a new matter and a new
-// history: no step of the old one can reach into the new fields.
-TEST_F(DocumentHistoryTest, NewPictureStartsANewHistory)
+// A new picture (or a fill) is a step too: undoing it gives back the images
+// and the matter with everything done on them, redoing it the new ones, and
+// the strokes on either side undo as before. A new working scale starts a
+// new history.
+TEST_F(DocumentHistoryTest, NewPicturesAreStepsThatKeepTheOldOnes)
 {
     std::unique_ptr<TovoDocument> document = Document(300, 200);
     TovoDocument* d = document.get();
     Act(d, "Twirl", twirl);
-    ASSERT_EQ(d->History()->CountSteps(), 1);
+    Fields twirled = fields_of(d->GetMatter());
+    BBitmap* oldWorking = d->GetWorkingBitmap();
+    BBitmap* oldSource = d->GetOriginalBitmap();
+
+    d->UndoAction("Picture");
     BBitmap* picture = make_picture(320, 240);
     d->SetBitmap(picture, new BBitmap(picture));
-    EXPECT_EQ(d->History()->CountSteps(), 0);
-    EXPECT_FALSE(d->UndoStep());
+    BBitmap* newWorking = d->GetWorkingBitmap();
+    EXPECT_EQ(d->History()->CountSteps(), 2);
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Picture");
+    EXPECT_TRUE(d->IsDirty());
     Act(d, "Stamp", stamp);
-    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Stamp");
+    Fields stamped = fields_of(d->GetMatter());
+
+    struct Move
+    {
+        bool redo;
+        int32 width;
+        const Fields* fields; // null: not compared
+        const char* next;     // the undo label afterwards
+    } moves[] = {
+        {false, 320, nullptr, "Undo Picture"}, {false, 300, &twirled, "Undo Twirl"},
+        {true, 320, nullptr, "Undo Picture"},  {true, 320, &stamped, "Undo Stamp"},
+        {false, 320, nullptr, "Undo Picture"}, {false, 300, &twirled, "Undo Twirl"},
+    };
+    for (const Move& move : moves) {
+        ASSERT_TRUE(move.redo ? d->RedoStep() : d->UndoStep());
+        Matter* matter = d->GetMatter();
+        EXPECT_EQ(matter->ImageIntegerWidth(), move.width);
+        EXPECT_EQ(d->GetWorkingBitmap(), move.width == 300 ? oldWorking : newWorking);
+        EXPECT_EQ(matter->GetOutputImage(), (uint32*)d->GetWorkingBitmap()->Bits());
+        for (int32 i = 0; i < d->CountTransformers(); i++) {
+            EXPECT_EQ(d->TransformerAt(i)->GetMatter(), matter);
+        }
+        if (move.fields != nullptr) {
+            EXPECT_TRUE(same_fields(fields_of(matter), *move.fields));
+        }
+        EXPECT_EQ(label(d->LastUndoOperation()), move.next);
+    }
+    EXPECT_EQ(d->GetOriginalBitmap(), oldSource);
+    // A fill keeps the source's size but makes new images; the old ones
+    // come back with an undo.
+    d->UndoAction("Fill");
+    d->SetBitmap(new BBitmap(oldSource), new BBitmap(oldWorking));
+    EXPECT_NE(d->GetOriginalBitmap(), oldSource);
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Fill");
+    ASSERT_TRUE(d->UndoStep());
+    EXPECT_EQ(d->GetWorkingBitmap(), oldWorking);
+    EXPECT_EQ(d->GetOriginalBitmap(), oldSource);
+    EXPECT_TRUE(same_fields(fields_of(d->GetMatter()), twirled));
+
+    d->SetBitmap(nullptr, make_picture(150, 100));
+    EXPECT_EQ(d->History()->CountSteps(), 0);
+    EXPECT_EQ(d->GetOriginalBitmap(), oldSource);
 }
 
 // The bound is the handler's setting, in megabytes; 256 without one.

@@ -167,3 +167,41 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
     // Closed without saving (the quit question answered "Discard"): gone.
     EXPECT_FALSE(std::filesystem::exists(paths[0]));
 }
+
+// Filling the picture with a colour is a step: Ctrl+Z brings the picture
+// back, in the document and on the canvas, and the document is clean again.
+TEST_F(EditorHistoryTest, PictureChangesAreUndoneToo)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        BBitmap* before = document->GetWorkingBitmap();
+        ASSERT_NE(before, nullptr);
+        BMessage fill(TOVO_SET_COLOR);
+        fill.AddInt32("color", int32(0xFF0000FFu));
+        window->PostMessage(&fill);
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncProcessing(window);
+            return document->GetWorkingBitmap() != before;
+        }));
+        SyncProcessing(window);
+        EXPECT_TRUE(document->IsDirty());
+        std::unique_ptr<char[]> name(document->LastUndoOperation());
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name.get(), "Undo Fill");
+        EXPECT_EQ(window->CanvasBitmap(), document->GetWorkingBitmap());
+
+        BTestInput::KeyDown(window, "z", B_CONTROL_KEY);
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncProcessing(window);
+            return document->GetWorkingBitmap() == before;
+        }));
+        // The looper may have been half-way through the step.
+        SyncProcessing(window);
+        window->Lock();
+        EXPECT_EQ(window->CanvasBitmap(), before);
+        window->Unlock();
+        EXPECT_FALSE(document->IsDirty());
+    });
+}
