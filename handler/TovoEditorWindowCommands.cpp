@@ -24,6 +24,7 @@
 
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButtonList.h"
+#include "DDTovoBitmapView.h"
 #include "ExportNames.h"
 #include "HandlerAlerts.h"
 #include "ImageConversion.h"
@@ -109,8 +110,11 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         m_help_button->SetState(0);
         break;
     case TOVO_SHOW_ADD_ONS:
-        if (QxDocumentHandler* handler = DocumentHandler())
-            handler->PostMessage(TOVO_SHOW_ADD_ONS);
+        if (QxDocumentHandler* handler = DocumentHandler()) {
+            BMessage show(TOVO_SHOW_ADD_ONS);
+            show.AddRect("frame", Frame());
+            handler->PostMessage(&show);
+        }
         break;
     case TOVO_OPEN_COLOR_WINDOW:
         open_color_window();
@@ -455,6 +459,8 @@ void TovoEditorWindow::select_tool(BMessage* message)
     }
     if (index < 0)
         m_tovo_document->SetActiveTransformer(nullptr);
+    if (m_canvas != nullptr)
+        m_canvas->RefreshBrushOutline();
 }
 
 void TovoEditorWindow::select_editor(BMessage* message)
