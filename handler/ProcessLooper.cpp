@@ -135,12 +135,28 @@ void ProcessLooper::MessageReceived(BMessage* message)
     case TOVO_EXPORT_FULL_SIZE:
         export_full_size(message);
         break;
+    case TOVO_RESIZE_BRUSH:
+        resize_brush(message);
+        break;
     case TOVO_PULSE:
         watch_editor();
         break;
     default:
         BLooper::MessageReceived(message);
         break;
+    }
+}
+
+void ProcessLooper::resize_brush(BMessage* message)
+{
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return;
+    bool changed = m_window->ResizeBrush(message->GetFloat("factor", 1));
+    document->DocumentLock()->Unlock();
+    if (changed && lock_window()) {
+        m_window->RefreshBrushOutline();
+        m_window->Unlock();
     }
 }
 
@@ -197,8 +213,7 @@ void ProcessLooper::set_shown_bitmap(BMessage* message)
         // canvas's other images.
         return;
     }
-    // A new working scale is no change of the work: the history starts
-    // anew from it.
+    // A step "Scale" of the history.
     document->SetBitmap(nullptr, bitmap);
     document->DocumentLock()->Unlock();
     render_again();

@@ -92,6 +92,15 @@ public:
     ~TovoEditorWindow() override;
 
     void MessageReceived(BMessage* message) override;
+    // Takes the brush keys before the window routes them: '[' shrinks and
+    // ']' grows the brush (its profile's reach), with no Ctrl, Alt or Super
+    // held and no view holding the focus.
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+    // Shrinks or grows the brush by factor in the brush editor; whether it
+    // changed. With the document's lock held and the window's not.
+    bool ResizeBrush(float factor);
+    // The canvas's brush outline with the brush as it is now. Window locked.
+    void RefreshBrushOutline();
     // The document's file's folder, else its picture's (not the default
     // picture's, which lies in the application folder).
     bool GetFileFolder(entry_ref* folder) override;
@@ -186,6 +195,7 @@ private:
     void tool_editor_closed();
     void tool_about(BMessage* message);
     Transformer* sorted_tool(int32 index);
+    bool brush_key(BMessage* message);
 
     TovoDocument* m_tovo_document;
     BFilePanel* m_import_panel = nullptr;

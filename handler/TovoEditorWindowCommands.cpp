@@ -24,6 +24,7 @@
 
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButtonList.h"
+#include "DDTovoBitmapView.h"
 #include "ExportNames.h"
 #include "HandlerAlerts.h"
 #include "ImageConversion.h"
@@ -430,6 +431,8 @@ void TovoEditorWindow::select_tool(BMessage* message)
     }
     if (index < 0)
         m_tovo_document->SetActiveTransformer(nullptr);
+    if (m_canvas != nullptr)
+        m_canvas->RefreshBrushOutline();
 }
 
 void TovoEditorWindow::select_editor(BMessage* message)
