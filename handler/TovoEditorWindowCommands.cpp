@@ -110,8 +110,11 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         m_help_button->SetState(0);
         break;
     case TOVO_SHOW_ADD_ONS:
-        if (QxDocumentHandler* handler = DocumentHandler())
-            handler->PostMessage(TOVO_SHOW_ADD_ONS);
+        if (QxDocumentHandler* handler = DocumentHandler()) {
+            BMessage show(TOVO_SHOW_ADD_ONS);
+            show.AddRect("frame", Frame());
+            handler->PostMessage(&show);
+        }
         break;
     case TOVO_OPEN_COLOR_WINDOW:
         open_color_window();
