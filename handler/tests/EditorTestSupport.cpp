@@ -226,6 +226,8 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
     BMessage scaled(TOVO_SET_BITMAP);
     scaled.AddPointer("bitmap", half);
     window->PostMessage(&scaled);
+    // The window passes it on to the processing looper first.
+    Sync(BMessenger(window));
     SyncProcessing(window);
     return document->GetWorkingBitmap() == half ? half : nullptr;
 }
