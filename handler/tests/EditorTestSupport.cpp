@@ -234,6 +234,8 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
 
 void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)
 {
+    // The window first: it passes some commands on to the processing looper.
+    Sync(BMessenger(window));
     Sync(window->ProcessMessenger());
     Sync(BMessenger(window));
     BTestInput::WaitForWindow(window);
