@@ -86,8 +86,14 @@ int32 BatchDocument::Open(const char* path, std::string* error)
     m_document->UnArchive(&message);
     // The window would open such a document without its deformation; a batch
     // run must not pass that off as the document's result.
+    // Nor without a part that did not decode (the clay, the lighting...).
+    std::string damaged = m_document->TakeLoadProblems();
     if (message.HasData("matter", B_RAW_TYPE) && !m_document->HasStoredRubber()) {
         *error = "its deformation is damaged";
+        return -1;
+    }
+    if (!damaged.empty()) {
+        *error = "part of it is damaged: " + damaged;
         return -1;
     }
     return 0;
@@ -95,18 +101,21 @@ int32 BatchDocument::Open(const char* path, std::string* error)
 
 int32 BatchDocument::PrepareWithOwnPicture(std::string* error)
 {
-    const BPath& imagePath = m_document->ImagePath();
-    if (imagePath.InitCheck() != B_OK || imagePath.Path()[0] == '\0') {
-        *error = "it names no picture";
-        return -1;
+    // A picture the document carries is the one it was worked on.
+    BBitmap* source = m_document->TakeStoredPicture();
+    if (source == nullptr) {
+        const BPath& imagePath = m_document->ImagePath();
+        if (imagePath.InitCheck() != B_OK || imagePath.Path()[0] == '\0') {
+            *error = "it names no picture";
+            return -1;
+        }
+        std::string reason;
+        if (read_image_file(imagePath.Path(), &source, &reason) != 0) {
+            *error = std::string("its picture ") + imagePath.Path() + ": " + reason;
+            return -1;
+        }
+        source = as_rgb32(source);
     }
-    BBitmap* source = nullptr;
-    std::string reason;
-    if (read_image_file(imagePath.Path(), &source, &reason) != 0) {
-        *error = std::string("its picture ") + imagePath.Path() + ": " + reason;
-        return -1;
-    }
-    source = as_rgb32(source);
     // The rubber was stored at the size the picture was worked on then; the
     // editor window scales even at the same size, and so does this.
     BBitmap* working = nullptr;

@@ -148,6 +148,52 @@ TEST_F(BatchTest, ExportRendersTheSavedDeformationInFullQuality)
     EXPECT_GT(differing_pixels(exported.get(), picture.get()), 1000) << "not deformed";
 }
 
+// A document whose picture has no file carries it: the export renders the
+// saved clay and rubber over it.
+TEST_F(BatchTest, ExportUsesThePictureTheDocumentCarries)
+{
+    {
+        std::unique_ptr<BBitmap> image(make_picture(300, 200));
+        TovoDocument document(m_handler, nullptr);
+        BBitmap* source = new BBitmap(image.get());
+        document.SetBitmap(source, new BBitmap(source));
+        twirl_strokes(document.GetMatter());
+        float* clay = document.GetMatter()->GetClay();
+        for (int32 i = 0; i < 301 * 201; i++)
+            clay[i] = (i % 301 > 100 && i % 301 < 140 && i / 301 > 60 && i / 301 < 100) ? 4 : 0;
+        std::ofstream(At("carried.tovo")).close();
+        entry_ref ref;
+        ASSERT_EQ(get_ref_for_path(At("carried.tovo").c_str(), &ref), B_OK);
+        ASSERT_EQ(document.Save(&ref), 0);
+    }
+    TovoRun run = Tovo("--export '" + At("carried.tovo") + "' '" + At("carried.png") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    entry_ref ref;
+    get_ref_for_path(At("carried.tovo").c_str(), &ref);
+    TovoDocument reopened(m_handler, &ref);
+    BBitmap* picture = reopened.TakeStoredPicture();
+    ASSERT_NE(picture, nullptr);
+    reopened.SetBitmap(picture, new BBitmap(picture));
+    std::unique_ptr<BBitmap> exported = read_picture(At("carried.png"));
+    ASSERT_NE(exported, nullptr);
+    EXPECT_EQ(differing_pixels(exported.get(), reopened.GetWorkingBitmap()), 0);
+
+    // With its clay damaged the document is not exported as if it had none.
+    BMessage archive('Doc!');
+    reopened.Archive(&archive, true);
+    archive.RemoveName("clay");
+    archive.AddData("clay", B_RAW_TYPE, "lumps", 5);
+    std::vector<char> bytes((size_t)archive.FlattenedSize());
+    archive.Flatten(bytes.data(), (ssize_t)bytes.size());
+    std::ofstream(At("damaged.tovo"), std::ios::binary)
+        .write(bytes.data(), (std::streamsize)bytes.size());
+    run = Tovo("--export '" + At("damaged.tovo") + "' '" + At("damaged.png") + "'");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("the clay"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(At("damaged.png")));
+}
+
 TEST_F(BatchTest, ExportFormatFollowsTheExtensionOrTheOption)
 {
     SaveTwirledDocument(At("twirl.tovo"), At("picture.png"));
