@@ -181,13 +181,23 @@ bool DocumentHistory::Commit(Matter* matter, const char* name)
 }
 
 void DocumentHistory::CommitPicture(std::unique_ptr<HistoryPicture> before, Matter* matter,
-                                    const char* name)
+                                    const char* name, bool neutral)
 {
+    take_baseline(matter);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Step* last = m_cursor > 0 && m_cursor == m_steps.size() ? m_steps.back().get() : nullptr;
+        if (neutral && last != nullptr && last->neutral && last->picture != nullptr) {
+            // The state between the two is dropped; the step still goes back
+            // to the one before the first.
+            return;
+        }
+    }
     auto step = std::make_unique<Step>();
     step->name = name != nullptr ? name : "";
+    step->neutral = neutral;
     step->bytes = sizeof(Step) + step->name.size() + (before != nullptr ? before->Bytes() : 0);
     step->picture = std::move(before);
-    take_baseline(matter);
     push(std::move(step));
 }
 
@@ -345,5 +355,14 @@ void DocumentHistory::ForgetSaved()
 bool DocumentHistory::AtSaved() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_saved == int64(m_cursor);
+    if (m_saved < 0)
+        return false;
+    // Only neutral steps may lie between the two positions.
+    const size_t low = std::min(size_t(m_saved), m_cursor);
+    const size_t high = std::max(size_t(m_saved), m_cursor);
+    for (size_t index = low; index < high; index++) {
+        if (!m_steps[index]->neutral)
+            return false;
+    }
+    return true;
 }

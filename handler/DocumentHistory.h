@@ -77,8 +77,13 @@ public:
     // step) when nothing did or the matter is not the baseline's.
     bool Commit(Matter* matter, const char* name);
     // Records a picture step: before is the document's state before the
-    // change, matter the one after it, which becomes the baseline.
-    void CommitPicture(std::unique_ptr<HistoryPicture> before, Matter* matter, const char* name);
+    // change, matter the one after it, which becomes the baseline. A
+    // neutral step (a new working scale) changes nothing the user saves:
+    // the states on either side of it count as the same for AtSaved, and a
+    // neutral step right after another (the last, nothing undone) joins it,
+    // so that a series of scalings keeps one picture, not one per step.
+    void CommitPicture(std::unique_ptr<HistoryPicture> before, Matter* matter, const char* name,
+                       bool neutral = false);
     // Brings back the state before the last step (after the next one);
     // false when there is none. A picture step is swapped through swap. The
     // caller renders again.
@@ -119,6 +124,7 @@ private:
         illumination_t illumination;
         material_t material;
         std::unique_ptr<HistoryPicture> picture;
+        bool neutral = false;
         size_t bytes = 0;
     };
     // One field of the matter seen as rows of cells.

@@ -197,8 +197,7 @@ void ProcessLooper::set_shown_bitmap(BMessage* message)
         // canvas's other images.
         return;
     }
-    // A new working scale is no change of the work: the history starts
-    // anew from it.
+    // A step "Scale" of the history.
     document->SetBitmap(nullptr, bitmap);
     document->DocumentLock()->Unlock();
     render_again();

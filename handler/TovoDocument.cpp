@@ -407,11 +407,14 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     // The old matter may still be rendering into the old images.
     if (m_matter != nullptr)
         m_matter->WaitForRenderingCompletes();
-    // A named change of the picture (UndoAction) is a step of the history
-    // that keeps the picture it replaces, images and matter together.
+    // A named change of the picture (UndoAction), or a new working scale (no
+    // new source), is a step of the history that keeps the picture it
+    // replaces, images and matter together.
     std::unique_ptr<PictureState> before;
-    if (m_action_name != nullptr && m_matter != nullptr && m_matter->InitStatus() == 0 &&
-        m_working != nullptr && working != m_working && working != nullptr) {
+    const bool scaling = m_action_name == nullptr && source == nullptr;
+    if ((m_action_name != nullptr || scaling) && m_matter != nullptr &&
+        m_matter->InitStatus() == 0 && m_working != nullptr && working != m_working &&
+        working != nullptr) {
         before = std::make_unique<PictureState>();
         before->source = m_source_owner;
         before->input = m_input_copy;
@@ -471,7 +474,10 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     }
     if (before != nullptr) {
         forget_saved_when_dirty();
-        m_history->CommitPicture(std::move(before), m_matter, m_action_name);
+        // A scale changes nothing the user would save: the document stays
+        // as clean as it was.
+        m_history->CommitPicture(std::move(before), m_matter, scaling ? "Scale" : m_action_name,
+                                 scaling);
         std::free(m_action_name);
         m_action_name = nullptr;
         update_dirty();

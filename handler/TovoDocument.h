@@ -117,15 +117,15 @@ public:
     // Installs new images and a matter for them; takes both bitmaps (a null
     // source keeps the current one). After an UndoAction (a new picture, a
     // fill) it is a step of the history, named by it, that keeps the images
-    // and the matter it replaces, so it can be undone; otherwise (the first
-    // picture, a new working scale) the history starts anew. The caller
-    // shows the working image. The first matter is fresh (border
-    // TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown
-    // together); later ones are re-sampled from the old. A stored rubber
-    // then goes into the matter (re-sampled when its size is not the
-    // matter's) and is dropped; the matter renders everything. Every tool is
-    // given the matter, and 'Dch!' is posted to the document window. B_RGB32
-    // working images only.
+    // and the matter it replaces, so it can be undone; a new working scale
+    // (no source) is a step "Scale" that leaves the document as clean as it
+    // was (scalings in a row make one step); otherwise (the first picture)
+    // the history starts anew. The caller shows the working image. The first matter is fresh
+    // (border TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown together);
+    // later ones are re-sampled from the old. A stored rubber then goes into the matter (re-sampled
+    // when its size is not the matter's) and is dropped; the matter renders everything. Every tool
+    // is given the matter, and 'Dch!' is posted to the document window. B_RGB32 working images
+    // only.
     void SetBitmap(BBitmap* source, BBitmap* working);
     // Makes tool active (null for none). The layers stay as they are: a
     // tool of either kind works on a picture that shows both.

@@ -415,10 +415,49 @@ TEST_F(DocumentHistoryTest, NewPicturesAreStepsThatKeepTheOldOnes)
     EXPECT_EQ(d->GetWorkingBitmap(), oldWorking);
     EXPECT_EQ(d->GetOriginalBitmap(), oldSource);
     EXPECT_TRUE(same_fields(fields_of(d->GetMatter()), twirled));
+}
 
-    d->SetBitmap(nullptr, make_picture(150, 100));
-    EXPECT_EQ(d->History()->CountSteps(), 0);
-    EXPECT_EQ(d->GetOriginalBitmap(), oldSource);
+// A new working scale is a step too, one for a series of scalings, which
+// leaves the document as clean or as dirty as it was; the source stays
+// shared.
+TEST_F(DocumentHistoryTest, ScalingsInARowAreOneStepThatKeepsTheDocumentClean)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    TovoDocument* d = document.get();
+    BBitmap* source = d->GetOriginalBitmap();
+    BBitmap* working = d->GetWorkingBitmap();
+    Act(d, "Twirl", twirl);
+    Fields twirled = fields_of(d->GetMatter());
+    Save(d);
+    for (int32 width : {150, 200, 250})
+        d->SetBitmap(nullptr, make_picture(width, width * 2 / 3));
+    EXPECT_EQ(d->GetMatter()->ImageIntegerWidth(), 250);
+    EXPECT_EQ(d->GetOriginalBitmap(), source);
+    EXPECT_EQ(d->History()->CountSteps(), 2);
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Scale");
+    EXPECT_FALSE(d->IsDirty());
+    Act(d, "Stamp", stamp);
+    EXPECT_TRUE(d->IsDirty());
+
+    struct Move
+    {
+        bool redo;
+        int32 width;
+        bool dirty;
+    } moves[] = {
+        {false, 250, false}, {false, 300, false}, {false, 300, true},
+        {true, 300, false},  {true, 250, false},  {true, 250, true},
+    };
+    for (const Move& move : moves) {
+        ASSERT_TRUE(move.redo ? d->RedoStep() : d->UndoStep());
+        EXPECT_EQ(d->GetMatter()->ImageIntegerWidth(), move.width);
+        EXPECT_EQ(d->IsDirty(), move.dirty);
+        EXPECT_EQ(d->GetOriginalBitmap(), source);
+    }
+    ASSERT_TRUE(d->UndoStep());
+    ASSERT_TRUE(d->UndoStep());
+    EXPECT_EQ(d->GetWorkingBitmap(), working);
+    EXPECT_TRUE(same_fields(fields_of(d->GetMatter()), twirled));
 }
 
 // The bound is the handler's setting, in megabytes; 256 without one.
