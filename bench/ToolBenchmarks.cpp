@@ -1,7 +1,9 @@
 // Milliseconds per Operation of each tool add-on, loaded from the
 // application folder as the document handler loads it, on a 1024 x 1024
 // picture: at the tool's default parameters and at the largest brush (radius
-// 200), including the re-render each operation triggers. The clay tools run
+// 200), including the re-render each operation triggers. The warp tools run
+// one drag step each; the full-quality render that ends a stroke is timed on
+// its own. The clay tools run
 // with both clay layers on (every press then re-renders the whole image with
 // its shadows); UnTovo commits and renders its disc with the fast renderer,
 // whatever the layers.
@@ -79,9 +81,12 @@ struct Scene
     std::unique_ptr<Matter> matter;
 };
 
-// Applies the tool at points spread over the middle of the picture.
+// Applies the tool at points spread over the middle of the picture. With
+// stroke, each Operation is one drag step of a warp tool: a dab from a
+// quarter of the brush radius to the left (the longest piece the stroke
+// cuts a drag into), standing for one 20 ms sample of holding.
 void run(benchmark::State& state, const char* name, uint32 layers, BMessage* archive,
-         bool largestBrush)
+         bool largestBrush, bool stroke = false)
 {
     Tool tool(name);
     if (tool.instantiate == nullptr) {
@@ -102,11 +107,30 @@ void run(benchmark::State& state, const char* name, uint32 layers, BMessage* arc
     }
     transformer->SetDecayFunction(&scene.profile);
     transformer->SetMatter(scene.matter.get());
+    const float piece = 0.25f * (float)scene.profile.EffectiveLength();
     int32 step = 0;
     for (auto _ : state) {
         float x = 312 + (step * 37) % 400;
         float y = 312 + (step * 53) % 400;
-        BRect r = transformer->Operation(x, y, nullptr);
+        float values[4] = {x - piece, y, 0.02f, 0};
+        BRect r = transformer->Operation(x, y, stroke ? values : nullptr);
+        benchmark::DoNotOptimize(r);
+        step++;
+    }
+}
+
+// The full-quality render on release of a stroke of one drag step: the
+// step's dab, grown by the brush on every side.
+void StrokeRelease(benchmark::State& state, bool largestBrush)
+{
+    Scene scene(MATTER_LAYER_RUBBER);
+    const float radius = largestBrush ? 200 : (float)scene.profile.EffectiveLength();
+    int32 step = 0;
+    for (auto _ : state) {
+        float x = 312 + (step * 37) % 400;
+        float y = 312 + (step * 53) % 400;
+        BRect r = scene.matter->RenderRubber(
+            BRect(x - 1.25f * radius, y - radius, x + radius, y + radius));
         benchmark::DoNotOptimize(r);
         step++;
     }
@@ -272,6 +296,35 @@ void EllipsoidMoveToPixels(benchmark::State& state)
     move_to_pixels(state, "Ellipsoid");
 }
 
+#define RUBBER_TOOL_BENCHMARKS(tool)                                                               \
+    void tool##StepDefault(benchmark::State& state)                                                \
+    {                                                                                              \
+        run(state, #tool, MATTER_LAYER_RUBBER, nullptr, false, true);                              \
+    }                                                                                              \
+    void tool##StepLargest(benchmark::State& state)                                                \
+    {                                                                                              \
+        run(state, #tool, MATTER_LAYER_RUBBER, nullptr, true, true);                               \
+    }                                                                                              \
+    BENCHMARK(tool##StepDefault)->Unit(benchmark::kMillisecond)->UseRealTime();                    \
+    BENCHMARK(tool##StepLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+RUBBER_TOOL_BENCHMARKS(Translate)
+RUBBER_TOOL_BENCHMARKS(Move)
+RUBBER_TOOL_BENCHMARKS(Twirl)
+RUBBER_TOOL_BENCHMARKS(Zoom)
+RUBBER_TOOL_BENCHMARKS(Push)
+RUBBER_TOOL_BENCHMARKS(Smooth)
+
+void StrokeReleaseDefault(benchmark::State& state)
+{
+    StrokeRelease(state, false);
+}
+
+void StrokeReleaseLargest(benchmark::State& state)
+{
+    StrokeRelease(state, true);
+}
+
 } // namespace
 
 BENCHMARK(UnTovoMoveToPixels)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -280,6 +333,8 @@ BENCHMARK(EllipsoidMoveToPixels)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(StrokeReleaseDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StrokeReleaseLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UnTovoDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UnTovoLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EllipsoidDefault)->Unit(benchmark::kMillisecond)->UseRealTime();

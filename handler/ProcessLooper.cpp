@@ -135,12 +135,28 @@ void ProcessLooper::MessageReceived(BMessage* message)
     case TOVO_EXPORT_FULL_SIZE:
         export_full_size(message);
         break;
+    case TOVO_RESIZE_BRUSH:
+        resize_brush(message);
+        break;
     case TOVO_PULSE:
         watch_editor();
         break;
     default:
         BLooper::MessageReceived(message);
         break;
+    }
+}
+
+void ProcessLooper::resize_brush(BMessage* message)
+{
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return;
+    bool changed = m_window->ResizeBrush(message->GetFloat("factor", 1));
+    document->DocumentLock()->Unlock();
+    if (changed && lock_window()) {
+        m_window->RefreshBrushOutline();
+        m_window->Unlock();
     }
 }
 

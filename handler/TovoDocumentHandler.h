@@ -25,7 +25,8 @@ enum
     // To itself at start: offer the documents of recovery files (below).
     TOVO_OFFER_RECOVERY = 'Rcvr',
     // Shows the Add-ons window of the tool add-ons (made once, then brought
-    // to the front); Escape hides it again.
+    // to the front); Escape hides it again. "frame" (BRect, optional): the
+    // asking editor window's, for the first placement.
     TOVO_SHOW_ADD_ONS = 'ShAO',
 };
 
@@ -95,7 +96,7 @@ private:
                               std::unique_ptr<RecoveryFile> recovery);
     void open_image_file(BMessage* message);
     void add_preset_brushes();
-    void show_add_ons_window();
+    void show_add_ons_window(BMessage* message);
 
     QxAddOnHandler* m_transformer_handler = nullptr;
     bool m_has_resources = false;

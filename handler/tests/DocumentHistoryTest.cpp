@@ -189,13 +189,20 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
     // Figures for the notes, not limits: what ending a step costs (the
     // comparison with the baseline), and how long a recovery write holds the
     // document's lock (the archive).
-    auto start = std::chrono::steady_clock::now();
-    BMessage archive;
-    document->ArchiveCopy(&archive, nullptr);
-    auto archiveTime = std::chrono::steady_clock::now() - start;
-    std::printf("Ending a step: %.2f ms on average; archiving the document: %.1f ms\n",
-                std::chrono::duration<double, std::milli>(commitTime).count() / 50,
-                std::chrono::duration<double, std::milli>(archiveTime).count());
+    // (The first archive also compresses the picture, which has no file.)
+    double archiveTimes[2];
+    for (double& archiveTime : archiveTimes) {
+        auto start = std::chrono::steady_clock::now();
+        BMessage archive;
+        document->ArchiveCopy(&archive, nullptr);
+        archiveTime =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    std::printf("Ending a step: %.2f ms on average; archiving the document: %.1f ms, then "
+                "%.1f ms\n",
+                std::chrono::duration<double, std::milli>(commitTime).count() / 50, archiveTimes[0],
+                archiveTimes[1]);
 
     for (int32 i = 49; i >= 0; i--) {
         EXPECT_EQ(label(document->LastUndoOperation()), "Undo " + names[i]);

@@ -226,12 +226,16 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
     BMessage scaled(TOVO_SET_BITMAP);
     scaled.AddPointer("bitmap", half);
     window->PostMessage(&scaled);
+    // The window passes it on to the processing looper first.
+    Sync(BMessenger(window));
     SyncProcessing(window);
     return document->GetWorkingBitmap() == half ? half : nullptr;
 }
 
 void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)
 {
+    // The window first: it passes some commands on to the processing looper.
+    Sync(BMessenger(window));
     Sync(window->ProcessMessenger());
     Sync(BMessenger(window));
     BTestInput::WaitForWindow(window);
