@@ -45,6 +45,8 @@ enum
     // The export panel's size choice: "working" (bool), the working image
     // instead of the picture's own size.
     TOVO_EXPORT_SIZE = '4siz',
+    // A format chosen in the export panel's formats menu: "type".
+    TOVO_EXPORT_FORMAT = '4mat',
     // To the processing looper: "refs", the image to put in the document.
     TOVO_IMPORT_FILE = 'TvOI',
     // From the colour window: "color", a colour word.
@@ -124,6 +126,8 @@ public:
     BList* SortedTools() { return &m_sorted_tools; }
     // The translator type of the last export.
     uint32 ExportFormat() const { return m_export_format; }
+    // The export panel, null before the first export.
+    BFilePanel* ExportPanel() const { return m_export_panel; }
     // Any thread.
     BMessenger ToolEditor();
     bool IsToolEditorOpen() { return ToolEditor().IsValid(); }
@@ -181,6 +185,8 @@ private:
     BMenu* export_formats_menu();
     uint32 marked_export_format();
     void mark_export_format(uint32 type);
+    // Renames the export panel's file for the format chosen.
+    void export_format_chosen(BMessage* message);
     // The export panel's "Size:" choice; whether "Working size" is marked.
     void add_export_size_menu(BWindow* panelWindow);
     bool export_working_size();

@@ -18,11 +18,14 @@
 #include <Illumination.h>
 #include <Matter.h>
 #include <Message.h>
+#include <QxPreferenceView.h>
+#include <TextControl.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
 #include "DocumentHistory.h"
 #include "DocumentTestSupport.h"
+#include "HistoryPreferenceView.h"
 #include "TovoDocument.h"
 
 namespace fs = std::filesystem;
@@ -189,13 +192,20 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
     // Figures for the notes, not limits: what ending a step costs (the
     // comparison with the baseline), and how long a recovery write holds the
     // document's lock (the archive).
-    auto start = std::chrono::steady_clock::now();
-    BMessage archive;
-    document->ArchiveCopy(&archive, nullptr);
-    auto archiveTime = std::chrono::steady_clock::now() - start;
-    std::printf("Ending a step: %.2f ms on average; archiving the document: %.1f ms\n",
-                std::chrono::duration<double, std::milli>(commitTime).count() / 50,
-                std::chrono::duration<double, std::milli>(archiveTime).count());
+    // (The first archive also compresses the picture, which has no file.)
+    double archiveTimes[2];
+    for (double& archiveTime : archiveTimes) {
+        auto start = std::chrono::steady_clock::now();
+        BMessage archive;
+        document->ArchiveCopy(&archive, nullptr);
+        archiveTime =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    std::printf("Ending a step: %.2f ms on average; archiving the document: %.1f ms, then "
+                "%.1f ms\n",
+                std::chrono::duration<double, std::milli>(commitTime).count() / 50, archiveTimes[0],
+                archiveTimes[1]);
 
     for (int32 i = 49; i >= 0; i--) {
         EXPECT_EQ(label(document->LastUndoOperation()), "Undo " + names[i]);
@@ -311,8 +321,8 @@ TEST_F(DocumentHistoryTest, BoundDropsTheOldestStepsFirst)
     EXPECT_LE(history->Bytes(), size_t(1024));
 }
 
-// A light change is a step of its own; undoing it gives back the light and
-// the material and leaves the fields alone.
+// A light change is a step of its own; undoing it gives back the light, the
+// material and the clay's layers, and leaves the fields alone.
 TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
 {
     std::unique_ptr<TovoDocument> document = Document(300, 200);
@@ -354,6 +364,18 @@ TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
     EXPECT_NEAR(now.light_y, after.light_y, 1e-6);
     EXPECT_EQ(now.I_a_g, after.I_a_g);
     EXPECT_EQ(nowMaterial.exponent, afterMaterial.exponent);
+
+    // The illumination editor's switch of the clay's layers is a light
+    // change too; the rubber's layer is left alone.
+    const uint32 layers = matter->LayerState();
+    d->UndoAction("Light");
+    matter->SetLayerState(layers & ~MATTER_LAYER_SHADOW);
+    ASSERT_TRUE(d->EndUndoAction());
+    EXPECT_TRUE(d->IsDirty());
+    ASSERT_TRUE(d->UndoStep());
+    EXPECT_EQ(matter->LayerState(), layers);
+    ASSERT_TRUE(d->RedoStep());
+    EXPECT_EQ(matter->LayerState(), layers & ~MATTER_LAYER_SHADOW);
 }
 
 // A new picture (or a fill) is a step too: undoing it gives back the images
@@ -467,5 +489,36 @@ TEST_F(DocumentHistoryTest, BoundIsTheHandlersSetting)
     BMessage setting;
     setting.AddInt32(TOVO_HISTORY_MEMORY_KEY, 64);
     m_handler->SetPreference(&setting, false);
-    EXPECT_EQ(Document(40, 30)->History()->Limit(), size_t(64) << 20);
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    EXPECT_EQ(document->History()->Limit(), size_t(64) << 20);
+    // A change of the setting reaches open documents with their next step.
+    setting.ReplaceInt32(TOVO_HISTORY_MEMORY_KEY, 32);
+    m_handler->SetPreference(&setting, false);
+    Act(document.get(), "Twirl", twirl);
+    EXPECT_EQ(document->History()->Limit(), size_t(32) << 20);
+}
+
+// The handler's preferences page edits the setting: numbers are brought
+// within 1..65536, text that is no number keeps what was there.
+TEST_F(DocumentHistoryTest, PreferencesPageEditsTheBound)
+{
+    QxPreferenceView* page = new HistoryPreferenceView(m_handler);
+    EXPECT_STREQ(page->Name(), "Undo");
+    auto* field = dynamic_cast<BTextControl*>(page->FindView("undomemory"));
+    ASSERT_NE(field, nullptr);
+    m_handler->StartEditing();
+    page->RefreshFromPreferences();
+    EXPECT_STREQ(field->Text(), "256");
+    struct Case
+    {
+        const char* typed;
+        int32 stored;
+    } cases[] = {{"64", 64}, {"abc", 64}, {"12x", 64}, {"0", 1}, {"999999", 65536}, {"512", 512}};
+    for (const Case& c : cases) {
+        field->SetText(c.typed);
+        page->StoreToPreferences();
+        EXPECT_EQ(m_handler->PreferencesToEdit()->GetInt32(TOVO_HISTORY_MEMORY_KEY, -1), c.stored)
+            << c.typed;
+    }
+    delete page;
 }

@@ -59,18 +59,18 @@ void ClayTool::SetStampSpacing(float fraction)
 {
     if (std::isnan(fraction))
         return;
-    m_stamp_spacing = std::clamp(fraction, kSmallestStampSpacing, kLargestStampSpacing);
+    m_stamp_spacing.store(std::clamp(fraction, kSmallestStampSpacing, kLargestStampSpacing));
 }
 
 float ClayTool::StampSpacingPixels() const
 {
     const float size = StampSize();
-    return std::max(1.0f, std::isfinite(size) ? m_stamp_spacing * size : 1.0f);
+    return std::max(1.0f, std::isfinite(size) ? m_stamp_spacing.load() * size : 1.0f);
 }
 
 void ClayTool::ArchiveStampSpacing(BMessage* archive) const
 {
-    archive->AddFloat("stamp_spacing", m_stamp_spacing);
+    archive->AddFloat("stamp_spacing", m_stamp_spacing.load());
 }
 
 void ClayTool::UnArchiveStampSpacing(BMessage* archive)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include <Point.h>
@@ -15,7 +16,7 @@ class BMessage;
 // combine as the tool's writing mode says (added up, or the envelope).
 //
 // Called like every tool (Transformer): on the press's thread with the
-// document's lock held.
+// document's lock held; the spacing may be set from any thread.
 class ClayTool : public Transformer
 {
 public:
@@ -37,7 +38,7 @@ public:
     // The stamps' spacing along a drag as a fraction of StampSize();
     // kDefaultStampSpacing at first, held to kSmallestStampSpacing ..
     // kLargestStampSpacing (a value that is no number keeps the old one).
-    float StampSpacing() const { return m_stamp_spacing; }
+    float StampSpacing() const { return m_stamp_spacing.load(); }
     void SetStampSpacing(float fraction);
     // The spacing in pixels: the fraction of the shape's size, at least one
     // pixel.
@@ -64,7 +65,8 @@ protected:
 private:
     TBC2DBuffer m_clay;
     void* m_inputs[1];
-    float m_stamp_spacing = kDefaultStampSpacing;
+    // Set by the editor's window while a drag on the canvas may read it.
+    std::atomic<float> m_stamp_spacing{kDefaultStampSpacing};
 };
 
 // The stamp points of a path from `from` to `to`, one every `spacing`
