@@ -111,7 +111,9 @@ void RubberTool::EndStroke(BRect total, bool speedFlag)
     Matter* matter = GetMatter();
     matter->SetSpeedFlag(false);
     if (total.IsValid()) {
-        BRect r = matter->RenderRubber(total);
+        // The full-quality renderer reads every cell's neighbours: the
+        // pixels one beyond the changed cells change too.
+        BRect r = matter->RenderRubber(total.InsetByCopy(-1, -1));
         Invalidate(r, true);
     }
     matter->SetSpeedFlag(speedFlag);
