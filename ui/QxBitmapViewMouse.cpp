@@ -308,7 +308,11 @@ void QxBitmapView::ShowHelpText(const char* text, BPoint where)
             m_help_window.SendMessage(B_QUIT_REQUESTED);
         BPoint screen = BView::ConvertToScreen(where) + BPoint(16, 16);
         m_help_window = BMessenger(new QxHelpWindow(screen, text));
-        if (BWindow* window = m_window.load())
+        // The help window takes no focus; the host is given it back only
+        // when it lost it, since activating raises it, and raised it would
+        // cover the alerts and menus it opened.
+        BWindow* window = m_window.load();
+        if (window != nullptr && !window->IsActive())
             window->Activate();
     }
     m_help_showing.store(true);

@@ -189,6 +189,14 @@ void NativeWindow::Activate()
                     widget->raise();
             }
         }
+        // Open alerts and pop-up menus stay above it: hidden behind the
+        // window a question would wait unseen, and a menu would still hold
+        // the pointer, so the next click would land in a menu nobody sees.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != this && widget->isVisible() &&
+                (widget->windowModality() != Qt::NonModal || widget->windowType() == Qt::Popup))
+                widget->raise();
+        }
     }
     activateWindow();
 }
