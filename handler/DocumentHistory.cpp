@@ -18,6 +18,10 @@ enum
     kClayField = 1,
 };
 
+// The clay's layers (shading, shadows) belong to the light: the illumination
+// editor switches them. The rubber layer is the view's.
+const uint32 kClayLayers = MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE;
+
 bool same_light(const illumination_t& a, const illumination_t& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -86,6 +90,7 @@ void DocumentHistory::take_baseline(Matter* matter)
         m_baseline[f].assign(fields[f].data, fields[f].data + size);
     }
     matter->Illumination(&m_illumination, &m_material);
+    m_layers = matter->LayerState() & kClayLayers;
 }
 
 int32 DocumentHistory::tiles_across(const Field& field) const
@@ -165,12 +170,16 @@ bool DocumentHistory::Commit(Matter* matter, const char* name)
     illumination_t illumination;
     material_t material;
     matter->Illumination(&illumination, &material);
-    if (!same_light(illumination, m_illumination) || !same_material(material, m_material)) {
+    const uint32 layers = matter->LayerState() & kClayLayers;
+    if (!same_light(illumination, m_illumination) || !same_material(material, m_material) ||
+        layers != m_layers) {
         step->has_light = true;
         step->illumination = m_illumination;
         step->material = m_material;
+        step->layers = m_layers;
         m_illumination = illumination;
         m_material = material;
+        m_layers = layers;
     }
     if (step->tiles.empty() && !step->has_light)
         return false;
@@ -260,6 +269,10 @@ void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSw
         matter->Illumination(&m_illumination, &m_material);
         step->illumination = illumination;
         step->material = material;
+        const uint32 layers = matter->LayerState() & kClayLayers;
+        matter->SetLayerState((matter->LayerState() & ~kClayLayers) | step->layers);
+        m_layers = step->layers;
+        step->layers = layers;
     }
 }
 

@@ -35,9 +35,10 @@ using HistoryPictureSwap = std::function<Matter*(HistoryPicture*)>;
 #define TOVO_HISTORY_MEMORY_KEY "UndoMemoryMB"
 
 // The undo history of one document: many levels of steps, each one user
-// action (a stroke from press to release, a stamp, a light change). A step
-// keeps only the tiles of the rubber and the clay that the action changed,
-// and the light and material when they changed, so a history costs what was
+// action (a stroke from press to release, a stamp, a light change, a new
+// picture). A step keeps only the tiles of the rubber and the clay that the
+// action changed, and the light, material and clay layers when they changed
+// (a picture step: the whole picture it replaced), so a history costs what was
 // touched, not whole copies.
 //
 // How a step is found: the history keeps a baseline, a copy of the fields
@@ -120,9 +121,11 @@ private:
     {
         std::string name;
         std::vector<Tile> tiles;
+        // The light, the material and the clay's layers.
         bool has_light = false;
         illumination_t illumination;
         material_t material;
+        uint32 layers = 0;
         std::unique_ptr<HistoryPicture> picture;
         bool neutral = false;
         size_t bytes = 0;
@@ -171,6 +174,7 @@ private:
     const Matter* m_matter = nullptr;
     illumination_t m_illumination = {};
     material_t m_material = {};
+    uint32 m_layers = 0;
 
     mutable std::mutex m_lock;
     std::deque<std::unique_ptr<Step>> m_steps;

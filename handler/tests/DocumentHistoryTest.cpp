@@ -318,8 +318,8 @@ TEST_F(DocumentHistoryTest, BoundDropsTheOldestStepsFirst)
     EXPECT_LE(history->Bytes(), size_t(1024));
 }
 
-// A light change is a step of its own; undoing it gives back the light and
-// the material and leaves the fields alone.
+// A light change is a step of its own; undoing it gives back the light, the
+// material and the clay's layers, and leaves the fields alone.
 TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
 {
     std::unique_ptr<TovoDocument> document = Document(300, 200);
@@ -361,6 +361,18 @@ TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
     EXPECT_NEAR(now.light_y, after.light_y, 1e-6);
     EXPECT_EQ(now.I_a_g, after.I_a_g);
     EXPECT_EQ(nowMaterial.exponent, afterMaterial.exponent);
+
+    // The illumination editor's switch of the clay's layers is a light
+    // change too; the rubber's layer is left alone.
+    const uint32 layers = matter->LayerState();
+    d->UndoAction("Light");
+    matter->SetLayerState(layers & ~MATTER_LAYER_SHADOW);
+    ASSERT_TRUE(d->EndUndoAction());
+    EXPECT_TRUE(d->IsDirty());
+    ASSERT_TRUE(d->UndoStep());
+    EXPECT_EQ(matter->LayerState(), layers);
+    ASSERT_TRUE(d->RedoStep());
+    EXPECT_EQ(matter->LayerState(), layers & ~MATTER_LAYER_SHADOW);
 }
 
 // A new picture (or a fill) is a step too: undoing it gives back the images

@@ -26,18 +26,9 @@ namespace {
 
 using EditorHistoryTest = EditorApplicationTest;
 
-// A stamp of the document's Ellipsoid tool at (x, y), as one step.
 void stamp(TovoDocument* document, float x, float y)
 {
-    BAutolock lock(document->DocumentLock());
-    for (int32 i = 0; i < document->CountTransformers(); i++) {
-        Transformer* tool = document->TransformerAt(i);
-        if (std::strcmp(tool->GetInfo()->GetString("Name", ""), "Ellipsoid") != 0)
-            continue;
-        document->UndoAction("Ellipsoid Stamp");
-        tool->Operation(x, y, nullptr);
-        document->EndUndoAction();
-    }
+    EditorApplicationTest::Stamp(document, x, y);
 }
 
 float clay_at(TovoDocument* document, int32 x, int32 y)
@@ -72,8 +63,7 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
                 return false;
             return WaitUntil([&] {
                 SyncProcessing(window);
-                return Menus().size() > menusBefore &&
-                       (clay_at(document, 60, 50) > 0) == stamped;
+                return Menus().size() > menusBefore && (clay_at(document, 60, 50) > 0) == stamped;
             });
         };
 

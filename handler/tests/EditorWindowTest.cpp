@@ -726,3 +726,55 @@ TEST_F(EditorWindowTest, TheExtensionFollowsTheChosenFormat)
         }
     });
 }
+
+// The View menu and its shortcuts zoom the canvas's view; the document's
+// working image stays the one it was.
+TEST_F(EditorWindowTest, TheViewMenuAndItsShortcutsZoomTheView)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        BBitmap* working = window->GetTovoDocument()->GetWorkingBitmap();
+        auto scale = [&] {
+            float value = 0;
+            if (window->Lock()) {
+                value = window->Canvas()->ViewScale();
+                window->Unlock();
+            }
+            return value;
+        };
+        // Opened at actual size or fitted (the offscreen screen is small).
+        const float opened = scale();
+        EXPECT_LE(opened, 1.0f);
+
+        AnswerNextMenu("Actual Size");
+        BTestInput::MouseDown(window, BPoint(100, 8));
+        BTestInput::MouseUp(window, BPoint(100, 8));
+        ASSERT_TRUE(WaitUntil([&] { return scale() == 1.0f; }));
+        ASSERT_FALSE(Menus().empty());
+        EXPECT_EQ(Menus().back(),
+                  (std::vector<std::string>{"Zoom In", "Zoom Out", "Fit", "Actual Size"}));
+
+        const struct
+        {
+            const char* key;
+            uint32 modifiers;
+            float expected;
+        } keys[] = {
+            {"+", B_COMMAND_KEY | B_SHIFT_KEY, 1.5f},
+            {"=", B_COMMAND_KEY, 2.0f},
+            {"-", B_COMMAND_KEY, 1.5f},
+            {"1", B_COMMAND_KEY, 1.0f},
+        };
+        for (const auto& k : keys) {
+            ASSERT_EQ(BTestInput::KeyDown(window, k.key, k.modifiers), B_OK);
+            EXPECT_TRUE(WaitUntil([&] { return scale() == k.expected; })) << k.key;
+        }
+        ASSERT_TRUE(window->Lock());
+        const float fit = window->Canvas()->FitScale();
+        window->Unlock();
+        ASSERT_EQ(BTestInput::KeyDown(window, "0", B_COMMAND_KEY), B_OK);
+        EXPECT_TRUE(WaitUntil([&] { return scale() == fit; })) << fit;
+        EXPECT_EQ(window->GetTovoDocument()->GetWorkingBitmap(), working);
+    });
+}
