@@ -124,14 +124,7 @@ TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
             m_tools->AddItem(tool);
         }
     }
-    if (handler != nullptr) {
-        // The bound of the undo history, a setting of the handler.
-        handler->LockPreferences();
-        int32 megabytes = handler->PreferencesToUse()->GetInt32(
-            TOVO_HISTORY_MEMORY_KEY, int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
-        handler->UnlockPreferences();
-        m_history->SetLimit(size_t(std::max(megabytes, int32(0))) << 20);
-    }
+    apply_history_limit();
     if (ref != nullptr)
         Load(ref);
     SetDefaultPreferences();
@@ -280,6 +273,7 @@ bool TovoDocument::EndUndoAction()
 {
     BAutolock lock(m_lock);
     forget_saved_when_dirty();
+    apply_history_limit();
     bool recorded =
         m_history->Commit(m_matter, m_action_name != nullptr ? m_action_name : "Change");
     std::free(m_action_name);
@@ -352,6 +346,23 @@ char* TovoDocument::LastUndoOperation()
 char* TovoDocument::LastRedoOperation()
 {
     return m_history->CanRedo() ? operation_label("Redo", m_history->RedoName()) : nullptr;
+}
+
+// The bound of the undo history is a setting of the handler, which its
+// preferences page may change at any time.
+void TovoDocument::apply_history_limit()
+{
+    QxDocumentHandler* handler = DocumentHandler();
+    if (handler == nullptr)
+        return;
+    handler->LockPreferences();
+    int32 megabytes = handler->PreferencesToUse()->GetInt32(
+        TOVO_HISTORY_MEMORY_KEY, int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
+    handler->UnlockPreferences();
+    if (megabytes == m_limit_setting)
+        return;
+    m_limit_setting = megabytes;
+    m_history->SetLimit(size_t(std::max(megabytes, int32(0))) << 20);
 }
 
 void TovoDocument::forget_saved_when_dirty()

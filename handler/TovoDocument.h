@@ -199,6 +199,7 @@ private:
     // The document is dirty exactly when the history is not at the saved
     // state; a change made dirty by other means is never taken for saved.
     void forget_saved_when_dirty();
+    void apply_history_limit();
     void update_dirty();
 
     Matter* m_matter = nullptr;
@@ -245,6 +246,8 @@ private:
     std::vector<std::string> m_load_problems;
     DocumentHistory* m_history;
     RecoveryWriter* m_recovery = nullptr;
+    // The handler's bound setting last given to the history, in megabytes.
+    int32 m_limit_setting = -1;
     // The name of the action under way (UndoAction).
     char* m_action_name = nullptr;
 };

@@ -54,6 +54,8 @@ public:
     ~TovoDocumentHandler() override;
 
     void MessageReceived(BMessage* message) override;
+    // Page 0: "Undo", the memory bound of the documents' undo histories.
+    QxPreferenceView* GetPreferenceEditor(int32 index) override;
     // An untitled document; its window loads the default image.
     int32 New() override;
     // A document read from the saved file. A file that is not a deformation
@@ -88,8 +90,7 @@ public:
     TovoDocument* RecoveredDocument(BMessage* archive);
 
 private:
-    int32 make_document_window(entry_ref* ref, BBitmap* bitmap,
-                               const entry_ref* picture = nullptr);
+    int32 make_document_window(entry_ref* ref, BBitmap* bitmap, const entry_ref* picture = nullptr);
     // The editor window of document (which it takes), keeping its recovery
     // file in recovery (a new one when null).
     void show_document_window(TovoDocument* document, BBitmap* bitmap,

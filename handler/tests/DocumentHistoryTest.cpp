@@ -18,11 +18,14 @@
 #include <Illumination.h>
 #include <Matter.h>
 #include <Message.h>
+#include <QxPreferenceView.h>
+#include <TextControl.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
 #include "DocumentHistory.h"
 #include "DocumentTestSupport.h"
+#include "HistoryPreferenceView.h"
 #include "TovoDocument.h"
 
 namespace fs = std::filesystem;
@@ -486,5 +489,36 @@ TEST_F(DocumentHistoryTest, BoundIsTheHandlersSetting)
     BMessage setting;
     setting.AddInt32(TOVO_HISTORY_MEMORY_KEY, 64);
     m_handler->SetPreference(&setting, false);
-    EXPECT_EQ(Document(40, 30)->History()->Limit(), size_t(64) << 20);
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    EXPECT_EQ(document->History()->Limit(), size_t(64) << 20);
+    // A change of the setting reaches open documents with their next step.
+    setting.ReplaceInt32(TOVO_HISTORY_MEMORY_KEY, 32);
+    m_handler->SetPreference(&setting, false);
+    Act(document.get(), "Twirl", twirl);
+    EXPECT_EQ(document->History()->Limit(), size_t(32) << 20);
+}
+
+// The handler's preferences page edits the setting: numbers are brought
+// within 1..65536, text that is no number keeps what was there.
+TEST_F(DocumentHistoryTest, PreferencesPageEditsTheBound)
+{
+    QxPreferenceView* page = new HistoryPreferenceView(m_handler);
+    EXPECT_STREQ(page->Name(), "Undo");
+    auto* field = dynamic_cast<BTextControl*>(page->FindView("undomemory"));
+    ASSERT_NE(field, nullptr);
+    m_handler->StartEditing();
+    page->RefreshFromPreferences();
+    EXPECT_STREQ(field->Text(), "256");
+    struct Case
+    {
+        const char* typed;
+        int32 stored;
+    } cases[] = {{"64", 64}, {"abc", 64}, {"12x", 64}, {"0", 1}, {"999999", 65536}, {"512", 512}};
+    for (const Case& c : cases) {
+        field->SetText(c.typed);
+        page->StoreToPreferences();
+        EXPECT_EQ(m_handler->PreferencesToEdit()->GetInt32(TOVO_HISTORY_MEMORY_KEY, -1), c.stored)
+            << c.typed;
+    }
+    delete page;
 }

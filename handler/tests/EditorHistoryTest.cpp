@@ -12,6 +12,7 @@
 #include <Message.h>
 #include <Path.h>
 #include <QxApplication.h>
+#include <QxPreferenceView.h>
 #include <TestInput.h>
 #include <Transformer.h>
 
@@ -145,6 +146,12 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         EXPECT_TRUE(std::filesystem::exists(paths[0]));
         EXPECT_FALSE(std::filesystem::exists(paths[1]));
         EXPECT_EQ(CountWindows("sketch.tovo (recovered)"), 0);
+        // The bound of the undo history is the handler's preferences page.
+        QxPreferenceView* page = Handler(application)->GetPreferenceEditor(0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_STREQ(page->Name(), "Undo");
+        delete page;
+        EXPECT_EQ(Handler(application)->GetPreferenceEditor(1), nullptr);
     });
     std::vector<AlertSeen> alerts = Alerts();
     ASSERT_GE(alerts.size(), 2u);
