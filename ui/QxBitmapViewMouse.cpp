@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <Message.h>
+#include <PopUpMenu.h>
 #include <Window.h>
 
 #include "QxBitmapView.h"
@@ -253,7 +254,7 @@ void QxBitmapView::deliver_pointer(BPoint screen, uint32)
     m_hover_drawer = under;
     BWindow* window = m_window.load();
     if (has_help(under) && m_help_delay.load() == 0 && !under->IsHidden() && window != nullptr &&
-        window->IsActive()) {
+        window->IsActive() && !BPopUpMenu::AnyOpen()) {
         under->HelpWillShow();
         ShowHelpText(under->HelpText(), point);
     }
@@ -277,8 +278,9 @@ void QxBitmapView::show_delayed_help()
         } else {
             BPoint point = BView::ConvertFromScreen(where);
             QxDirectDrawer* under = DirectDrawerUnderMouse(point, true);
+            // Not over an open menu, which covers the drawers under it.
             if (under == m_hover_drawer && has_help(under) && !under->IsHidden() &&
-                window->IsActive()) {
+                window->IsActive() && !BPopUpMenu::AnyOpen()) {
                 under->HelpWillShow();
                 ShowHelpText(under->HelpText(), point);
             }
@@ -308,11 +310,7 @@ void QxBitmapView::ShowHelpText(const char* text, BPoint where)
             m_help_window.SendMessage(B_QUIT_REQUESTED);
         BPoint screen = BView::ConvertToScreen(where) + BPoint(16, 16);
         m_help_window = BMessenger(new QxHelpWindow(screen, text));
-        // The help window takes no focus; the host is given it back only
-        // when it lost it, since activating raises it, and raised it would
-        // cover the alerts and menus it opened.
-        BWindow* window = m_window.load();
-        if (window != nullptr && !window->IsActive())
+        if (BWindow* window = m_window.load())
             window->Activate();
     }
     m_help_showing.store(true);

@@ -176,8 +176,14 @@ void NativeWindow::SetSubsetParent(NativeWindow* parent)
 
 void NativeWindow::Activate()
 {
+    // Activating a window closes an open pop-up menu: the menu goes first.
+    if (QApplication::activePopupWidget() != nullptr)
+        return;
     // The offscreen platform has no stacking order to change.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    // A window that is active already is not raised again: the help texts
+    // give the activation back after every help window, and a raise would
+    // put the window over the alerts and menus it opened.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !isActiveWindow()) {
         raise();
         // Windows that float above all stay above the one raised, also
         // where no window manager keeps them there (a help text shown beside
