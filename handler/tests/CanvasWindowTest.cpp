@@ -321,6 +321,15 @@ TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
             {"Ellipsoid", 0, "Ellipsoid Stamp"},
             {"Ellipsoid", B_SHIFT_KEY, "Light"},
         };
+        // As the processing looper does it: the document's lock, then the
+        // window's, so that the window never draws a half-rendered image.
+        auto step = [&f](bool redo) {
+            BAutolock lock(f.document->DocumentLock());
+            f.window->Lock();
+            bool done = redo ? f.document->RedoStep() : f.document->UndoStep();
+            f.window->Unlock();
+            return done;
+        };
         int32 steps = 1;
         for (const Case& c : cases) {
             f.UseTool(c.tool);
@@ -339,14 +348,14 @@ TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
             EXPECT_EQ(std::string(name.get()), std::string("Undo ") + c.step);
             EXPECT_TRUE(f.document->IsDirty());
 
-            ASSERT_TRUE(f.document->UndoStep());
+            ASSERT_TRUE(step(false));
             EXPECT_EQ(
                 std::memcmp(matter->GetRubber(), rubber.data(), rubber.size() * sizeof(rubber_t)),
                 0)
                 << c.step;
             EXPECT_EQ(std::memcmp(matter->GetClay(), clay.data(), clay.size() * sizeof(float)), 0)
                 << c.step;
-            ASSERT_TRUE(f.document->RedoStep());
+            ASSERT_TRUE(step(true));
         }
     });
 }
@@ -427,8 +436,8 @@ TEST(CanvasWindow, ViewZoomLeavesTheDocumentAsItWas)
             };
             BBitmap* working = f.document->GetWorkingBitmap();
             add(working->Bits(), working->BitsLength());
-            add(matter->GetInputImage(), (size_t)matter->ImageIntegerWidth() *
-                                             matter->ImageIntegerHeight() * 4);
+            add(matter->GetInputImage(),
+                (size_t)matter->ImageIntegerWidth() * matter->ImageIntegerHeight() * 4);
             add(matter->GetRubber(), (size_t)matter->RubberIntegerWidth() *
                                          matter->RubberIntegerHeight() * sizeof(rubber_t));
             add(matter->GetClay(),
@@ -494,7 +503,8 @@ TEST(CanvasWindow, ToolStrokesLandAtTheSameImagePointsAtAnyViewScale)
     }
     ASSERT_EQ(results.size(), 3u);
     auto same = [](const std::vector<rubber_t>& a, const std::vector<rubber_t>& b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(rubber_t)) == 0;
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(rubber_t)) == 0;
     };
     EXPECT_TRUE(same(results[0], results[1])) << "25 % against 400 %";
     EXPECT_TRUE(same(results[0], results[2])) << "25 % against 100 %";
