@@ -222,6 +222,30 @@ TEST(CanvasWindow, ShiftDragMovesTheLight)
     });
 }
 
+// With a rubber tool active Shift belongs to the tool (it reverses it), even
+// with the clay shown: the press turns the picture and leaves the light.
+TEST(CanvasWindow, ShiftGoesToAnActiveRubberTool)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        f.UseTool("Twirl");
+        Matter* matter = f.document->GetMatter();
+        matter->EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+        illumination_t before = {};
+        matter->Illumination(&before, nullptr);
+        std::vector<rubber_t> rubber(matter->GetRubber(),
+                                     matter->GetRubber() + (size_t)matter->RubberIntegerWidth() *
+                                                               matter->RubberIntegerHeight());
+        f.Press(BPoint(60, 60), kHeld, B_SHIFT_KEY,
+                drag(BPoint(60, 60), {BPoint(-25, 0), BPoint(-25, 0)}));
+        illumination_t after = {};
+        matter->Illumination(&after, nullptr);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+        EXPECT_NE(std::memcmp(matter->GetRubber(), rubber.data(), rubber.size() * sizeof(rubber_t)),
+                  0);
+    });
+}
+
 // A plain press hands the image point (host point - frame + scroll) to the
 // clay tool, which stamps there; the document is dirty afterwards.
 TEST(CanvasWindow, PressRunsTheActiveToolAtTheImagePoint)
