@@ -176,9 +176,9 @@ extern "C" int tovo_batch_export(const TovoBatchRequest* request)
                          : "would replace the document's own picture; choose another name");
         return TOVO_EXIT_NOT_ALL_WRITTEN;
     }
-    if (document.PrepareWithOwnPicture(&error) != 0) {
+    if (int32 prepared = document.PrepareWithOwnPicture(&error); prepared != 0) {
         report_error(request, &lock, request->document, error);
-        return TOVO_EXIT_NOT_ALL_WRITTEN;
+        return prepared == -2 ? TOVO_EXIT_DOCUMENT : TOVO_EXIT_NOT_ALL_WRITTEN;
     }
     std::unique_ptr<BBitmap> rendered(document.RenderFullSize(document.SourcePicture()));
     if (rendered == nullptr) {
@@ -219,7 +219,11 @@ extern "C" int tovo_batch_apply(const TovoBatchRequest* request)
     BatchDocument document(request->applicationFolder);
     if (!open_document(&document, request, &lock))
         return TOVO_EXIT_DOCUMENT;
-    document.PrepareWithoutPicture();
+    std::string error;
+    if (document.PrepareWithoutPicture(&error) != 0) {
+        report_error(request, &lock, request->document, error);
+        return TOVO_EXIT_DOCUMENT;
+    }
 
     // Names first, so that no output silently replaces an input or another
     // input's output.

@@ -124,14 +124,7 @@ TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
             m_tools->AddItem(tool);
         }
     }
-    if (handler != nullptr) {
-        // The bound of the undo history, a setting of the handler.
-        handler->LockPreferences();
-        int32 megabytes = handler->PreferencesToUse()->GetInt32(
-            TOVO_HISTORY_MEMORY_KEY, int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
-        handler->UnlockPreferences();
-        m_history->SetLimit(size_t(std::max(megabytes, int32(0))) << 20);
-    }
+    apply_history_limit();
     if (ref != nullptr)
         Load(ref);
     SetDefaultPreferences();
@@ -280,6 +273,7 @@ bool TovoDocument::EndUndoAction()
 {
     BAutolock lock(m_lock);
     forget_saved_when_dirty();
+    apply_history_limit();
     bool recorded =
         m_history->Commit(m_matter, m_action_name != nullptr ? m_action_name : "Change");
     std::free(m_action_name);
@@ -354,6 +348,23 @@ char* TovoDocument::LastRedoOperation()
     return m_history->CanRedo() ? operation_label("Redo", m_history->RedoName()) : nullptr;
 }
 
+// The bound of the undo history is a setting of the handler, which its
+// preferences page may change at any time.
+void TovoDocument::apply_history_limit()
+{
+    QxDocumentHandler* handler = DocumentHandler();
+    if (handler == nullptr)
+        return;
+    handler->LockPreferences();
+    int32 megabytes = handler->PreferencesToUse()->GetInt32(
+        TOVO_HISTORY_MEMORY_KEY, int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
+    handler->UnlockPreferences();
+    if (megabytes == m_limit_setting)
+        return;
+    m_limit_setting = megabytes;
+    m_history->SetLimit(size_t(std::max(megabytes, int32(0))) << 20);
+}
+
 void TovoDocument::forget_saved_when_dirty()
 {
     if (IsDirty() && m_history->AtSaved())
@@ -368,14 +379,28 @@ void TovoDocument::update_dirty()
         m_recovery->Wake();
 }
 
-// The output from the layers in use, as a re-render after an image change
-// does; a step may have changed the rubber, the clay and the light, so
-// every stage runs again.
+// The output from the layers in use after a step was taken back or brought
+// back: everything after a light or picture step, else what it changed.
 void TovoDocument::render_after_history()
 {
     if (m_matter == nullptr || m_matter->InitStatus() != 0)
         return;
-    m_matter->RenderAll();
+    BRect rubber, clay;
+    if (!m_history->LastChange(&rubber, &clay)) {
+        m_matter->RenderAll();
+        return;
+    }
+    // Only the rubber cells and the clay points the step put back changed:
+    // their pixels (and, for the rubber, the neighbours the full-quality
+    // renderer reads them for; for the clay, the band its shadow reaches)
+    // are rendered again, in full quality.
+    const bool fast = m_matter->SpeedFlag();
+    m_matter->SetSpeedFlag(false);
+    if (rubber.IsValid())
+        m_matter->RenderRubber(rubber.InsetByCopy(-1, -1));
+    if (clay.IsValid())
+        m_matter->RenderClay(clay);
+    m_matter->SetSpeedFlag(fast);
 }
 
 status_t TovoDocument::Archive(BMessage* archive, bool deep) const

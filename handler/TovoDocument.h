@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,10 @@ public:
     int32 StoredRubberHeight() const { return m_stored_rubber_height; }
     int32 StoredImageWidth() const { return m_stored_image_width; }
     int32 StoredImageHeight() const { return m_stored_image_height; }
+    // The size of the picture the stored clay was made for; 0 x 0 when no
+    // clay is stored.
+    int32 StoredClayImageWidth() const { return std::max(0, m_stored_clay_width - 1); }
+    int32 StoredClayImageHeight() const { return std::max(0, m_stored_clay_height - 1); }
     // Forgets the stored rubber (a document given a new image starts from
     // the identity).
     void DropStoredRubber();
@@ -194,6 +199,7 @@ private:
     // The document is dirty exactly when the history is not at the saved
     // state; a change made dirty by other means is never taken for saved.
     void forget_saved_when_dirty();
+    void apply_history_limit();
     void update_dirty();
 
     Matter* m_matter = nullptr;
@@ -240,6 +246,8 @@ private:
     std::vector<std::string> m_load_problems;
     DocumentHistory* m_history;
     RecoveryWriter* m_recovery = nullptr;
+    // The handler's bound setting last given to the history, in megabytes.
+    int32 m_limit_setting = -1;
     // The name of the action under way (UndoAction).
     char* m_action_name = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "DocumentHistory.h"
 #include "HandlerAlerts.h"
 #include "HandlerResources.h"
+#include "HistoryPreferenceView.h"
 #include "ImageConversion.h"
 #include "TovoDocument.h"
 #include "TovoEditorWindow.h"
@@ -194,8 +195,11 @@ void TovoDocumentHandler::add_preset_brushes()
         {
             const char* name;
             float bottom;
-        } presets[] = {{"Small Brush", 10.0f},  {"Middle Brush", 24.0f}, {"Large Brush", 40.0f},
-                       {"Huge Brush", 100.0f}, {"Largest Brush", kLargestBrushRadius}};
+        } presets[] = {{"Small Brush", 10.0f},
+                       {"Middle Brush", 24.0f},
+                       {"Large Brush", 40.0f},
+                       {"Huge Brush", 100.0f},
+                       {"Largest Brush", kLargestBrushRadius}};
         BMessage brushes;
         for (const auto& preset : presets) {
             BMessage brush = preset_brush(preset.name, preset.bottom);
@@ -210,6 +214,11 @@ void TovoDocumentHandler::add_preset_brushes()
         PreferencesToSave()->AddInt32(TOVO_HISTORY_MEMORY_KEY,
                                       int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
     UnlockPreferences();
+}
+
+QxPreferenceView* TovoDocumentHandler::GetPreferenceEditor(int32 index)
+{
+    return index == 0 ? new HistoryPreferenceView(this) : nullptr;
 }
 
 void TovoDocumentHandler::MessageReceived(BMessage* message)

@@ -54,6 +54,8 @@ public:
     ~TovoDocumentHandler() override;
 
     void MessageReceived(BMessage* message) override;
+    // Page 0: "Undo", the memory bound of the documents' undo histories.
+    QxPreferenceView* GetPreferenceEditor(int32 index) override;
     // An untitled document; its window loads the default image.
     int32 New() override;
     // A document read from the saved file. A file that is not a deformation
@@ -77,19 +79,20 @@ public:
 
     // For each recovery file that no running process keeps (a run that was
     // killed or crashed with unsaved changes), asks "Recover" or "Discard":
-    // a recovered document opens in a window, unsaved and with no file of
-    // its own (named "<name> (recovered)"), and keeps the recovery file
-    // until it is saved or closed; a discarded one's file is removed. On the
-    // handler's thread; posted to it after the first window of a run.
+    // a recovered document opens in a window, unsaved, named "<name>
+    // (recovered)", saving to the file it came from when that still exists,
+    // and keeps the recovery file until it is saved or closed; a discarded
+    // one's file is removed. On the handler's thread; posted to it after the
+    // first window of a run.
     void OfferRecovery();
     // The document of a recovery file's message (RecoveryFile::Read), as
     // OfferRecovery makes it for its window: named after the name it had,
-    // dirty, without a file. The caller owns it.
+    // dirty, its file the one it came from when that exists. The caller owns
+    // it.
     TovoDocument* RecoveredDocument(BMessage* archive);
 
 private:
-    int32 make_document_window(entry_ref* ref, BBitmap* bitmap,
-                               const entry_ref* picture = nullptr);
+    int32 make_document_window(entry_ref* ref, BBitmap* bitmap, const entry_ref* picture = nullptr);
     // The editor window of document (which it takes), keeping its recovery
     // file in recovery (a new one when null).
     void show_document_window(TovoDocument* document, BBitmap* bitmap,

@@ -18,11 +18,14 @@
 #include <Illumination.h>
 #include <Matter.h>
 #include <Message.h>
+#include <QxPreferenceView.h>
+#include <TextControl.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
 #include "DocumentHistory.h"
 #include "DocumentTestSupport.h"
+#include "HistoryPreferenceView.h"
 #include "TovoDocument.h"
 
 namespace fs = std::filesystem;
@@ -217,6 +220,39 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
         ASSERT_TRUE(same_fields(fields_of(matter), states[i + 1])) << "after redoing step " << i;
     }
     EXPECT_FALSE(document->RedoStep());
+}
+
+// Undo and redo render again only what the step put back (the rubber's
+// pixels with their neighbours, the clay's with its shadow band), and the
+// picture is what a render of everything gives.
+TEST_F(DocumentHistoryTest, UndoneStepsShowWhatAWholeRenderShows)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    Matter* matter = document->GetMatter();
+    ASSERT_EQ(matter->InitStatus(), 0);
+    const size_t pixels = (size_t)300 * 200;
+    auto expect_whole_render = [&](const char* when) {
+        const uint32* output = matter->GetOutputImage();
+        std::vector<uint32> shown(output, output + pixels);
+        matter->RenderAll();
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), output)) << when;
+    };
+    Act(document.get(), "Twirl", twirl);
+    Act(document.get(), "Stamp", stamp);
+    Act(document.get(), "Twirl", [](TovoDocument* d) {
+        rubber_stroke(d->GetMatter(), RubberStroke::twirl, 130, 50, 200, 80, 0.5f);
+        tool_named(d, "Ellipsoid")->Operation(60, 150, nullptr);
+    });
+    // A real stroke ends in full quality; these test strokes do not.
+    matter->RenderAll();
+    for (const char* when : {"undo 3", "undo 2", "undo 1"}) {
+        ASSERT_TRUE(document->UndoStep());
+        expect_whole_render(when);
+    }
+    for (const char* when : {"redo 1", "redo 2", "redo 3"}) {
+        ASSERT_TRUE(document->RedoStep());
+        expect_whole_render(when);
+    }
 }
 
 // The document is dirty exactly when it differs from its saved state, in
@@ -486,5 +522,36 @@ TEST_F(DocumentHistoryTest, BoundIsTheHandlersSetting)
     BMessage setting;
     setting.AddInt32(TOVO_HISTORY_MEMORY_KEY, 64);
     m_handler->SetPreference(&setting, false);
-    EXPECT_EQ(Document(40, 30)->History()->Limit(), size_t(64) << 20);
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    EXPECT_EQ(document->History()->Limit(), size_t(64) << 20);
+    // A change of the setting reaches open documents with their next step.
+    setting.ReplaceInt32(TOVO_HISTORY_MEMORY_KEY, 32);
+    m_handler->SetPreference(&setting, false);
+    Act(document.get(), "Twirl", twirl);
+    EXPECT_EQ(document->History()->Limit(), size_t(32) << 20);
+}
+
+// The handler's preferences page edits the setting: numbers are brought
+// within 1..65536, text that is no number keeps what was there.
+TEST_F(DocumentHistoryTest, PreferencesPageEditsTheBound)
+{
+    QxPreferenceView* page = new HistoryPreferenceView(m_handler);
+    EXPECT_STREQ(page->Name(), "Undo");
+    auto* field = dynamic_cast<BTextControl*>(page->FindView("undomemory"));
+    ASSERT_NE(field, nullptr);
+    m_handler->StartEditing();
+    page->RefreshFromPreferences();
+    EXPECT_STREQ(field->Text(), "256");
+    struct Case
+    {
+        const char* typed;
+        int32 stored;
+    } cases[] = {{"64", 64}, {"abc", 64}, {"12x", 64}, {"0", 1}, {"999999", 65536}, {"512", 512}};
+    for (const Case& c : cases) {
+        field->SetText(c.typed);
+        page->StoreToPreferences();
+        EXPECT_EQ(m_handler->PreferencesToEdit()->GetInt32(TOVO_HISTORY_MEMORY_KEY, -1), c.stored)
+            << c.typed;
+    }
+    delete page;
 }

@@ -12,6 +12,7 @@
 #include <Message.h>
 #include <Path.h>
 #include <QxApplication.h>
+#include <QxPreferenceView.h>
 #include <TestInput.h>
 #include <Transformer.h>
 
@@ -26,18 +27,9 @@ namespace {
 
 using EditorHistoryTest = EditorApplicationTest;
 
-// A stamp of the document's Ellipsoid tool at (x, y), as one step.
 void stamp(TovoDocument* document, float x, float y)
 {
-    BAutolock lock(document->DocumentLock());
-    for (int32 i = 0; i < document->CountTransformers(); i++) {
-        Transformer* tool = document->TransformerAt(i);
-        if (std::strcmp(tool->GetInfo()->GetString("Name", ""), "Ellipsoid") != 0)
-            continue;
-        document->UndoAction("Ellipsoid Stamp");
-        tool->Operation(x, y, nullptr);
-        document->EndUndoAction();
-    }
+    EditorApplicationTest::Stamp(document, x, y);
 }
 
 float clay_at(TovoDocument* document, int32 x, int32 y)
@@ -72,8 +64,7 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
                 return false;
             return WaitUntil([&] {
                 SyncProcessing(window);
-                return Menus().size() > menusBefore &&
-                       (clay_at(document, 60, 50) > 0) == stamped;
+                return Menus().size() > menusBefore && (clay_at(document, 60, 50) > 0) == stamped;
             });
         };
 
@@ -127,6 +118,10 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
     const std::string folder = At("state/tovo");
     std::filesystem::create_directories(folder);
     const std::string picture = std::string(TEST_IMAGES) + "/picture.png";
+    // The first came from a file that is still there, the second from one
+    // that is gone.
+    const std::string original = At("photo.tovo");
+    WriteBytes(original, "older work");
     std::vector<std::string> paths;
     for (const char* name : {"photo.tovo", "sketch.tovo"}) {
         std::unique_ptr<RecoveryFile> file = RecoveryFile::Create(folder);
@@ -134,6 +129,7 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         BMessage document('Doc!');
         document.AddString("imagefile", picture.c_str());
         document.AddString(TOVO_RECOVERY_NAME, name);
+        document.AddString(TOVO_RECOVERY_FILE, At(name).c_str());
         std::string bytes(size_t(document.FlattenedSize()), '\0');
         ASSERT_EQ(document.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
         WriteBytes(file->Path(), bytes);
@@ -150,11 +146,19 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         Sync(BMessenger(Handler(application)));
         TovoDocument* document = window->GetTovoDocument();
         EXPECT_TRUE(document->IsDirty());
-        EXPECT_FALSE(document->IsRefValid());
+        // It saves to the file it came from.
+        ASSERT_TRUE(document->IsRefValid());
+        EXPECT_EQ(BPath(document->Ref()).Path(), original);
         EXPECT_STREQ(document->ImagePath().Path(), picture.c_str());
         EXPECT_TRUE(std::filesystem::exists(paths[0]));
         EXPECT_FALSE(std::filesystem::exists(paths[1]));
         EXPECT_EQ(CountWindows("sketch.tovo (recovered)"), 0);
+        // The bound of the undo history is the handler's preferences page.
+        QxPreferenceView* page = Handler(application)->GetPreferenceEditor(0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_STREQ(page->Name(), "Undo");
+        delete page;
+        EXPECT_EQ(Handler(application)->GetPreferenceEditor(1), nullptr);
     });
     std::vector<AlertSeen> alerts = Alerts();
     ASSERT_GE(alerts.size(), 2u);

@@ -13,8 +13,10 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Entry.h>
+#include <Locker.h>
 #include <OS.h>
 #include <TestInput.h>
+#include <Transformer.h>
 #include <TranslatorFormats.h>
 #include <Window.h>
 
@@ -213,6 +215,19 @@ void EditorApplicationTest::Sync(const BMessenger& looper)
 {
     BMessage reply;
     looper.SendMessage('sync', &reply);
+}
+
+void EditorApplicationTest::Stamp(TovoDocument* document, float x, float y)
+{
+    BAutolock lock(document->DocumentLock());
+    for (int32 i = 0; i < document->CountTransformers(); i++) {
+        Transformer* tool = document->TransformerAt(i);
+        if (std::strcmp(tool->GetInfo()->GetString("Name", ""), "Ellipsoid") != 0)
+            continue;
+        document->UndoAction("Ellipsoid Stamp");
+        tool->Operation(x, y, nullptr);
+        document->EndUndoAction();
+    }
 }
 
 BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)

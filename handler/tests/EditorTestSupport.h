@@ -14,6 +14,7 @@
 class BBitmap;
 class BWindow;
 class QxApplication;
+class TovoDocument;
 class TovoDocumentHandler;
 class TovoEditorWindow;
 
@@ -48,6 +49,8 @@ public:
     // A data symbol of the loaded add-on (its globals), or null.
     static void* AddOnSymbol(const char* name);
     static BWindow* FindWindow(const char* title);
+    // A stamp of the document's Ellipsoid tool at (x, y), as one step.
+    static void Stamp(TovoDocument* document, float x, float y);
 
 protected:
     void SetUp() override;
