@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <Application.h>
 #include <Qxmain.h>
 #include <image.h>
 
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     case TovoCommandLine::OPEN:
         break;
     }
-    // The application reads the files to open from the process's arguments.
+    // The application reads the files to open from the process's arguments;
+    // while it runs, a later launch opens its files in it.
+    set_application_launch_flags(B_SINGLE_LAUNCH);
     return Qxmain(kSignature);
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include <Locker.h>
 #include <Bitmap.h>
+#include <Locker.h>
 
 #include "Matter.h"
 
@@ -38,8 +38,8 @@ std::unique_ptr<BBitmap> packed_copy(const BBitmap* source)
     const uint8* from = (const uint8*)source->Bits();
     uint8* to = (uint8*)copy->Bits();
     for (int32 y = 0; y < rows; y++)
-        std::memcpy(to + (size_t)y * copy->BytesPerRow(),
-                    from + (size_t)y * source->BytesPerRow(), rowBytes);
+        std::memcpy(to + (size_t)y * copy->BytesPerRow(), from + (size_t)y * source->BytesPerRow(),
+                    rowBytes);
     return copy;
 }
 
@@ -71,10 +71,11 @@ BBitmap* RenderFullSize(Matter* matter, const BBitmap* source, BLocker* lock,
         return nullptr;
     report(progress, data, kResampledShare);
 
-    // Whatever the tool in use shows, the picture gets all of the work.
-    full->SetLayerState(MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+    // What the window shows: the rubber with the clay layers the light
+    // editor has on (copied with the matter).
+    full->EnableLayer(MATTER_LAYER_RUBBER);
     full->SetSpeedFlag(false);
-    full->RenderClay(full->ImageBounds());
+    full->RenderAll();
     // The matter borrows the images: it goes before they do.
     full.reset();
     report(progress, data, 1);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include <Rect.h>
 #include <SupportDefs.h>
@@ -243,6 +244,9 @@ private:
     BRect render_rubber_rect(BRect r);
     BRect render_rubber_stage(BRect r);
     BRect compute_shadow();
+    void compute_shadow_rows(int32 first, int32 end);
+    BRect update_shadow_band(BRect changed);
+    bool clay_is_flat();
     BRect compute_surface(BRect snapped);
     BRect compute_coefficients(BRect snapped);
     BRect render_clay_stage(BRect r);
@@ -324,6 +328,11 @@ private:
     bool m_coefficients_current;
     // Every clay height was 0 when the coefficients were last computed.
     bool m_clay_flat;
+    // A clay point found not 0 at the last look (its index): while it stays
+    // so the clay is not flat, without a look at the rest.
+    size_t m_clay_witness = 0;
+    // The map rows a banded shadow update tracks again, as they were before.
+    std::vector<uint8> m_shadow_band;
     bool m_flat_clay_shaded;
     RenderLooper* m_render_looper;
     MatterDrawer* m_output_drawer;

@@ -82,22 +82,6 @@ void run_shading_piece(int32 index, void* data)
     job->routine(job->inputs, job->outputs, job->parameters, piece_of(job->rect, index));
 }
 
-struct ShadowJob
-{
-    void** inputs;
-    void** outputs;
-    const SPhRP_Parameters* parameters;
-    int32 rows;
-    int32 pieces;
-};
-
-void run_shadow_piece(int32 index, void* data)
-{
-    ShadowJob* job = (ShadowJob*)data;
-    int32 first = (int32)((int64)job->rows * index / job->pieces);
-    int32 end = (int32)((int64)job->rows * (index + 1) / job->pieces);
-    SPhRP_compute_shadow_rows(job->inputs, job->outputs, job->parameters, first, end);
-}
 
 // Runs a row-band shading routine on r, shared out when r is large. The
 // result is the routine's on the whole of r: r snapped and clipped to the
@@ -187,15 +171,11 @@ BRect Matter::render_rubber_stage(BRect r)
     return copy_rect(m_input, m_intermediate, r);
 }
 
-// The shadow map, always of the whole clay; returns the clay bounds.
+// The shadow map of the whole clay; returns the clay bounds.
 BRect Matter::compute_shadow()
 {
     int32 rows = SPhRP_prepare_shadow_frame(m_shadow_coefficients_inputs, m_shading_parameters);
-    ShadowJob job = {m_shadow_coefficients_inputs, m_shadow_coefficients_outputs,
-                     m_shading_parameters, rows, 1};
-    if (pixel_count(ClayBounds()) >= kParallelPixels)
-        job.pieces = std::max<int32>(1, std::min<int32>(rows, 4 * RenderWorkers::ThreadCount()));
-    RenderWorkers::Run(job.pieces, run_shadow_piece, &job);
+    compute_shadow_rows(0, rows);
     return ClayBounds();
 }
 
@@ -212,19 +192,28 @@ BRect Matter::compute_surface(BRect snapped)
 // The clay's coefficients for the layers that are on: the surface ones
 // inside snapped, the shadow map always for the whole clay. Returns the
 // rectangle of the output they affect.
+//
+// With the coefficients current, the clay changed only inside snapped: the
+// shadow map is then tracked again only along the rows that can see the
+// change, and the rectangle is that of the pixels whose shadow changed (a
+// clay that turns flat or stops being flat changes every pixel).
 BRect Matter::compute_coefficients(BRect snapped)
 {
-    const float* clay = m_clay;
-    m_clay_flat = std::all_of(clay, clay + (size_t)m_clay_width * m_clay_height,
-                              [](float height) { return height == 0.0f; });
+    bool wasFlat = m_clay_flat;
+    m_clay_flat = clay_is_flat();
     bool shadow = (m_layer_state & MATTER_LAYER_SHADOW) != 0;
     bool surface = (m_layer_state & MATTER_LAYER_SURFACE) != 0;
     BRect affected;
-    if (shadow)
+    if (shadow && m_coefficients_current) {
+        affected = update_shadow_band(snapped);
+        if (wasFlat != m_clay_flat)
+            affected = ImageBounds();
+    } else if (shadow) {
         affected = compute_shadow();
+    }
     if (surface) {
         BRect coefficients = compute_surface(snapped);
-        affected = shadow ? (affected | coefficients) : coefficients;
+        affected = affected.IsValid() ? (affected | coefficients) : coefficients;
     }
     return affected;
 }

@@ -236,6 +236,8 @@ void QxApplication::open_documents(BMessage* message)
 void QxApplication::MessageReceived(BMessage* message)
 {
     switch (message->what) {
+    // Launched again without files: the user wants a window.
+    case B_SILENT_RELAUNCH:
     case QX_NEW_DOCUMENT:
         if (message->GetBool(kUnlessOpenedKey, false) && m_document_made)
             break;

@@ -1,7 +1,11 @@
 #include "QxDocumentWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <Application.h>
 #include <Directory.h>
@@ -13,6 +17,7 @@
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <Path.h>
+#include <Screen.h>
 
 #include "QxAlert.h"
 #include "QxApplication.h"
@@ -40,14 +45,76 @@ QxDocumentWindow::QxDocumentWindow(BRect frame, window_type type, uint32 flags,
     init_document_window();
 }
 
+namespace {
+
+// The document windows alive, for the placing of new ones. A window is in
+// the list from the end of its base construction to the start of its
+// framework destructor, while its frame can be read from any thread.
+std::mutex s_document_windows_lock;
+std::vector<QxDocumentWindow*> s_document_windows;
+
+// How far each new window steps from one already in its place, and how near
+// counts as in its place.
+const float kCascadeStep = 24;
+const float kSamePlace = 8;
+
+} // namespace
+
 void QxDocumentWindow::init_document_window()
 {
     if (m_document)
         m_document->SetDocumentWindow(this);
+    std::lock_guard<std::mutex> lock(s_document_windows_lock);
+    place_on_screen();
+    s_document_windows.push_back(this);
+}
+
+// Windows all open where the settings say; a new one steps down and right
+// from every document window already there, and each stays on the screen
+// (back to the screen's left-top corner, stepped, when it would leave it).
+void QxDocumentWindow::place_on_screen()
+{
+    BRect frame = Frame();
+    const BRect screen = BScreen(this).Frame();
+    if (!screen.IsValid())
+        return;
+    const float width = std::min(frame.Width(), screen.Width());
+    const float height = std::min(frame.Height(), screen.Height());
+    frame.right = frame.left + width;
+    frame.bottom = frame.top + height;
+    auto in_place = [&](BPoint leftTop) {
+        for (QxDocumentWindow* other : s_document_windows) {
+            BPoint there = other->Frame().LeftTop();
+            if (std::fabs(there.x - leftTop.x) < kSamePlace &&
+                std::fabs(there.y - leftTop.y) < kSamePlace)
+                return true;
+        }
+        return false;
+    };
+    BPoint leftTop = frame.LeftTop();
+    for (size_t tries = 0; tries <= s_document_windows.size(); tries++) {
+        if (leftTop.x + width > screen.right || leftTop.x < screen.left)
+            leftTop.x = screen.left + kCascadeStep * (float)(tries % 8);
+        if (leftTop.y + height > screen.bottom || leftTop.y < screen.top)
+            leftTop.y = screen.top + kCascadeStep * (float)(tries % 8);
+        if (!in_place(leftTop))
+            break;
+        leftTop += BPoint(kCascadeStep, kCascadeStep);
+    }
+    if (leftTop != Frame().LeftTop())
+        MoveTo(leftTop);
+    if (width != Frame().Width() || height != Frame().Height())
+        ResizeTo(width, height);
 }
 
 QxDocumentWindow::~QxDocumentWindow()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_document_windows_lock);
+        s_document_windows.erase(
+            std::remove(s_document_windows.begin(), s_document_windows.end(), this),
+            s_document_windows.end());
+    }
     if (QxApplication* application = dynamic_cast<QxApplication*>(be_app))
         application->ForgetWindow(this);
     delete m_open_panel;

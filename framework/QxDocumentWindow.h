@@ -74,6 +74,7 @@ protected:
 
 private:
     void init_document_window();
+    void place_on_screen();
     void show_open_panel();
     void show_save_panel();
     void save_to_place(BMessage* message);

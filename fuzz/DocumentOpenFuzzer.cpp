@@ -1,14 +1,17 @@
 // Opens arbitrary bytes as a deformation document file: the framework reads
 // the flattened message, the document takes its image path and decodes its
-// rubber. The document is then given a small picture (which applies a stored
-// rubber, re-sampled when its size differs), saved and opened again: the
-// saved file must open, with the rubber it was saved with.
+// rubber, clay, lighting, tool, brush and carried picture. The document is
+// then given a small picture (the one it carries when it carries one; a
+// stored rubber is re-sampled when its size differs), saved and opened
+// again: the saved file must open with nothing left out, with the rubber it
+// was saved with and exactly its clay.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -94,6 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         height = document.StoredImageHeight();
     }
     BBitmap* source = picture(width, height);
+    BBitmap* carried = document.TakeStoredPicture();
+    if (carried != nullptr) {
+        // Only a picture of the stored rubber's size is worked on as it is.
+        if (carried->Bounds() == source->Bounds()) {
+            delete source;
+            source = carried;
+        } else {
+            delete carried;
+        }
+    }
     document.SetBitmap(source, new BBitmap(source));
     Matter* matter = document.GetMatter();
     if (matter == nullptr || matter->InitStatus() != 0 || document.HasStoredRubber())
@@ -104,7 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TovoDocument again(s_handler, &s_ref);
     if (!again.IsRefValid() || !again.HasStoredRubber() || again.StoredImageWidth() != width ||
         again.StoredImageHeight() != height ||
-        again.StoredRubberWidth() != matter->RubberIntegerWidth())
+        again.StoredRubberWidth() != matter->RubberIntegerWidth() ||
+        !again.TakeLoadProblems().empty())
+        abort();
+    // What the document saved of its own it reads back whole.
+    BBitmap* reread = picture(width, height);
+    again.SetBitmap(reread, new BBitmap(reread));
+    Matter* matterAgain = again.GetMatter();
+    size_t points = (size_t)matter->ClayIntegerWidth() * matter->ClayIntegerHeight();
+    if (matterAgain == nullptr || matterAgain->InitStatus() != 0 ||
+        std::memcmp(matterAgain->GetClay(), matter->GetClay(), points * sizeof(float)) != 0 ||
+        matterAgain->LayerState() != matter->LayerState() || !again.TakeLoadProblems().empty())
         abort();
     const char* path = document.ImagePath().Path();
     const char* reopened = again.ImagePath().Path();

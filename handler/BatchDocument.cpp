@@ -41,16 +41,6 @@ namespace {
 // Documents are small; anything larger is not one.
 const std::streamoff kMaxDocumentBytes = std::streamoff(1) << 31;
 
-int32 width_of(const BBitmap* bitmap)
-{
-    return bitmap->Bounds().IntegerWidth() + 1;
-}
-
-int32 height_of(const BBitmap* bitmap)
-{
-    return bitmap->Bounds().IntegerHeight() + 1;
-}
-
 } // namespace
 
 BatchDocument::BatchDocument(const char* applicationFolder)
@@ -94,48 +84,73 @@ int32 BatchDocument::Open(const char* path, std::string* error)
     }
     m_document = new TovoDocument(m_handler, nullptr);
     m_document->UnArchive(&message);
-    // The window would open such a document without its deformation; a batch
-    // run must not pass that off as the document's result.
-    if (message.HasData("matter", B_RAW_TYPE) && !m_document->HasStoredRubber()) {
-        *error = "its deformation is damaged";
-        return -1;
-    }
-    return 0;
+    return check_fields(error);
+}
+
+// The window opens a document with a part it cannot read without that part,
+// after an alert; a batch run must not pass such a picture off as the
+// document's result.
+int32 BatchDocument::check_fields(std::string* error)
+{
+    std::string problems = m_document->TakeLoadProblems();
+    if (problems.empty())
+        return 0;
+    *error = "damaged: " + problems + " cannot be read";
+    return -1;
 }
 
 int32 BatchDocument::PrepareWithOwnPicture(std::string* error)
 {
-    const BPath& imagePath = m_document->ImagePath();
-    if (imagePath.InitCheck() != B_OK || imagePath.Path()[0] == '\0') {
-        *error = "it names no picture";
-        return -1;
-    }
-    BBitmap* source = nullptr;
-    std::string reason;
-    if (read_image_file(imagePath.Path(), &source, &reason) != 0) {
-        *error = std::string("its picture ") + imagePath.Path() + ": " + reason;
-        return -1;
+    // The picture carried inside the document is the one it was worked on,
+    // as in the window; else its picture file.
+    BBitmap* source = m_document->TakeStoredPicture();
+    if (source == nullptr) {
+        const BPath& imagePath = m_document->ImagePath();
+        if (imagePath.InitCheck() != B_OK || imagePath.Path()[0] == '\0') {
+            *error = "it names no picture";
+            return -1;
+        }
+        std::string reason;
+        if (read_image_file(imagePath.Path(), &source, &reason) != 0) {
+            *error = std::string("its picture ") + imagePath.Path() + ": " + reason;
+            return -1;
+        }
     }
     source = as_rgb32(source);
-    // The rubber was stored at the size the picture was worked on then.
+    // The rubber was stored at the size the picture was worked on then; the
+    // editor window scales even at the same size, and so does this.
     BBitmap* working = nullptr;
-    if (m_document->HasStoredRubber() && (m_document->StoredImageWidth() != width_of(source) ||
-                                          m_document->StoredImageHeight() != height_of(source)))
+    if (m_document->HasStoredRubber())
         working = as_rgb32(ScaleBitmap(source, float(m_document->StoredImageWidth() - 1),
                                        float(m_document->StoredImageHeight() - 1), 1));
     if (working == nullptr)
         working = new BBitmap(source);
     m_document->SetBitmap(source, working);
-    return 0;
+    return check_fields(error) == 0 ? 0 : -2;
 }
 
-void BatchDocument::PrepareWithoutPicture()
+int32 BatchDocument::PrepareWithoutPicture(std::string* error)
 {
-    int32 width = m_document->HasStoredRubber() ? m_document->StoredImageWidth() : 64;
-    int32 height = m_document->HasStoredRubber() ? m_document->StoredImageHeight() : 64;
+    // The size the deformation was made at: the rubber's, else the clay's.
+    int32 width = 64, height = 64;
+    if (m_document->HasStoredRubber()) {
+        width = m_document->StoredImageWidth();
+        height = m_document->StoredImageHeight();
+    } else if (m_document->StoredClayImageWidth() > 0) {
+        width = m_document->StoredClayImageWidth();
+        height = m_document->StoredClayImageHeight();
+    }
+    delete m_document->TakeStoredPicture();
     BBitmap* plain = new BBitmap(BRect(0, 0, width - 1, height - 1), B_RGB32);
     std::memset(plain->Bits(), 0xFF, (size_t)plain->BitsLength());
     m_document->SetBitmap(new BBitmap(plain), plain);
+    return check_fields(error);
+}
+
+std::string BatchDocument::PicturePath() const
+{
+    const BPath& path = m_document->ImagePath();
+    return path.InitCheck() == B_OK && path.Path() != nullptr ? path.Path() : std::string();
 }
 
 BBitmap* BatchDocument::SourcePicture() const

@@ -29,14 +29,19 @@ public:
     int32 Open(const char* path, std::string* error);
 
     // Gives the document its own picture, as the editor window does when it
-    // reopens it. 0, or -1 with *error naming the picture and why.
+    // reopens it. 0; -1 with *error naming the picture and why it cannot be
+    // read; -2 with *error when a part of the document does not fit it.
     int32 PrepareWithOwnPicture(std::string* error);
     // Gives the document a plain picture of the size it was deformed at,
-    // for applying its deformation to other pictures.
-    void PrepareWithoutPicture();
+    // for applying its deformation to other pictures. 0, or -1 with *error
+    // when a part of the document does not fit.
+    int32 PrepareWithoutPicture(std::string* error);
 
     // The document's picture at its full size (after PrepareWithOwnPicture).
     BBitmap* SourcePicture() const;
+    // The file the document's picture is read from; empty when it names
+    // none.
+    std::string PicturePath() const;
     // picture (any 32-bit bitmap) deformed by the document's rubber and
     // clay, re-sampled to its size and rendered in full quality: a new
     // B_RGB32 bitmap of picture's size, or null when memory ran out.
@@ -44,6 +49,7 @@ public:
 
 private:
     BatchDocument(const BatchDocument&) = delete;
+    int32 check_fields(std::string* error);
     BatchDocument& operator=(const BatchDocument&) = delete;
 
     BatchHandler* m_handler;

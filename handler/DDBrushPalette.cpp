@@ -13,6 +13,8 @@
 #include <QxBitmapView.h>
 #include <QxValueEditorWindow.h>
 
+#include "BrushResize.h"
+
 namespace {
 
 // Drawer flags 104: will draw, backing bitmap, mouse down.
@@ -149,6 +151,18 @@ bool DDBrushPalette::IsChanged()
 {
     BAutolock lock(m_lock);
     return m_changed;
+}
+
+bool DDBrushPalette::ResizeBrush(float factor)
+{
+    bool changed;
+    {
+        EditLock lock(this);
+        changed = resize_brush(m_function, factor);
+    }
+    if (changed)
+        mark_changed();
+    return changed;
 }
 
 void DDBrushPalette::mark_changed()

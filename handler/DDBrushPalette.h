@@ -77,6 +77,11 @@ public:
     void MouseMoved(BPoint where, uint32 transit, const BMessage* message) override;
     const char* RegionHelp(BPoint where);
 
+    // Shrinks or grows the brush's reach by factor (resize_brush) under the
+    // function lock and shows it; whether it changed. Not with the window's
+    // lock held (the function lock comes first).
+    bool ResizeBrush(float factor);
+
     Regions GetRegions();
     // Whether the picture waits to be repainted.
     bool IsChanged();
@@ -130,6 +135,7 @@ private:
     void paint_picture();
     void paint_preview(const BRect& graph, const float* samples, int32 count);
     void paint_curve(const BRect& graph, const float* samples, int32 count);
+    void paint_radius(const BRect& graph);
     void paint_icons(const Regions& regions);
 
     void handle_press(BPoint where, uint32 buttons);

@@ -21,6 +21,9 @@ const QxColor kBlack = {0, 0, 0, 255};
 const QxColor kDarkEdge = {160, 160, 160, 255};
 const QxColor kLightEdge = {230, 230, 230, 255};
 const QxColor kNameBar = {120, 120, 120, 255};
+// The radius over the graph: dark enough on the lightest and the darkest
+// preview grey.
+const QxColor kRadiusText = {40, 40, 90, 255};
 const QxColor kHandle = {250, 0, 0, 255};
 
 uint32 pack(QxColor color)
@@ -139,7 +142,24 @@ void DDBrushPalette::paint_picture()
     int32 count = m_function->Length();
     paint_preview(m_local.graph, samples, count);
     paint_curve(m_local.graph, samples, count);
+    paint_radius(m_local.graph);
     paint_icons(m_local);
+}
+
+// The brush's radius in pixels, in the graph's top-right corner: the graph
+// shows only the profile's first samples, a large brush reaches far beyond.
+void DDBrushPalette::paint_radius(const BRect& graph)
+{
+    BFont font;
+    font.SetSize(9);
+    font_height metrics;
+    font.GetHeight(&metrics);
+    std::string text = std::to_string(m_function->EffectiveLength()) + " px";
+    float width = font.StringWidth(text.c_str());
+    // RenderString's margin of 2 pixels is left of and above the text.
+    BPoint position(graph.right - width - 3, graph.top - 1);
+    QxBitmapView::RenderString(m_picture, graph, position, text.c_str(), nullptr, &font,
+                               kRadiusText);
 }
 
 // Every pixel of the graph (and the row below it) greyed by the profile at

@@ -12,9 +12,9 @@
 
 namespace {
 
-// Drawer flags: draws, takes presses, and bit 0, which the host leaves to
-// the drawer.
-const int32 kCanvasFlags = 0x49;
+// Drawer flags: draws, takes presses and pointer moves (for the brush
+// outline), and bit 0, which the host leaves to the drawer.
+const int32 kCanvasFlags = 0x4B;
 // The largest image the scale gesture makes, in pixels.
 const double kMostScaledPixels = 640000;
 
@@ -68,13 +68,14 @@ void DDTovoBitmapView::DirectDraw(BRect update, BBitmap* target)
 {
     if (m_bitmap == nullptr)
         return;
-    if (m_view_scale != 1) {
-        draw_scaled(update, target);
-        return;
-    }
     BRect frame = Frame();
-    QxBitmapView::OverlayBitmap(target, update & frame, m_bitmap, frame.LeftTop(),
-                                m_visible.LeftTop(), B_OP_COPY);
+    if (m_view_scale != 1)
+        draw_scaled(update, target);
+    else
+        QxBitmapView::OverlayBitmap(target, update & frame, m_bitmap, frame.LeftTop(),
+                                    m_visible.LeftTop(), B_OP_COPY);
+    if (m_outline.IsShown() && rubber_tool_active())
+        m_outline.Draw(target, update & frame, image_scale(), image_offset());
 }
 
 void DDTovoBitmapView::SetBitmap(BBitmap* bitmap)

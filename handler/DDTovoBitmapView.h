@@ -6,6 +6,8 @@
 #include <QxDirectDrawer.h>
 #include <TransformerCanvas.h>
 
+#include "BrushOutline.h"
+
 class BBitmap;
 class DDThinSlider;
 class TovoDocument;
@@ -61,6 +63,14 @@ public:
 
     void DirectDraw(BRect update, BBitmap* target) override;
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
+    // While a rubber tool is active, the brush's outline follows the pointer
+    // over the canvas (also during a stroke); it goes when the pointer
+    // leaves. From the host's mouser thread, window locked.
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* message) override;
+    // Shows the outline again at its place with the brush's radius as it is
+    // now (after the brush was resized, or the tool changed). Window locked.
+    void RefreshBrushOutline();
+    const BrushOutline& Outline() const { return m_outline; }
     // Fits the canvas to the host (182 pixels kept free at the right, 9 at
     // the bottom, never larger than the bitmap) and its sliders 4 pixels
     // outside its right and bottom edges; only with adjust bars on.
@@ -145,6 +155,19 @@ private:
     void light_gesture(BPoint where);
     void tool_press(BPoint where);
     bool rubber_tool_active() const;
+    // The brush radius the outline shows: the profile's reach while a
+    // rubber tool is active on a usable matter, else 0.
+    float outline_radius() const;
+    // Moves the outline to centre (image coordinates) with the radius,
+    // invalidating where it was and where it goes.
+    void move_outline(BPoint centre, float radius);
+    // The view transform as host = image · image_scale() + image_offset().
+    float image_scale() const { return m_view_scale; }
+    BPoint image_offset() const
+    {
+        return Frame().LeftTop() -
+               BPoint(m_visible.left * m_view_scale, m_visible.top * m_view_scale);
+    }
     void wheel_scroll(float dx, float dy, int32 modifiers);
     void wheel_zoom(float dy, BPoint where);
     // The view transform with the window locked by the caller.
@@ -187,4 +210,5 @@ private:
     BBitmap* m_handed_over = nullptr;
     // Made when the canvas was given no bitmap; deleted with the canvas.
     std::unique_ptr<BBitmap> m_placeholder;
+    BrushOutline m_outline;
 };

@@ -18,6 +18,10 @@ enum
     kClayField = 1,
 };
 
+// The clay's layers (shading, shadows) belong to the light: the illumination
+// editor switches them. The rubber layer is the view's.
+const uint32 kClayLayers = MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE;
+
 bool same_light(const illumination_t& a, const illumination_t& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -58,11 +62,18 @@ bool DocumentHistory::matches_baseline(Matter* matter, Field fields[2]) const
 
 void DocumentHistory::Reset(Matter* matter, bool savedHere)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_steps.clear();
-    m_cursor = 0;
-    m_bytes = 0;
-    m_saved = savedHere ? 0 : -1;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_steps.clear();
+        m_cursor = 0;
+        m_bytes = 0;
+        m_saved = savedHere ? 0 : -1;
+    }
+    take_baseline(matter);
+}
+
+void DocumentHistory::take_baseline(Matter* matter)
+{
     Field fields[2];
     m_matter = nullptr;
     for (int32 f = 0; f < 2; f++) {
@@ -79,6 +90,7 @@ void DocumentHistory::Reset(Matter* matter, bool savedHere)
         m_baseline[f].assign(fields[f].data, fields[f].data + size);
     }
     matter->Illumination(&m_illumination, &m_material);
+    m_layers = matter->LayerState() & kClayLayers;
 }
 
 int32 DocumentHistory::tiles_across(const Field& field) const
@@ -158,17 +170,48 @@ bool DocumentHistory::Commit(Matter* matter, const char* name)
     illumination_t illumination;
     material_t material;
     matter->Illumination(&illumination, &material);
-    if (!same_light(illumination, m_illumination) || !same_material(material, m_material)) {
+    const uint32 layers = matter->LayerState() & kClayLayers;
+    if (!same_light(illumination, m_illumination) || !same_material(material, m_material) ||
+        layers != m_layers) {
         step->has_light = true;
         step->illumination = m_illumination;
         step->material = m_material;
+        step->layers = m_layers;
         m_illumination = illumination;
         m_material = material;
+        m_layers = layers;
     }
     if (step->tiles.empty() && !step->has_light)
         return false;
     step->bytes += sizeof(Step) + step->name.size();
 
+    push(std::move(step));
+    return true;
+}
+
+void DocumentHistory::CommitPicture(std::unique_ptr<HistoryPicture> before, Matter* matter,
+                                    const char* name, bool neutral)
+{
+    take_baseline(matter);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Step* last = m_cursor > 0 && m_cursor == m_steps.size() ? m_steps.back().get() : nullptr;
+        if (neutral && last != nullptr && last->neutral && last->picture != nullptr) {
+            // The state between the two is dropped; the step still goes back
+            // to the one before the first.
+            return;
+        }
+    }
+    auto step = std::make_unique<Step>();
+    step->name = name != nullptr ? name : "";
+    step->neutral = neutral;
+    step->bytes = sizeof(Step) + step->name.size() + (before != nullptr ? before->Bytes() : 0);
+    step->picture = std::move(before);
+    push(std::move(step));
+}
+
+void DocumentHistory::push(std::unique_ptr<Step> step)
+{
     std::lock_guard<std::mutex> guard(m_lock);
     // A new step replaces the steps that were undone.
     if (m_saved > int64(m_cursor))
@@ -181,7 +224,6 @@ bool DocumentHistory::Commit(Matter* matter, const char* name)
     m_steps.push_back(std::move(step));
     m_cursor++;
     drop_to_limit();
-    return true;
 }
 
 void DocumentHistory::drop_to_limit()
@@ -196,8 +238,17 @@ void DocumentHistory::drop_to_limit()
     }
 }
 
-void DocumentHistory::swap_in(Matter* matter, Step* step)
+void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSwap& swap)
 {
+    if (step->picture != nullptr) {
+        const size_t before = step->picture->Bytes();
+        take_baseline(swap(step->picture.get()));
+        // The state it holds now may be larger or smaller.
+        const size_t after = step->picture->Bytes();
+        step->bytes = step->bytes - before + after;
+        m_bytes = m_bytes - before + after;
+        return;
+    }
     Field fields[2];
     fields_of(matter, fields);
     std::vector<uint8> shown;
@@ -218,32 +269,33 @@ void DocumentHistory::swap_in(Matter* matter, Step* step)
         matter->Illumination(&m_illumination, &m_material);
         step->illumination = illumination;
         step->material = material;
+        const uint32 layers = matter->LayerState() & kClayLayers;
+        matter->SetLayerState((matter->LayerState() & ~kClayLayers) | step->layers);
+        m_layers = step->layers;
+        step->layers = layers;
     }
 }
 
-bool DocumentHistory::Undo(Matter* matter)
+bool DocumentHistory::Undo(Matter* matter, const HistoryPictureSwap& swap)
 {
-    Field fields[2];
-    if (!matches_baseline(matter, fields))
-        return false;
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_cursor == 0)
-        return false;
-    swap_in(matter, m_steps[m_cursor - 1].get());
-    m_cursor--;
-    return true;
+    return step(matter, false, swap);
 }
 
-bool DocumentHistory::Redo(Matter* matter)
+bool DocumentHistory::Redo(Matter* matter, const HistoryPictureSwap& swap)
+{
+    return step(matter, true, swap);
+}
+
+bool DocumentHistory::step(Matter* matter, bool redo, const HistoryPictureSwap& swap)
 {
     Field fields[2];
     if (!matches_baseline(matter, fields))
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_cursor >= m_steps.size())
+    if (redo ? m_cursor >= m_steps.size() : m_cursor == 0)
         return false;
-    swap_in(matter, m_steps[m_cursor].get());
-    m_cursor++;
+    swap_in(matter, m_steps[redo ? m_cursor : m_cursor - 1].get(), swap);
+    m_cursor = redo ? m_cursor + 1 : m_cursor - 1;
     return true;
 }
 
@@ -316,5 +368,14 @@ void DocumentHistory::ForgetSaved()
 bool DocumentHistory::AtSaved() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_saved == int64(m_cursor);
+    if (m_saved < 0)
+        return false;
+    // Only neutral steps may lie between the two positions.
+    const size_t low = std::min(size_t(m_saved), m_cursor);
+    const size_t high = std::max(size_t(m_saved), m_cursor);
+    for (size_t index = low; index < high; index++) {
+        if (!m_steps[index]->neutral)
+            return false;
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,21 @@
 
 class Matter;
 
+// The whole state a picture step keeps (a new picture, a fill, a new scale
+// replace the images and the matter): made and swapped by the document, only
+// held and counted by the history.
+class HistoryPicture
+{
+public:
+    virtual ~HistoryPicture() = default;
+    // What it holds, for the bound.
+    virtual size_t Bytes() const = 0;
+};
+
+// Swaps the document's state with the picture's (which then holds the state
+// left) and returns the document's matter after the swap.
+using HistoryPictureSwap = std::function<Matter*(HistoryPicture*)>;
+
 // The default bound of a document's history, in bytes.
 #define TOVO_DEFAULT_HISTORY_BYTES (size_t(256) << 20)
 // The setting for the bound: an int32 of megabytes in the document
@@ -19,9 +35,10 @@ class Matter;
 #define TOVO_HISTORY_MEMORY_KEY "UndoMemoryMB"
 
 // The undo history of one document: many levels of steps, each one user
-// action (a stroke from press to release, a stamp, a light change). A step
-// keeps only the tiles of the rubber and the clay that the action changed,
-// and the light and material when they changed, so a history costs what was
+// action (a stroke from press to release, a stamp, a light change, a new
+// picture). A step keeps only the tiles of the rubber and the clay that the
+// action changed, and the light, material and clay layers when they changed
+// (a picture step: the whole picture it replaced), so a history costs what was
 // touched, not whole copies.
 //
 // How a step is found: the history keeps a baseline, a copy of the fields
@@ -60,10 +77,19 @@ public:
     // Records what changed since the last step under name; false (and no
     // step) when nothing did or the matter is not the baseline's.
     bool Commit(Matter* matter, const char* name);
+    // Records a picture step: before is the document's state before the
+    // change, matter the one after it, which becomes the baseline. A
+    // neutral step (a new working scale) changes nothing the user saves:
+    // the states on either side of it count as the same for AtSaved, and a
+    // neutral step right after another (the last, nothing undone) joins it,
+    // so that a series of scalings keeps one picture, not one per step.
+    void CommitPicture(std::unique_ptr<HistoryPicture> before, Matter* matter, const char* name,
+                       bool neutral = false);
     // Brings back the state before the last step (after the next one);
-    // false when there is none. The caller renders again.
-    bool Undo(Matter* matter);
-    bool Redo(Matter* matter);
+    // false when there is none. A picture step is swapped through swap. The
+    // caller renders again.
+    bool Undo(Matter* matter, const HistoryPictureSwap& swap);
+    bool Redo(Matter* matter, const HistoryPictureSwap& swap);
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -95,9 +121,13 @@ private:
     {
         std::string name;
         std::vector<Tile> tiles;
+        // The light, the material and the clay's layers.
         bool has_light = false;
         illumination_t illumination;
         material_t material;
+        uint32 layers = 0;
+        std::unique_ptr<HistoryPicture> picture;
+        bool neutral = false;
         size_t bytes = 0;
     };
     // One field of the matter seen as rows of cells.
@@ -131,7 +161,12 @@ private:
     // Copies the tile between the field (or baseline) and a packed buffer.
     void copy_tile(const Field& field, uint8* grid, int32 index, std::vector<uint8>* packed,
                    bool toPacked) const;
-    void swap_in(Matter* matter, Step* step);
+    void swap_in(Matter* matter, Step* step, const HistoryPictureSwap& swap);
+    // Takes matter's fields and light as the baseline, keeping the steps.
+    void take_baseline(Matter* matter);
+    // Puts step after the present position, dropping the undone steps.
+    void push(std::unique_ptr<Step> step);
+    bool step(Matter* matter, bool redo, const HistoryPictureSwap& swap);
     void drop_to_limit();
 
     std::vector<uint8> m_baseline[2];
@@ -139,6 +174,7 @@ private:
     const Matter* m_matter = nullptr;
     illumination_t m_illumination = {};
     material_t m_material = {};
+    uint32 m_layers = 0;
 
     mutable std::mutex m_lock;
     std::deque<std::unique_ptr<Step>> m_steps;

@@ -171,8 +171,8 @@ int32 ConvertFileToBBitmap(entry_ref* ref, BBitmap** result)
     }
     BBitmap* bitmap = translate_file(&file);
     if (bitmap == nullptr) {
-        alert_with_path(name, " could not be identified as a bitmap! Please install the "
-                              "appropriate Translation Kit add-on.\n");
+        alert_with_path(name, " could not be identified as a bitmap! Please install support "
+                              "for its image format.\n");
         return -1;
     }
     *result = bitmap;

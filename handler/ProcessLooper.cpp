@@ -135,12 +135,28 @@ void ProcessLooper::MessageReceived(BMessage* message)
     case TOVO_EXPORT_FULL_SIZE:
         export_full_size(message);
         break;
+    case TOVO_RESIZE_BRUSH:
+        resize_brush(message);
+        break;
     case TOVO_PULSE:
         watch_editor();
         break;
     default:
         BLooper::MessageReceived(message);
         break;
+    }
+}
+
+void ProcessLooper::resize_brush(BMessage* message)
+{
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return;
+    bool changed = m_window->ResizeBrush(message->GetFloat("factor", 1));
+    document->DocumentLock()->Unlock();
+    if (changed && lock_window()) {
+        m_window->RefreshBrushOutline();
+        m_window->Unlock();
     }
 }
 
@@ -175,13 +191,14 @@ void ProcessLooper::import_file(BMessage* message)
     m_window->SetOptimalWindowSize();
     m_window->FitLargePicture();
     m_window->Unlock();
+    // A step of the history, which also makes the document dirty.
+    document->UndoAction("Picture");
     document->SetBitmap(copy, image);
-    documentLock->Unlock();
-    render_again();
     BPath path(&ref);
     if (path.InitCheck() == B_OK)
         document->SetImagePath(path.Path());
-    document->MakeDirty(true);
+    documentLock->Unlock();
+    render_again();
 }
 
 void ProcessLooper::set_shown_bitmap(BMessage* message)
@@ -196,6 +213,7 @@ void ProcessLooper::set_shown_bitmap(BMessage* message)
         // canvas's other images.
         return;
     }
+    // A step "Scale" of the history.
     document->SetBitmap(nullptr, bitmap);
     document->DocumentLock()->Unlock();
     render_again();
@@ -210,15 +228,28 @@ void ProcessLooper::fill_with_color(BMessage* message)
     TovoDocument* document = m_window->GetTovoDocument();
     if (!lock(document->DocumentLock()))
         return;
-    fill_bitmap(document->GetOriginalBitmap(), pixel);
-    fill_bitmap(document->GetWorkingBitmap(), pixel);
-    // The matter renders from its own copy of the image.
-    if (Matter* matter = document->GetMatter()) {
-        fill_pixels(matter->GetInputImage(),
-                    size_t(matter->ImageIntegerWidth()) * size_t(matter->ImageIntegerHeight()),
-                    pixel);
+    if (document->GetOriginalBitmap() == nullptr || document->GetWorkingBitmap() == nullptr) {
+        document->DocumentLock()->Unlock();
+        return;
     }
-    document->NoteChange();
+    // New images, so that the fill is a step of the history that keeps the
+    // old ones.
+    BBitmap* source = new BBitmap(document->GetOriginalBitmap());
+    BBitmap* working = new BBitmap(document->GetWorkingBitmap());
+    fill_bitmap(source, pixel);
+    fill_bitmap(working, pixel);
+    if (!lock_window()) {
+        document->DocumentLock()->Unlock();
+        delete source;
+        delete working;
+        return;
+    }
+    m_window->SetCanvasBitmap(working);
+    m_window->Unlock();
+    document->UndoAction("Fill");
+    document->SetBitmap(source, working);
+    // The picture is no longer its file's: the document carries it.
+    document->PictureChangedInPlace();
     document->DocumentLock()->Unlock();
     render_again();
 }
@@ -279,9 +310,14 @@ void ProcessLooper::step_history(bool redo)
     TovoDocument* document = m_window->GetTovoDocument();
     if (!lock(document->DocumentLock()))
         return;
-    // The document renders the matter again; the canvas shows it.
+    // The document renders the matter again; the canvas shows it (a picture
+    // step brings back other images).
     bool changed = redo ? document->RedoStep() : document->UndoStep();
     if (changed && lock_window()) {
+        if (m_window->CanvasBitmap() != document->GetWorkingBitmap()) {
+            m_window->SetCanvasBitmap(document->GetWorkingBitmap());
+            m_window->SetOptimalWindowSize();
+        }
         m_window->InvalidateCanvas();
         m_window->Unlock();
     }

@@ -19,6 +19,8 @@ enum
     // Export at the picture's own size: "directory" (entry_ref), "name" (the
     // file's leaf name), "type" (the translator format).
     TOVO_EXPORT_FULL_SIZE = 'TvFx',
+    // Shrink or grow the brush: "factor" (float), from the '[' and ']' keys.
+    TOVO_RESIZE_BRUSH = 'TvBs',
 };
 
 // The second looper of an editor window ("processlooper"), for slow work
@@ -58,6 +60,8 @@ private:
     // Renders the document at its picture's size and writes it, with the
     // busy cursor shown; failures are told in alerts.
     void export_full_size(BMessage* message);
+    // Resizes the brush under the document's lock and shows its outline.
+    void resize_brush(BMessage* message);
     // Renders the whole image again by the layers in use, with the
     // document's and the window's locks; false when stopped meanwhile.
     bool render_again();

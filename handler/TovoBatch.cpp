@@ -1,7 +1,6 @@
 // The batch entries of the document handler add-on (see TovoBatch.h).
 #include "TovoBatch.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include <Bitmap.h>
+#include <RenderWorkersBudget.h>
 
 #include "BatchDocument.h"
 #include "ImageConversion.h"
@@ -32,22 +32,6 @@ struct Format
     uint32 type = 0;
     std::string extension;
 };
-
-// The processors this process may run on: its affinity, lowered by a cgroup
-// quota when one is set.
-int32 usable_processors()
-{
-    cpu_set_t set;
-    int32 count = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-    std::ifstream quota("/sys/fs/cgroup/cpu.max");
-    std::string limit;
-    long period = 0;
-    if (quota >> limit >> period && limit != "max" && period > 0) {
-        long allowed = (std::stol(limit) + period - 1) / period;
-        count = std::min<int32>(count, (int32)std::max(1L, allowed));
-    }
-    return std::max<int32>(1, count);
-}
 
 // About what one picture of width x height costs while it is worked on: the
 // rubber and its buffer with their border, the clay and shading buffers, the
@@ -184,9 +168,17 @@ extern "C" int tovo_batch_export(const TovoBatchRequest* request)
     std::string error;
     if (!open_document(&document, request, &lock))
         return TOVO_EXIT_DOCUMENT;
-    if (document.PrepareWithOwnPicture(&error) != 0) {
-        report_error(request, &lock, request->document, error);
+    // A slip of the keyboard must not cost the document or its picture.
+    if (same_file(output, request->document) || same_file(output, document.PicturePath())) {
+        report_error(request, &lock, output,
+                     same_file(output, request->document)
+                         ? "would replace the document itself; choose another name"
+                         : "would replace the document's own picture; choose another name");
         return TOVO_EXIT_NOT_ALL_WRITTEN;
+    }
+    if (int32 prepared = document.PrepareWithOwnPicture(&error); prepared != 0) {
+        report_error(request, &lock, request->document, error);
+        return prepared == -2 ? TOVO_EXIT_DOCUMENT : TOVO_EXIT_NOT_ALL_WRITTEN;
     }
     std::unique_ptr<BBitmap> rendered(document.RenderFullSize(document.SourcePicture()));
     if (rendered == nullptr) {
@@ -227,7 +219,11 @@ extern "C" int tovo_batch_apply(const TovoBatchRequest* request)
     BatchDocument document(request->applicationFolder);
     if (!open_document(&document, request, &lock))
         return TOVO_EXIT_DOCUMENT;
-    document.PrepareWithoutPicture();
+    std::string error;
+    if (document.PrepareWithoutPicture(&error) != 0) {
+        report_error(request, &lock, request->document, error);
+        return TOVO_EXIT_DOCUMENT;
+    }
 
     // Names first, so that no output silently replaces an input or another
     // input's output.
@@ -249,6 +245,8 @@ extern "C" int tovo_batch_apply(const TovoBatchRequest* request)
         auto [earlier, added] = outputs.emplace(job.output, job.input);
         if (!added)
             job.refused = "its output " + job.output + " would replace that of " + earlier->second;
+        if (job.refused.empty() && same_file(job.output, request->document))
+            job.refused = "its output " + job.output + " would replace the document";
         for (int32 j = 0; j < request->inputCount && job.refused.empty(); j++) {
             if (same_file(job.output, request->inputs[j]))
                 job.refused =
@@ -289,7 +287,9 @@ extern "C" int tovo_batch_apply(const TovoBatchRequest* request)
             report_error(request, &lock, job.input, reason);
         }
     };
-    int32 threads = request->jobs > 0 ? request->jobs : usable_processors();
+    int32 threads = request->jobs > 0
+                        ? request->jobs
+                        : RenderWorkersBudget::UsableProcessors(RenderWorkersBudget::Sources());
     threads = std::max<int32>(1, std::min<int32>(threads, total));
     std::vector<std::thread> workers;
     for (int32 i = 1; i < threads; i++)

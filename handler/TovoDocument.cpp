@@ -65,6 +65,44 @@ int32 pixel_height(const BBitmap* bitmap)
     return bitmap->Bounds().IntegerHeight() + 1;
 }
 
+// What a picture step keeps: the images, the matter made for them, the
+// scale and the image path of the document at one time.
+struct PictureState : public HistoryPicture
+{
+    std::shared_ptr<BBitmap> source;
+    BBitmap* input = nullptr;
+    BBitmap* working = nullptr;
+    Matter* matter = nullptr;
+    float scale = 100;
+    BPath path;
+
+    ~PictureState() override
+    {
+        delete matter;
+        delete input;
+        delete working;
+    }
+    size_t Bytes() const override
+    {
+        size_t bytes = sizeof(*this);
+        for (const BBitmap* bitmap : {input, working})
+            bytes += bitmap != nullptr ? size_t(bitmap->BitsLength()) : 0;
+        // The source only when no other state shares it.
+        if (source != nullptr && source.use_count() == 1)
+            bytes += size_t(source->BitsLength());
+        if (matter != nullptr && matter->InitStatus() == 0) {
+            // The rubber and its buffer, the clay with its two coefficient
+            // fields, the intermediate image: most of what a matter holds.
+            bytes += size_t(matter->RubberIntegerWidth()) * matter->RubberIntegerHeight() *
+                     sizeof(rubber_t) * 2;
+            bytes += size_t(matter->ClayIntegerWidth()) * matter->ClayIntegerHeight() *
+                     sizeof(float) * 3;
+            bytes += size_t(matter->ImageIntegerWidth()) * matter->ImageIntegerHeight() * 4;
+        }
+        return bytes;
+    }
+};
+
 } // namespace
 
 TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
@@ -87,14 +125,7 @@ TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
             m_tools->AddItem(tool);
         }
     }
-    if (handler != nullptr) {
-        // The bound of the undo history, a setting of the handler.
-        handler->LockPreferences();
-        int32 megabytes = handler->PreferencesToUse()->GetInt32(
-            TOVO_HISTORY_MEMORY_KEY, int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
-        handler->UnlockPreferences();
-        m_history->SetLimit(size_t(std::max(megabytes, int32(0))) << 20);
-    }
+    apply_history_limit();
     if (ref != nullptr)
         Load(ref);
     SetDefaultPreferences();
@@ -111,10 +142,11 @@ TovoDocument::~TovoDocument()
     std::free(m_action_name);
     delete m_profile;
     delete m_matter;
-    delete m_source;
+    m_source_owner.reset();
     delete m_input_copy;
     delete m_working;
     delete[] m_stored_rubber;
+    drop_stored_fields();
     delete m_lock;
 }
 
@@ -158,6 +190,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
     } else {
         m_image_path.Unset();
     }
+    unarchive_fields(archive);
 
     drop_stored_rubber();
     const void* data = nullptr;
@@ -170,6 +203,7 @@ int32 TovoDocument::UnArchive(BMessage* archive)
                         &m_stored_image_height) != 0) {
         std::printf("The stored rubber cannot be decoded; the document starts from the "
                     "identity.\n");
+        m_load_problems.push_back("the deformation");
         return 0;
     }
     m_stored_rubber = rubber;
@@ -240,6 +274,7 @@ bool TovoDocument::EndUndoAction()
 {
     BAutolock lock(m_lock);
     forget_saved_when_dirty();
+    apply_history_limit();
     bool recorded =
         m_history->Commit(m_matter, m_action_name != nullptr ? m_action_name : "Change");
     std::free(m_action_name);
@@ -269,12 +304,32 @@ bool TovoDocument::step_history(bool redo)
 {
     BAutolock lock(m_lock);
     forget_saved_when_dirty();
-    if (!(redo ? m_history->Redo(m_matter) : m_history->Undo(m_matter)))
+    auto swap = [this](HistoryPicture* picture) { return swap_picture(picture); };
+    if (!(redo ? m_history->Redo(m_matter, swap) : m_history->Undo(m_matter, swap)))
         return false;
     render_after_history();
     update_dirty();
     NoteChange();
     return true;
+}
+
+Matter* TovoDocument::swap_picture(HistoryPicture* picture)
+{
+    PictureState* state = static_cast<PictureState*>(picture);
+    if (m_matter != nullptr)
+        m_matter->WaitForRenderingCompletes();
+    std::swap(m_source_owner, state->source);
+    m_source = m_source_owner.get();
+    std::swap(m_input_copy, state->input);
+    std::swap(m_working, state->working);
+    std::swap(m_matter, state->matter);
+    std::swap(m_scale_percent, state->scale);
+    std::swap(m_image_path, state->path);
+    for (int32 i = 0; i < m_tools->CountItems(); i++)
+        ((Transformer*)m_tools->ItemAt(i))->SetMatter(m_matter);
+    if (DocumentWindow() != nullptr)
+        DocumentWindow()->PostMessage(kDocumentChanged);
+    return m_matter;
 }
 
 static char* operation_label(const char* verb, const std::string& name)
@@ -292,6 +347,23 @@ char* TovoDocument::LastUndoOperation()
 char* TovoDocument::LastRedoOperation()
 {
     return m_history->CanRedo() ? operation_label("Redo", m_history->RedoName()) : nullptr;
+}
+
+// The bound of the undo history is a setting of the handler, which its
+// preferences page may change at any time.
+void TovoDocument::apply_history_limit()
+{
+    QxDocumentHandler* handler = DocumentHandler();
+    if (handler == nullptr)
+        return;
+    handler->LockPreferences();
+    int32 megabytes = handler->PreferencesToUse()->GetInt32(
+        TOVO_HISTORY_MEMORY_KEY, int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
+    handler->UnlockPreferences();
+    if (megabytes == m_limit_setting)
+        return;
+    m_limit_setting = megabytes;
+    m_history->SetLimit(size_t(std::max(megabytes, int32(0))) << 20);
 }
 
 void TovoDocument::forget_saved_when_dirty()
@@ -326,6 +398,7 @@ status_t TovoDocument::Archive(BMessage* archive, bool deep) const
         return status;
     if (m_image_path.Path() != nullptr)
         archive->AddString("imagefile", m_image_path.Path());
+    archive_fields(archive);
     if (m_matter != nullptr) {
         void* data = nullptr;
         uint32 size = 0;
@@ -346,13 +419,31 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     // The old matter may still be rendering into the old images.
     if (m_matter != nullptr)
         m_matter->WaitForRenderingCompletes();
-    if (working != m_working)
+    // A named change of the picture (UndoAction), or a new working scale (no
+    // new source), is a step of the history that keeps the picture it
+    // replaces, images and matter together.
+    std::unique_ptr<PictureState> before;
+    const bool scaling = m_action_name == nullptr && source == nullptr;
+    if ((m_action_name != nullptr || scaling) && m_matter != nullptr &&
+        m_matter->InitStatus() == 0 && m_working != nullptr && working != m_working &&
+        working != nullptr) {
+        before = std::make_unique<PictureState>();
+        before->source = m_source_owner;
+        before->input = m_input_copy;
+        before->working = m_working;
+        before->matter = m_matter;
+        before->scale = m_scale_percent;
+        before->path = m_image_path;
+        m_input_copy = nullptr;
+    }
+    if (working != m_working && before == nullptr)
         delete m_working;
     m_working = working;
     delete m_input_copy;
     m_input_copy = nullptr;
     if (source != nullptr && source != m_source) {
-        delete m_source;
+        source_replaced(source);
+        m_source_owner.reset(source);
         m_source = source;
     }
     if (m_working == nullptr) {
@@ -372,7 +463,8 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
         uint32* output = (uint32*)m_working->Bits();
         if (m_matter != nullptr && m_matter->InitStatus() == 0) {
             Matter* matter = new Matter(m_matter, input, output, width, height);
-            delete m_matter;
+            if (before == nullptr)
+                delete m_matter;
             m_matter = matter;
         } else {
             TovoHandlerServices* services = services_of(DocumentHandler());
@@ -388,12 +480,23 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
         }
         m_matter->SetOutputDrawer(m_output_drawer);
         apply_stored_rubber_to_matter();
+        apply_stored_fields();
         show_busy_cursor();
         m_matter->RenderAll();
         show_hand_cursor();
     }
-    // A new picture or scale starts a new history.
-    m_history->Reset(m_matter, !IsDirty());
+    if (before != nullptr) {
+        forget_saved_when_dirty();
+        // A scale changes nothing the user would save: the document stays
+        // as clean as it was.
+        m_history->CommitPicture(std::move(before), m_matter, scaling ? "Scale" : m_action_name,
+                                 scaling);
+        std::free(m_action_name);
+        m_action_name = nullptr;
+        update_dirty();
+    } else {
+        m_history->Reset(m_matter, !IsDirty());
+    }
     NoteChange();
 
     for (int32 i = 0; i < m_tools->CountItems(); i++)
@@ -428,6 +531,10 @@ void TovoDocument::DropStoredRubber()
 {
     BAutolock lock(m_lock);
     drop_stored_rubber();
+    // The clay was made for the same picture as the rubber.
+    delete[] m_stored_clay;
+    m_stored_clay = nullptr;
+    m_stored_clay_bytes.clear();
 }
 
 void TovoDocument::drop_stored_rubber()

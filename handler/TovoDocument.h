@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <Illumination.h>
 #include <Path.h>
 #include <QxDocument.h>
 #include <Rubber.h>
@@ -29,10 +32,17 @@ class TransformerCanvas;
 // working image (what the canvas shows and the matter writes), the matter,
 // the brush profile that its tools share and one instance of every loaded
 // tool. Its file is the framework's document message with "imagefile" (the
-// path of the image) and "matter" (the rubber, compressed by FlattenRubber).
+// path of the image), "matter" (the rubber, compressed by FlattenRubber),
+// "clay" (the heights, losslessly, FlattenClay), "lighting" (a message of
+// the illumination and material keys and "layers", the clay layers shown),
+// "tool" (the active tool's name), "brush" (the archived profile) and, when
+// the picture has no file or its file is gone, "picture" (the source
+// picture as PNG). A reader ignores names it does not know; a field that
+// does not decode is left out (TakeLoadProblems names it) and the rest
+// opens.
 //
-// A document read from a file holds its rubber as stored rubber until the
-// first SetBitmap puts it into the new matter.
+// A document read from a file holds its rubber, clay and lighting as stored
+// fields until the first SetBitmap puts them into the new matter.
 //
 // The handler must provide TovoHandlerServices (the tools and the distance
 // table); without it the document has no tools and its matter is unusable.
@@ -107,13 +117,17 @@ public:
     status_t Archive(BMessage* archive, bool deep = true) const override;
 
     // Installs new images and a matter for them; takes both bitmaps (a null
-    // source keeps the current one). The first matter is fresh (border
-    // TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown
-    // together); later ones are re-sampled from the old. A stored rubber
-    // then goes into the matter (re-sampled when its size is not the
-    // matter's) and is dropped; the matter renders everything. Every tool is
-    // given the matter, and 'Dch!' is posted to the document window. B_RGB32
-    // working images only.
+    // source keeps the current one). After an UndoAction (a new picture, a
+    // fill) it is a step of the history, named by it, that keeps the images
+    // and the matter it replaces, so it can be undone; a new working scale
+    // (no source) is a step "Scale" that leaves the document as clean as it
+    // was (scalings in a row make one step); otherwise (the first picture)
+    // the history starts anew. The caller shows the working image. The first matter is fresh
+    // (border TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown together);
+    // later ones are re-sampled from the old. A stored rubber then goes into the matter (re-sampled
+    // when its size is not the matter's) and is dropped; the matter renders everything. Every tool
+    // is given the matter, and 'Dch!' is posted to the document window. B_RGB32 working images
+    // only.
     void SetBitmap(BBitmap* source, BBitmap* working);
     // Makes tool active (null for none). The layers stay as they are: a
     // tool of either kind works on a picture that shows both.
@@ -141,11 +155,31 @@ public:
     const BPath& ImagePath() const { return m_image_path; }
     void SetImagePath(const char* path);
 
+    // A picture that came inside the document file (null when none), given
+    // to the caller: the editor window shows it rather than the image file.
+    BBitmap* TakeStoredPicture();
+    bool HasStoredPicture() const;
+    // The name of the tool that was active when the document was saved;
+    // empty when none was.
+    const std::string& StoredToolName() const { return m_tool_name; }
+    // What of the file read last could not be decoded and was left out, as
+    // words for an alert ("the clay and the lighting"); empty when all was
+    // read. Cleared by the call.
+    std::string TakeLoadProblems();
+    // The source picture was changed (filled with a
+    // colour): it is no longer its image file's, so the image path is
+    // cleared and the document carries the picture.
+    void PictureChangedInPlace();
+
     bool HasStoredRubber() const { return m_stored_rubber != nullptr; }
     int32 StoredRubberWidth() const { return m_stored_rubber_width; }
     int32 StoredRubberHeight() const { return m_stored_rubber_height; }
     int32 StoredImageWidth() const { return m_stored_image_width; }
     int32 StoredImageHeight() const { return m_stored_image_height; }
+    // The size of the picture the stored clay was made for; 0 x 0 when no
+    // clay is stored.
+    int32 StoredClayImageWidth() const { return std::max(0, m_stored_clay_width - 1); }
+    int32 StoredClayImageHeight() const { return std::max(0, m_stored_clay_height - 1); }
     // Forgets the stored rubber (a document given a new image starts from
     // the identity).
     void DropStoredRubber();
@@ -154,11 +188,23 @@ private:
     void drop_stored_rubber();
     void apply_stored_rubber_to_matter();
     void relocate_image_path();
+    // TovoDocumentFields.cpp: the clay, lighting, tool, brush and picture.
+    void unarchive_fields(BMessage* archive);
+    void archive_fields(BMessage* archive) const;
+    bool picture_needs_embedding() const;
+    const std::vector<uint8>* embedded_picture() const;
+    void apply_stored_fields();
+    void drop_stored_fields();
+    void source_replaced(BBitmap* source);
     bool step_history(bool redo);
+    // The picture step's swap: the images, the matter, the scale and the
+    // image path exchanged with those the step holds.
+    Matter* swap_picture(class HistoryPicture* picture);
     void render_after_history();
     // The document is dirty exactly when the history is not at the saved
     // state; a change made dirty by other means is never taken for saved.
     void forget_saved_when_dirty();
+    void apply_history_limit();
     void update_dirty();
 
     Matter* m_matter = nullptr;
@@ -167,6 +213,9 @@ private:
     BPath m_image_path;
     BLocker* m_lock;
     BBitmap* m_source = nullptr;
+    // Owns m_source, which picture steps of the history may share (a new
+    // scale keeps the source).
+    std::shared_ptr<BBitmap> m_source_owner;
     BBitmap* m_input_copy = nullptr;
     BBitmap* m_working = nullptr;
     BList* m_tools;
@@ -182,8 +231,29 @@ private:
     // Archive while no matter exists, so that saving before the first
     // SetBitmap keeps the deformation.
     std::vector<uint8> m_stored_bytes;
+
+    // Read from the file and not yet given to the matter (the clay and the
+    // lighting wait for the first SetBitmap, the picture for the window).
+    float* m_stored_clay = nullptr;
+    int32 m_stored_clay_width = 0;
+    int32 m_stored_clay_height = 0;
+    std::vector<uint8> m_stored_clay_bytes;
+    bool m_has_stored_lighting = false;
+    illumination_t m_stored_illumination = {};
+    material_t m_stored_material = {};
+    uint32 m_stored_layers = 0;
+    std::string m_tool_name;
+    BBitmap* m_stored_picture = nullptr;
+    // The source picture as PNG, made when a save first needs it and kept
+    // for the picture m_picture_png_of (read from the file or made).
+    mutable std::vector<uint8> m_picture_png;
+    mutable const BBitmap* m_picture_png_of = nullptr;
+    bool m_picture_png_waiting = false;
+    std::vector<std::string> m_load_problems;
     DocumentHistory* m_history;
     RecoveryWriter* m_recovery = nullptr;
+    // The handler's bound setting last given to the history, in megabytes.
+    int32 m_limit_setting = -1;
     // The name of the action under way (UndoAction).
     char* m_action_name = nullptr;
 };

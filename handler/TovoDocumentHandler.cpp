@@ -19,15 +19,18 @@
 #include <Path.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnsWindow.h>
+#include <Screen.h>
 #include <Window.h>
 
 #include "DocumentHistory.h"
 #include "HandlerAlerts.h"
 #include "HandlerResources.h"
+#include "HistoryPreferenceView.h"
 #include "ImageConversion.h"
 #include "TovoDocument.h"
 #include "TovoEditorWindow.h"
 #include "TovoHandlerGlobals.h"
+#include "WindowPlacement.h"
 
 extern "C" {
 const char* TOVO_SIGNATURE = "application/x-PLEK-tovotransformation";
@@ -82,6 +85,13 @@ void fill_info(BMessage* info)
     info->AddString("Help", "Tovo Document handler ");
     info->AddInt32("Version", 98);
 }
+
+// Where the Add-ons window's frame is kept in the handler's preferences.
+const char* const kAddOnsFrameKey = "AddOnsWindow";
+
+// The profile's last sample: the distance table (radius 201) measures no
+// farther, and the profile holds 201 samples.
+const float kLargestBrushRadius = 200.0f;
 
 BMessage preset_brush(const char* name, float bottom)
 {
@@ -185,7 +195,11 @@ void TovoDocumentHandler::add_preset_brushes()
         {
             const char* name;
             float bottom;
-        } presets[] = {{"Small Brush", 10.0f}, {"Middle Brush", 24.0f}, {"Large Brush", 40.0f}};
+        } presets[] = {{"Small Brush", 10.0f},
+                       {"Middle Brush", 24.0f},
+                       {"Large Brush", 40.0f},
+                       {"Huge Brush", 100.0f},
+                       {"Largest Brush", kLargestBrushRadius}};
         BMessage brushes;
         for (const auto& preset : presets) {
             BMessage brush = preset_brush(preset.name, preset.bottom);
@@ -202,6 +216,11 @@ void TovoDocumentHandler::add_preset_brushes()
     UnlockPreferences();
 }
 
+QxPreferenceView* TovoDocumentHandler::GetPreferenceEditor(int32 index)
+{
+    return index == 0 ? new HistoryPreferenceView(this) : nullptr;
+}
+
 void TovoDocumentHandler::MessageReceived(BMessage* message)
 {
     switch (message->what) {
@@ -216,7 +235,7 @@ void TovoDocumentHandler::MessageReceived(BMessage* message)
         OfferRecovery();
         break;
     case TOVO_SHOW_ADD_ONS:
-        show_add_ons_window();
+        show_add_ons_window(message);
         break;
     default:
         QxDocumentHandler::MessageReceived(message);
@@ -224,7 +243,7 @@ void TovoDocumentHandler::MessageReceived(BMessage* message)
     }
 }
 
-void TovoDocumentHandler::show_add_ons_window()
+void TovoDocumentHandler::show_add_ons_window(BMessage* message)
 {
     BLooper* looper = nullptr;
     if (m_add_ons_window.LockTarget() && m_add_ons_window.Target(&looper) && looper != nullptr) {
@@ -235,8 +254,19 @@ void TovoDocumentHandler::show_add_ons_window()
         window->Unlock();
         return;
     }
-    QxAddOnsWindow* window = new QxAddOnsWindow(m_transformer_handler, BRect(60, 80, 320, 440),
-                                                this, "Add-ons", "AddOnsWindow");
+    // The first time beside the editor window that asked (its frame comes
+    // with the request); later where the user left it.
+    BRect frame(60, 80, 320, 440);
+    BRect owner;
+    LockPreferences();
+    bool remembered = PreferencesToSave()->HasRect(kAddOnsFrameKey);
+    UnlockPreferences();
+    if (!remembered && message->FindRect("frame", &owner) == B_OK)
+        frame.OffsetTo(tovo_place_beside_owner(owner, BScreen().Frame(), frame.Width(),
+                                               frame.Height(), owner.top + 44 + frame.Height() / 2,
+                                               TOVO_TOOL_PANEL_WIDTH));
+    QxAddOnsWindow* window =
+        new QxAddOnsWindow(m_transformer_handler, frame, this, "Add-ons", kAddOnsFrameKey);
     // The window cannot be closed; Escape puts it away until it is asked for.
     // Its filters are its thread's to read: added under its lock.
     window->Lock();

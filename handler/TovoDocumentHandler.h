@@ -25,7 +25,8 @@ enum
     // To itself at start: offer the documents of recovery files (below).
     TOVO_OFFER_RECOVERY = 'Rcvr',
     // Shows the Add-ons window of the tool add-ons (made once, then brought
-    // to the front); Escape hides it again.
+    // to the front); Escape hides it again. "frame" (BRect, optional): the
+    // asking editor window's, for the first placement.
     TOVO_SHOW_ADD_ONS = 'ShAO',
 };
 
@@ -53,6 +54,8 @@ public:
     ~TovoDocumentHandler() override;
 
     void MessageReceived(BMessage* message) override;
+    // Page 0: "Undo", the memory bound of the documents' undo histories.
+    QxPreferenceView* GetPreferenceEditor(int32 index) override;
     // An untitled document; its window loads the default image.
     int32 New() override;
     // A document read from the saved file. A file that is not a deformation
@@ -87,15 +90,14 @@ public:
     TovoDocument* RecoveredDocument(BMessage* archive);
 
 private:
-    int32 make_document_window(entry_ref* ref, BBitmap* bitmap,
-                               const entry_ref* picture = nullptr);
+    int32 make_document_window(entry_ref* ref, BBitmap* bitmap, const entry_ref* picture = nullptr);
     // The editor window of document (which it takes), keeping its recovery
     // file in recovery (a new one when null).
     void show_document_window(TovoDocument* document, BBitmap* bitmap,
                               std::unique_ptr<RecoveryFile> recovery);
     void open_image_file(BMessage* message);
     void add_preset_brushes();
-    void show_add_ons_window();
+    void show_add_ons_window(BMessage* message);
 
     QxAddOnHandler* m_transformer_handler = nullptr;
     bool m_has_resources = false;

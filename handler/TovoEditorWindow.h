@@ -45,6 +45,8 @@ enum
     // The export panel's size choice: "working" (bool), the working image
     // instead of the picture's own size.
     TOVO_EXPORT_SIZE = '4siz',
+    // A format chosen in the export panel's formats menu: "type".
+    TOVO_EXPORT_FORMAT = '4mat',
     // To the processing looper: "refs", the image to put in the document.
     TOVO_IMPORT_FILE = 'TvOI',
     // From the colour window: "color", a colour word.
@@ -92,6 +94,15 @@ public:
     ~TovoEditorWindow() override;
 
     void MessageReceived(BMessage* message) override;
+    // Takes the brush keys before the window routes them: '[' shrinks and
+    // ']' grows the brush (its profile's reach), with no Ctrl, Alt or Super
+    // held and no view holding the focus.
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+    // Shrinks or grows the brush by factor in the brush editor; whether it
+    // changed. With the document's lock held and the window's not.
+    bool ResizeBrush(float factor);
+    // The canvas's brush outline with the brush as it is now. Window locked.
+    void RefreshBrushOutline();
     // The document's file's folder, else its picture's (not the default
     // picture's, which lies in the application folder).
     bool GetFileFolder(entry_ref* folder) override;
@@ -115,6 +126,8 @@ public:
     BList* SortedTools() { return &m_sorted_tools; }
     // The translator type of the last export.
     uint32 ExportFormat() const { return m_export_format; }
+    // The export panel, null before the first export.
+    BFilePanel* ExportPanel() const { return m_export_panel; }
     // Any thread.
     BMessenger ToolEditor();
     bool IsToolEditorOpen() { return ToolEditor().IsValid(); }
@@ -147,6 +160,8 @@ private:
     void enable_tool_button(int32 index, bool editor);
     void disable_tool_button(int32 index);
     void load_first_image(BBitmap* bitmap);
+    void choose_first_image(BBitmap* bitmap);
+    void show_stored_image(BBitmap* image);
     bool load_default_image();
     void show_plain_image();
     void show_image(BBitmap* source, BBitmap* shown);
@@ -170,6 +185,8 @@ private:
     BMenu* export_formats_menu();
     uint32 marked_export_format();
     void mark_export_format(uint32 type);
+    // Renames the export panel's file for the format chosen.
+    void export_format_chosen(BMessage* message);
     // The export panel's "Size:" choice; whether "Working size" is marked.
     void add_export_size_menu(BWindow* panelWindow);
     bool export_working_size();
@@ -184,6 +201,7 @@ private:
     void tool_editor_closed();
     void tool_about(BMessage* message);
     Transformer* sorted_tool(int32 index);
+    bool brush_key(BMessage* message);
 
     TovoDocument* m_tovo_document;
     BFilePanel* m_import_panel = nullptr;

@@ -24,6 +24,7 @@
 
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButtonList.h"
+#include "DDTovoBitmapView.h"
 #include "ExportNames.h"
 #include "HandlerAlerts.h"
 #include "ImageConversion.h"
@@ -109,8 +110,11 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         m_help_button->SetState(0);
         break;
     case TOVO_SHOW_ADD_ONS:
-        if (QxDocumentHandler* handler = DocumentHandler())
-            handler->PostMessage(TOVO_SHOW_ADD_ONS);
+        if (QxDocumentHandler* handler = DocumentHandler()) {
+            BMessage show(TOVO_SHOW_ADD_ONS);
+            show.AddRect("frame", Frame());
+            handler->PostMessage(&show);
+        }
         break;
     case TOVO_OPEN_COLOR_WINDOW:
         open_color_window();
@@ -136,6 +140,9 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         break;
     case TOVO_EXPORT_TO:
         export_image(message);
+        break;
+    case TOVO_EXPORT_FORMAT:
+        export_format_chosen(message);
         break;
     case B_SIMPLE_DATA:
     case B_REFS_RECEIVED:
@@ -270,6 +277,8 @@ void TovoEditorWindow::show_export_panel()
         if (panelWindow->Lock()) {
             BMenuField* formats = GetOutputImageFormatsMenu(m_export_format);
             formats->SetName("FormatsMenu");
+            // A format chosen in the panel renames the file to match.
+            formats->Menu()->SetTargetForItems(BMessenger(this));
             formats->MoveTo(BPoint(160, 18));
             if (BView* first = panelWindow->ChildAt(0)) {
                 first->AddChild(formats);
@@ -365,6 +374,26 @@ void TovoEditorWindow::mark_export_format(uint32 type)
     m_export_panel->Window()->Unlock();
 }
 
+void TovoEditorWindow::export_format_chosen(BMessage* message)
+{
+    char typed[B_FILE_NAME_LENGTH];
+    uint32 type = uint32(message->GetInt32("type", 0));
+    if (m_export_panel == nullptr || type == 0 ||
+        m_export_panel->GetSaveText(typed, sizeof(typed)) != B_OK || typed[0] == '\0')
+        return;
+    // The extension follows the format, when the name has none or one of
+    // another format; a name of the user's own ("notes.v2") is left alone.
+    const char* dot = strrchr(typed, '.');
+    const bool formatExtension = tovo_format_for_file_name(typed) != 0;
+    if (dot != nullptr && dot != typed && !formatExtension)
+        return;
+    std::string stem(typed, formatExtension ? size_t(dot - typed) : strlen(typed));
+    std::string renamed = tovo_export_file_name((stem + ".").c_str(), type);
+    // A format without a usual extension leaves the name as it was.
+    if (renamed.back() != '.' && renamed != typed)
+        m_export_panel->SetSaveText(renamed.c_str());
+}
+
 void TovoEditorWindow::add_export_size_menu(BWindow* panelWindow)
 {
     BView* first = panelWindow->ChildAt(0);
@@ -430,6 +459,8 @@ void TovoEditorWindow::select_tool(BMessage* message)
     }
     if (index < 0)
         m_tovo_document->SetActiveTransformer(nullptr);
+    if (m_canvas != nullptr)
+        m_canvas->RefreshBrushOutline();
 }
 
 void TovoEditorWindow::select_editor(BMessage* message)

@@ -41,6 +41,34 @@ void TovoEditorWindow::show_image(BBitmap* source, BBitmap* shown)
 
 void TovoEditorWindow::load_first_image(BBitmap* bitmap)
 {
+    choose_first_image(bitmap);
+    std::string problems = m_tovo_document->TakeLoadProblems();
+    if (!problems.empty()) {
+        std::string text = "Part of this document could not be read and is left out: " + problems +
+                           ". The rest opens as it was saved.";
+        tovo_alert("", text.c_str(), "OK", B_WARNING_ALERT);
+    }
+}
+
+// A picture of a reopened document, at the size its rubber was stored for.
+void TovoEditorWindow::show_stored_image(BBitmap* image)
+{
+    image = as_rgb32(image);
+    BBitmap* shown = nullptr;
+#ifdef TOVO_HAVE_SCALER
+    if (m_tovo_document->HasStoredRubber()) {
+        // The rubber was stored for the image at the size it was shown then.
+        shown = as_rgb32(ScaleBitmap(image, float(m_tovo_document->StoredImageWidth() - 1),
+                                     float(m_tovo_document->StoredImageHeight() - 1), 1));
+    }
+#endif
+    if (shown == nullptr)
+        shown = copy_of(image);
+    show_image(image, shown);
+}
+
+void TovoEditorWindow::choose_first_image(BBitmap* bitmap)
+{
     if (modifiers() & B_OPTION_KEY) {
         delete bitmap;
         show_plain_image();
@@ -50,6 +78,11 @@ void TovoEditorWindow::load_first_image(BBitmap* bitmap)
         bitmap = as_rgb32(bitmap);
         m_tovo_document->DropStoredRubber();
         show_image(bitmap, copy_of(bitmap));
+        return;
+    }
+    // A picture saved inside the document is the one it was worked on.
+    if (BBitmap* inside = m_tovo_document->TakeStoredPicture()) {
+        show_stored_image(inside);
         return;
     }
     const BPath& imagePath = m_tovo_document->ImagePath();
@@ -62,19 +95,7 @@ void TovoEditorWindow::load_first_image(BBitmap* bitmap)
         } else if (ConvertFileToBBitmap(&ref, &image) != 0 || image == nullptr) {
             tovo_alert("", "The image file is not valid!", "OK", B_INFO_ALERT);
         } else {
-            image = as_rgb32(image);
-            BBitmap* shown = nullptr;
-#ifdef TOVO_HAVE_SCALER
-            if (m_tovo_document->HasStoredRubber()) {
-                // The rubber was stored for the image at the size it was
-                // shown then.
-                shown = as_rgb32(ScaleBitmap(image, float(m_tovo_document->StoredImageWidth() - 1),
-                                             float(m_tovo_document->StoredImageHeight() - 1), 1));
-            }
-#endif
-            if (shown == nullptr)
-                shown = copy_of(image);
-            show_image(image, shown);
+            show_stored_image(image);
             return;
         }
     }

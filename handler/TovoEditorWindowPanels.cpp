@@ -4,6 +4,7 @@
 #include "TovoEditorWindow.h"
 
 #include <cstring>
+#include <string>
 
 #include <Bitmap.h>
 #include <Matter.h>
@@ -178,6 +179,8 @@ void TovoEditorWindow::add_tool_buttons(BRect bounds)
     BMessage rubberStyle = tovo_tool_button_style(tovo_rubber_tool_color());
     BMessage clayStyle = tovo_tool_button_style(tovo_clay_tool_color());
     int32 selected = 0;
+    const std::string stored = m_tovo_document->StoredToolName();
+    bool storedFound = false;
     for (int32 index = 0; index < m_sorted_tools.CountItems(); index++) {
         Transformer* tool = sorted_tool(index);
         const char* name = tool->GetInfo()->GetString("Name", "");
@@ -190,8 +193,13 @@ void TovoEditorWindow::add_tool_buttons(BRect bounds)
         m_tool_buttons->ButtonList()->AddItem(button);
         button->SetTargetSetable(m_tool_buttons);
         m_host->AddDirectDrawer(button);
-        if (strcmp(name, "Translate") == 0)
+        if (strcmp(name, "Translate") == 0 && !storedFound)
             selected = index;
+        // A reopened document comes back with the tool it was saved with.
+        if (!stored.empty() && stored == name) {
+            selected = index;
+            storedFound = true;
+        }
     }
     if (m_sorted_tools.CountItems() > 0) {
         BMessage select(TOVO_SELECT_TOOL);

@@ -3,6 +3,8 @@
 #include "TovoEditorWindow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include <Bitmap.h>
 #include <InterfaceDefs.h>
@@ -28,6 +30,14 @@ void TovoEditorWindow::add_view_shortcuts()
 void TovoEditorWindow::pop_up_view_menu()
 {
     BPopUpMenu* menu = new BPopUpMenu("view", false, false);
+    // The scale shown now, as a heading.
+    char scale[32];
+    snprintf(scale, sizeof(scale), "View: %d %%",
+             m_canvas != nullptr ? (int)std::lround(m_canvas->ViewScale() * 100) : 100);
+    BMenuItem* heading = new BMenuItem(scale, nullptr);
+    heading->SetEnabled(false);
+    menu->AddItem(heading);
+    menu->AddSeparatorItem();
     menu->AddItem(new BMenuItem("Zoom In", new BMessage(TOVO_ZOOM_IN), '+', B_COMMAND_KEY));
     menu->AddItem(new BMenuItem("Zoom Out", new BMessage(TOVO_ZOOM_OUT), '-', B_COMMAND_KEY));
     menu->AddSeparatorItem();

@@ -12,7 +12,9 @@ std::vector<tovo_help_run> tovo_help_runs()
         {"\nScroll Image \t\t\t", plain, black},
         {"Control + left drag\n", plain, keys},
         {"Scale Image\t\t\t", plain, black},
-        {"Option + left drag\n", plain, keys},
+        {"Alt + left drag\n", plain, keys},
+        {"Zoom View\t\t\t", plain, black},
+        {"Ctrl + wheel, View menu\n", plain, keys},
         {"Select Rubber/Clay Tool\t", plain, black},
         {"click on tool button\n", plain, keys},
         {"Open Tool Editor\t\t\t", plain, black},
@@ -20,7 +22,7 @@ std::vector<tovo_help_run> tovo_help_runs()
         {"Move Light Source\t\t", plain, black},
         {"Shift + drag on image\n", plain, keys},
         {"\nYou can import and export more image file types by installing additional "
-         "Translation Kit add-ons.\n",
+         "image formats.\n",
          plain, black},
     };
 }

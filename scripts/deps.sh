@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the application need,
-# only those that are missing. Usage: scripts/deps.sh [run | package]
+# only those that are missing. Usage: scripts/deps.sh [run | package | bench]
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-image-formats-plugins libgl-dev zlib1g-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev zlib1g-dev libpng-dev
     fonts-dejavu-core
 )
 if [ "${1:-}" = run ]; then
@@ -14,6 +14,10 @@ if [ "${1:-}" = run ]; then
 fi
 if [ "${1:-}" = package ]; then
     packages+=(dpkg-dev fakeroot)
+fi
+# OpenCV's cv::remap runs beside the bilinear renderer in the benchmarks.
+if [ "${1:-}" = bench ]; then
+    packages+=(libopencv-dev)
 fi
 
 missing=()

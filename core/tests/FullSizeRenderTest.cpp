@@ -97,14 +97,26 @@ TEST(FullSizeRenderTest, RefusesWhatItCannotRender)
 }
 
 // At the working size the export is the working render itself, bit for bit,
-// whatever layers the tool in use shows; the document is not touched and the
-// lock is free again afterwards.
+// in full quality while a drag has the speed flag set, with the clay layers
+// the light editor shows; the document is not touched and the lock is free
+// again afterwards.
 TEST(FullSizeRenderTest, AtTheWorkingSizeIsTheFullQualityRender)
 {
+    const uint32 clayLayers[] = {MATTER_LAYER_SURFACE, MATTER_LAYER_SHADOW, 0};
+    for (uint32 clay : clayLayers) {
+        SCOPED_TRACE(clay);
+        Working shown(120, 90);
+        shown.Deform(60, 45, 30, 30, 60, 15, 6);
+        shown.matter.SetLayerState(MATTER_LAYER_RUBBER | clay);
+        shown.matter.RenderAll();
+        std::unique_ptr<BBitmap> exported(RenderFullSize(&shown.matter, shown.picture.get()));
+        ASSERT_NE(exported, nullptr);
+        EXPECT_EQ(0, std::memcmp(exported->Bits(), shown.output.data(), shown.output.size() * 4));
+    }
+
     Working working(120, 90);
     working.Deform(60, 45, 30, 30, 60, 15, 6);
     const std::vector<uint32> rendered = working.output;
-    working.matter.SetLayerState(MATTER_LAYER_RUBBER);
     working.matter.SetSpeedFlag(true);
 
     BLocker lock("document_lock");
@@ -117,7 +129,7 @@ TEST(FullSizeRenderTest, AtTheWorkingSizeIsTheFullQualityRender)
     EXPECT_EQ(result->ColorSpace(), B_RGB32);
     EXPECT_EQ(0, std::memcmp(result->Bits(), rendered.data(), rendered.size() * 4));
     EXPECT_EQ(working.output, rendered);
-    EXPECT_EQ(working.matter.LayerState(), (uint32)MATTER_LAYER_RUBBER);
+    EXPECT_EQ(working.matter.LayerState(), kAllLayers);
     EXPECT_TRUE(working.matter.SpeedFlag());
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), 0.0f);

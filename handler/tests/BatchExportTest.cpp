@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <Bitmap.h>
 #include <Entry.h>
+#include <Illumination.h>
 #include <Locker.h>
 #include <Matter.h>
 #include <Message.h>
@@ -49,10 +51,32 @@ TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
             window->Unlock();
             twirl_strokes(document->GetMatter());
         }
+        // And clay, with a light of its own.
+        Stamp(document, 90, 70);
+        Stamp(document, 200, 150);
+        {
+            BAutolock lock(document->DocumentLock());
+            illumination_t light;
+            material_t material;
+            document->GetMatter()->Illumination(&light, &material);
+            light.light_x = -0.6f;
+            light.light_y = 0.3f;
+            light.light_z = 0.74f;
+            document->GetMatter()->SetIllumination(&light, &material, false);
+        }
         std::ofstream(saved).close();
         entry_ref ref;
         ASSERT_EQ(get_ref_for_path(saved.c_str(), &ref), B_OK);
         ASSERT_EQ(document->Save(&ref), 0);
+        {
+            std::ifstream file(saved, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+            BMessage message;
+            ASSERT_EQ(message.Unflatten(bytes.data(), (ssize_t)bytes.size()), B_OK);
+            EXPECT_TRUE(message.HasData("matter", B_RAW_TYPE));
+            EXPECT_TRUE(message.HasData("clay", B_RAW_TYPE)) << "the stamps are in the file";
+        }
 
         // The saved document reopened and exported by the application (a
         // copy, since the file itself is the open document's).

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <Bitmap.h>
 #include <Entry.h>
 #include <Matter.h>
+#include <Message.h>
 #include <TranslatorFormats.h>
 
 #include "Deformations.h"
@@ -68,8 +70,17 @@ protected:
 
     std::string At(const std::string& name) const { return m_folder + "/" + name; }
 
-    // A document over a 300 x 200 picture file, twirled, saved at path.
-    void SaveTwirledDocument(const std::string& path, const std::string& picture)
+    enum Deformation
+    {
+        TWIRL = 1,
+        CLAY = 2,
+    };
+
+    // A document over a 300 x 200 picture file, twirled and/or with a bump
+    // of clay, saved at path. Without keepPicture the picture file is gone
+    // before the save, so the document carries the picture itself.
+    void SaveDocument(const std::string& path, const std::string& picture, int deformation,
+                      bool keepPicture = true)
     {
         std::unique_ptr<BBitmap> image(make_picture(300, 200));
         write_picture(image.get(), picture, B_PNG_FORMAT);
@@ -77,12 +88,33 @@ protected:
         document.SetImagePath(picture.c_str());
         BBitmap* source = new BBitmap(image.get());
         document.SetBitmap(source, new BBitmap(source));
-        document.GetMatter()->EnableLayer(MATTER_LAYER_RUBBER);
-        twirl_strokes(document.GetMatter());
+        Matter* matter = document.GetMatter();
+        if (deformation & TWIRL) {
+            matter->EnableLayer(MATTER_LAYER_RUBBER);
+            twirl_strokes(matter);
+        }
+        if (deformation & CLAY) {
+            // A round bump of 12 pixels' height, radius 30, at (200, 120).
+            float* clay = matter->GetClay();
+            for (int32 j = 0; j < matter->ClayIntegerHeight(); j++) {
+                for (int32 i = 0; i < matter->ClayIntegerWidth(); i++) {
+                    float distance = std::hypot(i - 200.0f, j - 120.0f);
+                    if (distance < 30)
+                        clay[j * matter->ClayIntegerWidth() + i] =
+                            12 * std::cos(distance / 30 * 1.5707963f);
+                }
+            }
+        }
+        if (!keepPicture)
+            fs::remove(picture);
         std::ofstream(path).close();
         entry_ref ref;
         ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
         ASSERT_EQ(document.Save(&ref), 0);
+    }
+    void SaveTwirledDocument(const std::string& path, const std::string& picture)
+    {
+        SaveDocument(path, picture, TWIRL);
     }
 
     // The built tovo with arguments, as from a plain shell.
@@ -216,6 +248,17 @@ TEST_F(BatchTest, ExportFailuresNameTheFileAndLeaveNoPartialOutput)
         EXPECT_EQ(run.err.find("tovo: " + test.named + ": "), 0u) << run.err;
         EXPECT_FALSE(fs::exists(test.output)) << test.output;
     }
+    // Neither the document nor its picture is written over.
+    const std::string documentBytes = read_text(At("twirl.tovo"));
+    const std::string pictureBytes = read_text(At("picture.png"));
+    for (const std::string& target : {At("twirl.tovo"), At("picture.png")}) {
+        TovoRun run = Tovo("--export '" + At("twirl.tovo") + "' '" + target + "' --format png");
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_EQ(run.err.find("tovo: " + target + ": would replace"), 0u) << run.err;
+    }
+    EXPECT_EQ(read_text(At("twirl.tovo")), documentBytes);
+    EXPECT_EQ(read_text(At("picture.png")), pictureBytes);
+
     // The picture the document names is gone.
     fs::remove(At("picture.png"));
     TovoRun run = Tovo("--export '" + At("twirl.tovo") + "' '" + At("out.png") + "'");
@@ -284,16 +327,87 @@ TEST_F(BatchTest, ApplyRefusesToReplaceItsInputsOrItsOwnOutputs)
     EXPECT_NE(run.err.find("tovo: " + At("other/one.png") + ": "), std::string::npos) << run.err;
 }
 
-TEST_F(BatchTest, ApplyOfADamagedDocumentWritesNothing)
+// Everything the document holds comes along: the clay (also without any
+// rubber, where the clay alone says the size it was made for) and the
+// picture carried inside the document when its file is gone.
+TEST_F(BatchTest, ClayAndACarriedPictureComeAlong)
+{
+    SaveDocument(At("bump.tovo"), At("bump-picture.png"), CLAY);
+    SaveDocument(At("both.tovo"), At("carried.png"), TWIRL | CLAY, false);
+    ASSERT_FALSE(fs::exists(At("carried.png")));
+    std::unique_ptr<BBitmap> picture(make_picture(300, 200));
+
+    TovoRun run = Tovo("--export '" + At("both.tovo") + "' '" + At("both.png") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::unique_ptr<BBitmap> both = read_picture(At("both.png"));
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->Bounds(), picture->Bounds());
+
+    // Applied at the size of the picture it was made on, the clay alone
+    // shades the picture, and most strongly around the bump (its slopes and
+    // shadow), not evenly as a light on flat clay would.
+    write_picture(picture.get(), At("same.png"), B_PNG_FORMAT);
+    run = Tovo("--apply '" + At("bump.tovo") + "' '" + At("same.png") + "' -o '" + At("out") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::unique_ptr<BBitmap> bumped = read_picture(At("out/same.png"));
+    ASSERT_NE(bumped, nullptr);
+    auto channels = [](const BBitmap* bitmap, int32 x, int32 y) {
+        return (const uint8*)bitmap->Bits() + y * bitmap->BytesPerRow() + x * 4;
+    };
+    double near = 0, far = 0;
+    int32 nearCount = 0, farCount = 0;
+    for (int32 y = 0; y < 200; y++) {
+        for (int32 x = 0; x < 300; x++) {
+            const uint8* a = channels(bumped.get(), x, y);
+            const uint8* b = channels(picture.get(), x, y);
+            double difference =
+                std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            if (std::hypot(x - 200.0, y - 120.0) < 30) {
+                near += difference;
+                nearCount++;
+            } else if (std::hypot(x - 200.0, y - 120.0) > 60) {
+                far += difference;
+                farCount++;
+            }
+        }
+    }
+    near /= nearCount;
+    far /= farCount;
+    EXPECT_GT(near, 2 * far + 5) << "near the bump " << near << ", far from it " << far;
+}
+
+TEST_F(BatchTest, DamagedDocumentsWriteNothing)
 {
     std::ofstream(At("text.tovo")) << "not a document\n";
+    // A document whose clay field is damaged: the window would open it
+    // without its clay, after an alert.
+    SaveDocument(At("bump.tovo"), At("bump-picture.png"), CLAY);
+    {
+        std::string bytes = read_text(At("bump.tovo"));
+        BMessage message;
+        ASSERT_EQ(message.Unflatten(bytes.data(), (ssize_t)bytes.size()), B_OK);
+        const void* data = nullptr;
+        ssize_t size = 0;
+        ASSERT_EQ(message.FindData("clay", B_RAW_TYPE, &data, &size), B_OK);
+        std::string garbage(size_t(size), '\x5a');
+        ASSERT_EQ(message.ReplaceData("clay", B_RAW_TYPE, garbage.data(), size), B_OK);
+        std::vector<char> flattened(size_t(message.FlattenedSize()));
+        ASSERT_EQ(message.Flatten(flattened.data(), (ssize_t)flattened.size()), B_OK);
+        std::ofstream(At("damaged-clay.tovo"), std::ios::binary)
+            .write(flattened.data(), (std::streamsize)flattened.size());
+    }
     std::unique_ptr<BBitmap> picture(make_picture(120, 80));
     write_picture(picture.get(), At("one.png"), B_PNG_FORMAT);
-    TovoRun run =
-        Tovo("--apply '" + At("text.tovo") + "' '" + At("one.png") + "' -o '" + At("out") + "'");
-    EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err.find("tovo: " + At("text.tovo") + ": "), 0u) << run.err;
-    EXPECT_TRUE(!fs::exists(At("out")) || fs::is_empty(At("out")));
+    for (const char* name : {"text.tovo", "damaged-clay.tovo"}) {
+        TovoRun run =
+            Tovo("--apply '" + At(name) + "' '" + At("one.png") + "' -o '" + At("out") + "'");
+        EXPECT_EQ(run.status, 3) << name;
+        EXPECT_EQ(run.err.find("tovo: " + At(name) + ": "), 0u) << run.err;
+        EXPECT_TRUE(!fs::exists(At("out")) || fs::is_empty(At("out")));
+        run = Tovo("--export '" + At(name) + "' '" + At("out.png") + "'");
+        EXPECT_EQ(run.status, 3) << name << " " << run.err;
+        EXPECT_FALSE(fs::exists(At("out.png")));
+    }
 }
 
 } // namespace

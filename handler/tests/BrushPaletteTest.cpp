@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <Bitmap.h>
@@ -225,4 +226,38 @@ TEST(BrushPaletteTest, FreehandClickSetsTheSampleUnderIt)
             ASSERT_EQ(f.function.Samples()[i], 0.0f) << i;
         EXPECT_TRUE(f.palette.IsChanged());
     }
+}
+
+// The graph's top-right corner names the brush's radius in pixels, in a
+// blue-black that the grey preview has nowhere; another radius reads
+// otherwise.
+TEST(BrushPaletteTest, RadiusInPixelsIsShownOverTheGraph)
+{
+    auto corner = [](Fixture& f) {
+        std::vector<uint32> pixels;
+        int32 text = 0;
+        for (int32 y = 15; y <= 27; y++)
+            for (int32 x = 36; x <= 66; x++) {
+                uint32 p = f.Pixel(x, y);
+                pixels.push_back(p);
+                // Blue above red: only the text.
+                text += (p & 0xFF) > ((p >> 16) & 0xFF) + 12;
+            }
+        return std::make_pair(text, pixels);
+    };
+    Fixture small;
+    small.function.SetBottom(BPoint(30, 0));
+    small.function.SetToSine();
+    small.Draw();
+    Fixture large;
+    large.function.SetBottom(BPoint(200, 0));
+    large.function.SetToSine();
+    large.Draw();
+    auto [smallText, smallPixels] = corner(small);
+    auto [largeText, largePixels] = corner(large);
+    EXPECT_GT(smallText, 15);
+    EXPECT_GT(largeText, 15);
+    EXPECT_NE(smallPixels, largePixels);
+    EXPECT_EQ(small.function.EffectiveLength() < 40, true);
+    EXPECT_GT(large.function.EffectiveLength(), 150);
 }

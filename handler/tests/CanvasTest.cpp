@@ -50,7 +50,7 @@ TEST(Canvas, WithoutABitmapShowsThePlaceholder)
     EXPECT_EQ(placeholder->Bounds(), BRect(0, 0, 199, 299));
     EXPECT_EQ(placeholder->ColorSpace(), B_RGB32);
     EXPECT_EQ(canvas.Bounds(), BRect(0, 0, 199, 299));
-    EXPECT_EQ(canvas.Flags(), 73);
+    EXPECT_EQ(canvas.Flags(), 75);
     EXPECT_TRUE(canvas.GetOwnership());
     EXPECT_TRUE(canvas.GetAdjustBars());
     struct Case

@@ -310,6 +310,13 @@ TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
             const char* step;
         } cases[] = {
             {"UnTovo", 0, "UnTovo Stroke"},
+            // The warp tools of the shared stroke loop.
+            {"Translate", 0, "Translate Stroke"},
+            {"Move", 0, "Move Stroke"},
+            {"Push", 0, "Push Stroke"},
+            {"Twirl", 0, "Twirl Stroke"},
+            {"Zoom", 0, "Zoom Stroke"},
+            {"Smooth", 0, "Smooth Stroke"},
             {"Scalene", 0, "Scalene Stamp"},
             {"Ellipsoid", 0, "Ellipsoid Stamp"},
             {"Ellipsoid", B_SHIFT_KEY, "Light"},

@@ -203,12 +203,18 @@ TEST_F(DocumentHandlerTest, PresetBrushesAreWrittenOnceAndKeptAfterwards)
         BMessage brushes;
         ASSERT_EQ(handler->PreferencesToSave()->FindMessage("Brushes", &brushes), B_OK);
         handler->UnlockPreferences();
-        EXPECT_EQ(brushes.CountNames(B_ANY_TYPE), 3);
+        EXPECT_EQ(brushes.CountNames(B_ANY_TYPE), 5);
+        // Up to the profile's last sample, as far as the distance table of
+        // radius 201 measures.
         struct
         {
             const char* name;
             float bottom;
-        } presets[] = {{"Small Brush", 10}, {"Middle Brush", 24}, {"Large Brush", 40}};
+        } presets[] = {{"Small Brush", 10},
+                       {"Middle Brush", 24},
+                       {"Large Brush", 40},
+                       {"Huge Brush", 100},
+                       {"Largest Brush", 200}};
         for (const auto& preset : presets) {
             SCOPED_TRACE(preset.name);
             BMessage brush;

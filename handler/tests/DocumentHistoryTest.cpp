@@ -18,11 +18,14 @@
 #include <Illumination.h>
 #include <Matter.h>
 #include <Message.h>
+#include <QxPreferenceView.h>
+#include <TextControl.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
 #include "DocumentHistory.h"
 #include "DocumentTestSupport.h"
+#include "HistoryPreferenceView.h"
 #include "TovoDocument.h"
 
 namespace fs = std::filesystem;
@@ -189,13 +192,20 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
     // Figures for the notes, not limits: what ending a step costs (the
     // comparison with the baseline), and how long a recovery write holds the
     // document's lock (the archive).
-    auto start = std::chrono::steady_clock::now();
-    BMessage archive;
-    document->ArchiveCopy(&archive, nullptr);
-    auto archiveTime = std::chrono::steady_clock::now() - start;
-    std::printf("Ending a step: %.2f ms on average; archiving the document: %.1f ms\n",
-                std::chrono::duration<double, std::milli>(commitTime).count() / 50,
-                std::chrono::duration<double, std::milli>(archiveTime).count());
+    // (The first archive also compresses the picture, which has no file.)
+    double archiveTimes[2];
+    for (double& archiveTime : archiveTimes) {
+        auto start = std::chrono::steady_clock::now();
+        BMessage archive;
+        document->ArchiveCopy(&archive, nullptr);
+        archiveTime =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    std::printf("Ending a step: %.2f ms on average; archiving the document: %.1f ms, then "
+                "%.1f ms\n",
+                std::chrono::duration<double, std::milli>(commitTime).count() / 50, archiveTimes[0],
+                archiveTimes[1]);
 
     for (int32 i = 49; i >= 0; i--) {
         EXPECT_EQ(label(document->LastUndoOperation()), "Undo " + names[i]);
@@ -311,8 +321,8 @@ TEST_F(DocumentHistoryTest, BoundDropsTheOldestStepsFirst)
     EXPECT_LE(history->Bytes(), size_t(1024));
 }
 
-// A light change is a step of its own; undoing it gives back the light and
-// the material and leaves the fields alone.
+// A light change is a step of its own; undoing it gives back the light, the
+// material and the clay's layers, and leaves the fields alone.
 TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
 {
     std::unique_ptr<TovoDocument> document = Document(300, 200);
@@ -354,22 +364,122 @@ TEST_F(DocumentHistoryTest, LightChangesAreStepsOfTheirOwn)
     EXPECT_NEAR(now.light_y, after.light_y, 1e-6);
     EXPECT_EQ(now.I_a_g, after.I_a_g);
     EXPECT_EQ(nowMaterial.exponent, afterMaterial.exponent);
+
+    // The illumination editor's switch of the clay's layers is a light
+    // change too; the rubber's layer is left alone.
+    const uint32 layers = matter->LayerState();
+    d->UndoAction("Light");
+    matter->SetLayerState(layers & ~MATTER_LAYER_SHADOW);
+    ASSERT_TRUE(d->EndUndoAction());
+    EXPECT_TRUE(d->IsDirty());
+    ASSERT_TRUE(d->UndoStep());
+    EXPECT_EQ(matter->LayerState(), layers);
+    ASSERT_TRUE(d->RedoStep());
+    EXPECT_EQ(matter->LayerState(), layers & ~MATTER_LAYER_SHADOW);
 }
 
-// A new picture (or scale) gives the document a new matter and a new
-// history: no step of the old one can reach into the new fields.
-TEST_F(DocumentHistoryTest, NewPictureStartsANewHistory)
+// A new picture (or a fill) is a step too: undoing it gives back the images
+// and the matter with everything done on them, redoing it the new ones, and
+// the strokes on either side undo as before. A new working scale starts a
+// new history.
+TEST_F(DocumentHistoryTest, NewPicturesAreStepsThatKeepTheOldOnes)
 {
     std::unique_ptr<TovoDocument> document = Document(300, 200);
     TovoDocument* d = document.get();
     Act(d, "Twirl", twirl);
-    ASSERT_EQ(d->History()->CountSteps(), 1);
+    Fields twirled = fields_of(d->GetMatter());
+    BBitmap* oldWorking = d->GetWorkingBitmap();
+    BBitmap* oldSource = d->GetOriginalBitmap();
+
+    d->UndoAction("Picture");
     BBitmap* picture = make_picture(320, 240);
     d->SetBitmap(picture, new BBitmap(picture));
-    EXPECT_EQ(d->History()->CountSteps(), 0);
-    EXPECT_FALSE(d->UndoStep());
+    BBitmap* newWorking = d->GetWorkingBitmap();
+    EXPECT_EQ(d->History()->CountSteps(), 2);
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Picture");
+    EXPECT_TRUE(d->IsDirty());
     Act(d, "Stamp", stamp);
-    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Stamp");
+    Fields stamped = fields_of(d->GetMatter());
+
+    struct Move
+    {
+        bool redo;
+        int32 width;
+        const Fields* fields; // null: not compared
+        const char* next;     // the undo label afterwards
+    } moves[] = {
+        {false, 320, nullptr, "Undo Picture"}, {false, 300, &twirled, "Undo Twirl"},
+        {true, 320, nullptr, "Undo Picture"},  {true, 320, &stamped, "Undo Stamp"},
+        {false, 320, nullptr, "Undo Picture"}, {false, 300, &twirled, "Undo Twirl"},
+    };
+    for (const Move& move : moves) {
+        ASSERT_TRUE(move.redo ? d->RedoStep() : d->UndoStep());
+        Matter* matter = d->GetMatter();
+        EXPECT_EQ(matter->ImageIntegerWidth(), move.width);
+        EXPECT_EQ(d->GetWorkingBitmap(), move.width == 300 ? oldWorking : newWorking);
+        EXPECT_EQ(matter->GetOutputImage(), (uint32*)d->GetWorkingBitmap()->Bits());
+        for (int32 i = 0; i < d->CountTransformers(); i++) {
+            EXPECT_EQ(d->TransformerAt(i)->GetMatter(), matter);
+        }
+        if (move.fields != nullptr) {
+            EXPECT_TRUE(same_fields(fields_of(matter), *move.fields));
+        }
+        EXPECT_EQ(label(d->LastUndoOperation()), move.next);
+    }
+    EXPECT_EQ(d->GetOriginalBitmap(), oldSource);
+    // A fill keeps the source's size but makes new images; the old ones
+    // come back with an undo.
+    d->UndoAction("Fill");
+    d->SetBitmap(new BBitmap(oldSource), new BBitmap(oldWorking));
+    EXPECT_NE(d->GetOriginalBitmap(), oldSource);
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Fill");
+    ASSERT_TRUE(d->UndoStep());
+    EXPECT_EQ(d->GetWorkingBitmap(), oldWorking);
+    EXPECT_EQ(d->GetOriginalBitmap(), oldSource);
+    EXPECT_TRUE(same_fields(fields_of(d->GetMatter()), twirled));
+}
+
+// A new working scale is a step too, one for a series of scalings, which
+// leaves the document as clean or as dirty as it was; the source stays
+// shared.
+TEST_F(DocumentHistoryTest, ScalingsInARowAreOneStepThatKeepsTheDocumentClean)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    TovoDocument* d = document.get();
+    BBitmap* source = d->GetOriginalBitmap();
+    BBitmap* working = d->GetWorkingBitmap();
+    Act(d, "Twirl", twirl);
+    Fields twirled = fields_of(d->GetMatter());
+    Save(d);
+    for (int32 width : {150, 200, 250})
+        d->SetBitmap(nullptr, make_picture(width, width * 2 / 3));
+    EXPECT_EQ(d->GetMatter()->ImageIntegerWidth(), 250);
+    EXPECT_EQ(d->GetOriginalBitmap(), source);
+    EXPECT_EQ(d->History()->CountSteps(), 2);
+    EXPECT_EQ(label(d->LastUndoOperation()), "Undo Scale");
+    EXPECT_FALSE(d->IsDirty());
+    Act(d, "Stamp", stamp);
+    EXPECT_TRUE(d->IsDirty());
+
+    struct Move
+    {
+        bool redo;
+        int32 width;
+        bool dirty;
+    } moves[] = {
+        {false, 250, false}, {false, 300, false}, {false, 300, true},
+        {true, 300, false},  {true, 250, false},  {true, 250, true},
+    };
+    for (const Move& move : moves) {
+        ASSERT_TRUE(move.redo ? d->RedoStep() : d->UndoStep());
+        EXPECT_EQ(d->GetMatter()->ImageIntegerWidth(), move.width);
+        EXPECT_EQ(d->IsDirty(), move.dirty);
+        EXPECT_EQ(d->GetOriginalBitmap(), source);
+    }
+    ASSERT_TRUE(d->UndoStep());
+    ASSERT_TRUE(d->UndoStep());
+    EXPECT_EQ(d->GetWorkingBitmap(), working);
+    EXPECT_TRUE(same_fields(fields_of(d->GetMatter()), twirled));
 }
 
 // The bound is the handler's setting, in megabytes; 256 without one.
@@ -379,5 +489,36 @@ TEST_F(DocumentHistoryTest, BoundIsTheHandlersSetting)
     BMessage setting;
     setting.AddInt32(TOVO_HISTORY_MEMORY_KEY, 64);
     m_handler->SetPreference(&setting, false);
-    EXPECT_EQ(Document(40, 30)->History()->Limit(), size_t(64) << 20);
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    EXPECT_EQ(document->History()->Limit(), size_t(64) << 20);
+    // A change of the setting reaches open documents with their next step.
+    setting.ReplaceInt32(TOVO_HISTORY_MEMORY_KEY, 32);
+    m_handler->SetPreference(&setting, false);
+    Act(document.get(), "Twirl", twirl);
+    EXPECT_EQ(document->History()->Limit(), size_t(32) << 20);
+}
+
+// The handler's preferences page edits the setting: numbers are brought
+// within 1..65536, text that is no number keeps what was there.
+TEST_F(DocumentHistoryTest, PreferencesPageEditsTheBound)
+{
+    QxPreferenceView* page = new HistoryPreferenceView(m_handler);
+    EXPECT_STREQ(page->Name(), "Undo");
+    auto* field = dynamic_cast<BTextControl*>(page->FindView("undomemory"));
+    ASSERT_NE(field, nullptr);
+    m_handler->StartEditing();
+    page->RefreshFromPreferences();
+    EXPECT_STREQ(field->Text(), "256");
+    struct Case
+    {
+        const char* typed;
+        int32 stored;
+    } cases[] = {{"64", 64}, {"abc", 64}, {"12x", 64}, {"0", 1}, {"999999", 65536}, {"512", 512}};
+    for (const Case& c : cases) {
+        field->SetText(c.typed);
+        page->StoreToPreferences();
+        EXPECT_EQ(m_handler->PreferencesToEdit()->GetInt32(TOVO_HISTORY_MEMORY_KEY, -1), c.stored)
+            << c.typed;
+    }
+    delete page;
 }

@@ -12,6 +12,7 @@
 #include <Message.h>
 #include <Path.h>
 #include <QxApplication.h>
+#include <QxPreferenceView.h>
 #include <TestInput.h>
 #include <Transformer.h>
 
@@ -26,18 +27,9 @@ namespace {
 
 using EditorHistoryTest = EditorApplicationTest;
 
-// A stamp of the document's Ellipsoid tool at (x, y), as one step.
 void stamp(TovoDocument* document, float x, float y)
 {
-    BAutolock lock(document->DocumentLock());
-    for (int32 i = 0; i < document->CountTransformers(); i++) {
-        Transformer* tool = document->TransformerAt(i);
-        if (std::strcmp(tool->GetInfo()->GetString("Name", ""), "Ellipsoid") != 0)
-            continue;
-        document->UndoAction("Ellipsoid Stamp");
-        tool->Operation(x, y, nullptr);
-        document->EndUndoAction();
-    }
+    EditorApplicationTest::Stamp(document, x, y);
 }
 
 float clay_at(TovoDocument* document, int32 x, int32 y)
@@ -72,8 +64,7 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
                 return false;
             return WaitUntil([&] {
                 SyncProcessing(window);
-                return Menus().size() > menusBefore &&
-                       (clay_at(document, 60, 50) > 0) == stamped;
+                return Menus().size() > menusBefore && (clay_at(document, 60, 50) > 0) == stamped;
             });
         };
 
@@ -155,6 +146,12 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         EXPECT_TRUE(std::filesystem::exists(paths[0]));
         EXPECT_FALSE(std::filesystem::exists(paths[1]));
         EXPECT_EQ(CountWindows("sketch.tovo (recovered)"), 0);
+        // The bound of the undo history is the handler's preferences page.
+        QxPreferenceView* page = Handler(application)->GetPreferenceEditor(0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_STREQ(page->Name(), "Undo");
+        delete page;
+        EXPECT_EQ(Handler(application)->GetPreferenceEditor(1), nullptr);
     });
     std::vector<AlertSeen> alerts = Alerts();
     ASSERT_GE(alerts.size(), 2u);
@@ -166,4 +163,42 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
     }
     // Closed without saving (the quit question answered "Discard"): gone.
     EXPECT_FALSE(std::filesystem::exists(paths[0]));
+}
+
+// Filling the picture with a colour is a step: Ctrl+Z brings the picture
+// back, in the document and on the canvas, and the document is clean again.
+TEST_F(EditorHistoryTest, PictureChangesAreUndoneToo)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        BBitmap* before = document->GetWorkingBitmap();
+        ASSERT_NE(before, nullptr);
+        BMessage fill(TOVO_SET_COLOR);
+        fill.AddInt32("color", int32(0xFF0000FFu));
+        window->PostMessage(&fill);
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncProcessing(window);
+            return document->GetWorkingBitmap() != before;
+        }));
+        SyncProcessing(window);
+        EXPECT_TRUE(document->IsDirty());
+        std::unique_ptr<char[]> name(document->LastUndoOperation());
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name.get(), "Undo Fill");
+        EXPECT_EQ(window->CanvasBitmap(), document->GetWorkingBitmap());
+
+        BTestInput::KeyDown(window, "z", B_CONTROL_KEY);
+        ASSERT_TRUE(WaitUntil([&] {
+            SyncProcessing(window);
+            return document->GetWorkingBitmap() == before;
+        }));
+        // The looper may have been half-way through the step.
+        SyncProcessing(window);
+        window->Lock();
+        EXPECT_EQ(window->CanvasBitmap(), before);
+        window->Unlock();
+        EXPECT_FALSE(document->IsDirty());
+    });
 }

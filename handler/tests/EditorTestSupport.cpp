@@ -12,12 +12,13 @@
 
 #include <Application.h>
 #include <Bitmap.h>
-#include <Locker.h>
 #include <Entry.h>
+#include <Locker.h>
 #include <Looper.h>
 #include <Messenger.h>
 #include <OS.h>
 #include <TestInput.h>
+#include <Transformer.h>
 #include <TranslatorFormats.h>
 #include <Window.h>
 
@@ -218,6 +219,19 @@ void EditorApplicationTest::Sync(const BMessenger& looper)
     looper.SendMessage('sync', &reply);
 }
 
+void EditorApplicationTest::Stamp(TovoDocument* document, float x, float y)
+{
+    BAutolock lock(document->DocumentLock());
+    for (int32 i = 0; i < document->CountTransformers(); i++) {
+        Transformer* tool = document->TransformerAt(i);
+        if (std::strcmp(tool->GetInfo()->GetString("Name", ""), "Ellipsoid") != 0)
+            continue;
+        document->UndoAction("Ellipsoid Stamp");
+        tool->Operation(x, y, nullptr);
+        document->EndUndoAction();
+    }
+}
+
 BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
 {
     TovoDocument* document = window->GetTovoDocument();
@@ -229,6 +243,8 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
     BMessage scaled(TOVO_SET_BITMAP);
     scaled.AddPointer("bitmap", half);
     window->PostMessage(&scaled);
+    // The window passes it on to the processing looper first.
+    Sync(BMessenger(window));
     SyncProcessing(window);
     BAutolock lock(document->DocumentLock());
     return document->GetWorkingBitmap() == half ? half : nullptr;
@@ -236,6 +252,8 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
 
 void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)
 {
+    // The window first: it passes some commands on to the processing looper.
+    Sync(BMessenger(window));
     Sync(window->ProcessMessenger());
     Sync(BMessenger(window));
     BTestInput::WaitForWindow(window);

@@ -14,6 +14,7 @@
 class BBitmap;
 class BWindow;
 class QxApplication;
+class TovoDocument;
 class TovoDocumentHandler;
 class TovoEditorWindow;
 
@@ -52,6 +53,8 @@ public:
     // windows are made inside messages (of the application or a handler),
     // and only then are their messages held until they are built.
     static void RunInLooper(const std::function<void()>& what);
+    // A stamp of the document's Ellipsoid tool at (x, y), as one step.
+    static void Stamp(TovoDocument* document, float x, float y);
 
 protected:
     void SetUp() override;

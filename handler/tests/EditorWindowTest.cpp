@@ -8,6 +8,7 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Entry.h>
+#include <FilePanel.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
@@ -342,11 +343,11 @@ TEST_F(EditorWindowTest, HelpShowsTheStyledHelpText)
     EXPECT_EQ(alerts[0].title, "help");
     EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(alerts[0].text,
-              "Tovo Help\n\nScroll Image \t\t\tControl + left drag\nScale Image\t\t\tOption + "
-              "left drag\nSelect Rubber/Clay Tool\tclick on tool button\nOpen Tool "
+              "Tovo Help\n\nScroll Image \t\t\tControl + left drag\nScale Image\t\t\tAlt + "
+              "left drag\nZoom View\t\t\tCtrl + wheel, View menu\nSelect Rubber/Clay Tool\tclick on tool button\nOpen Tool "
               "Editor\t\t\tclick on editor button\nMove Light Source\t\tShift + drag on "
               "image\n\nYou can import and export more image file types by installing "
-              "additional Translation Kit add-ons.\n");
+              "additional image formats.\n");
 }
 
 TEST_F(EditorWindowTest, PlainColourWindowMakesANewDocument)
@@ -664,4 +665,118 @@ TEST_F(EditorWindowTest, TheTypedExtensionChoosesTheFormat)
         EXPECT_EQ(Panels().back().saveText, "Untitled-1.bmp");
     });
     EXPECT_TRUE(AlertTexts().empty());
+}
+
+// New windows step down and right from those already in their place, and
+// every one lies on the screen.
+TEST_F(EditorWindowTest, NewWindowsCascadeAndStayOnTheScreen)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* first = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(first, nullptr);
+        std::vector<BRect> frames = {first->Frame()};
+        for (const char* title : {"Untitled-2", "Untitled-3"}) {
+            BMessage fresh('ANew');
+            first->PostMessage(&fresh);
+            TovoEditorWindow* window = WaitForEditorWindow(title);
+            ASSERT_NE(window, nullptr);
+            frames.push_back(window->Frame());
+        }
+        const BRect screen = BScreen().Frame();
+        for (size_t i = 0; i < frames.size(); i++) {
+            EXPECT_TRUE(screen.Contains(frames[i])) << i;
+            for (size_t j = 0; j < i; j++)
+                EXPECT_NE(frames[i].LeftTop(), frames[j].LeftTop()) << i << " " << j;
+        }
+        EXPECT_EQ(frames[1].LeftTop(), frames[0].LeftTop() + BPoint(24, 24));
+    });
+}
+
+// A format chosen in the export panel gives the typed name its extension: a
+// name with another format's extension or none follows, a name of the
+// user's own is left alone.
+TEST_F(EditorWindowTest, TheExtensionFollowsTheChosenFormat)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        window->PostMessage(TOVO_EXPORT);
+        ASSERT_TRUE(WaitForPanels(1));
+        Sync(BMessenger(window));
+        BFilePanel* panel = window->ExportPanel();
+        ASSERT_NE(panel, nullptr);
+        const struct
+        {
+            const char* typed;
+            uint32 type;
+            const char* expected;
+        } cases[] = {
+            {"Untitled-1.png", B_BMP_FORMAT, "Untitled-1.bmp"},
+            {"photo", B_JPEG_FORMAT, "photo.jpg"},
+            {"a.b.PNG", B_TIFF_FORMAT, "a.b.tif"},
+            {"notes.v2", B_BMP_FORMAT, "notes.v2"},
+        };
+        for (const auto& c : cases) {
+            panel->SetSaveText(c.typed);
+            BMessage chosen(TOVO_EXPORT_FORMAT);
+            chosen.AddInt32("type", int32(c.type));
+            window->PostMessage(&chosen);
+            Sync(BMessenger(window));
+            char name[B_FILE_NAME_LENGTH];
+            ASSERT_EQ(panel->GetSaveText(name, sizeof(name)), B_OK);
+            EXPECT_STREQ(name, c.expected) << c.typed;
+        }
+    });
+}
+
+// The View menu and its shortcuts zoom the canvas's view; the document's
+// working image stays the one it was.
+TEST_F(EditorWindowTest, TheViewMenuAndItsShortcutsZoomTheView)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        BBitmap* working = window->GetTovoDocument()->GetWorkingBitmap();
+        auto scale = [&] {
+            float value = 0;
+            if (window->Lock()) {
+                value = window->Canvas()->ViewScale();
+                window->Unlock();
+            }
+            return value;
+        };
+        // Opened at actual size or fitted (the offscreen screen is small).
+        const float opened = scale();
+        EXPECT_LE(opened, 1.0f);
+
+        AnswerNextMenu("Actual Size");
+        BTestInput::MouseDown(window, BPoint(100, 8));
+        BTestInput::MouseUp(window, BPoint(100, 8));
+        ASSERT_TRUE(WaitUntil([&] { return scale() == 1.0f; }));
+        ASSERT_FALSE(Menus().empty());
+        EXPECT_EQ(Menus().back(),
+                  (std::vector<std::string>{"Zoom In", "Zoom Out", "Fit", "Actual Size"}));
+
+        const struct
+        {
+            const char* key;
+            uint32 modifiers;
+            float expected;
+        } keys[] = {
+            {"+", B_COMMAND_KEY | B_SHIFT_KEY, 1.5f},
+            {"=", B_COMMAND_KEY, 2.0f},
+            {"-", B_COMMAND_KEY, 1.5f},
+            {"1", B_COMMAND_KEY, 1.0f},
+        };
+        for (const auto& k : keys) {
+            ASSERT_EQ(BTestInput::KeyDown(window, k.key, k.modifiers), B_OK);
+            EXPECT_TRUE(WaitUntil([&] { return scale() == k.expected; })) << k.key;
+        }
+        ASSERT_TRUE(window->Lock());
+        const float fit = window->Canvas()->FitScale();
+        window->Unlock();
+        ASSERT_EQ(BTestInput::KeyDown(window, "0", B_COMMAND_KEY), B_OK);
+        EXPECT_TRUE(WaitUntil([&] { return scale() == fit; })) << fit;
+        EXPECT_EQ(window->GetTovoDocument()->GetWorkingBitmap(), working);
+    });
 }

@@ -276,7 +276,7 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
         const std::string notFound = "File does not exist!\n";
         const std::string notOpened = " cannot be opened!\n";
         const std::string notIdentified = " could not be identified as a bitmap! Please install "
-                                          "the appropriate Translation Kit add-on.\n";
+                                          "support for its image format.\n";
         struct Case
         {
             const char* name;

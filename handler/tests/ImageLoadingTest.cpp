@@ -1,7 +1,9 @@
 // Which picture a new editor window starts with: the one it is given, the
 // image file of a reopened document, the default picture or a plain one,
 // with the alerts that tell why.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,13 @@
 #include <Bitmap.h>
 #include <Entry.h>
 #include <InterfaceDefs.h>
+#include <Locker.h>
+#include <Matter.h>
 #include <Message.h>
 #include <QxApplication.h>
 #include <QxDocument.h>
 #include <TestInput.h>
+#include <Transformer.h>
 
 #include "EditorTestSupport.h"
 #include "TovoDocument.h"
@@ -158,4 +163,98 @@ TEST_F(ImageLoadingTest, MissingResourcesAndToolsAreReported)
                 "Tovo Document Handler cannot read its resources. \n\nMake sure the resources are "
                 "linked to the executable.\n(.|\n)*Tovo Document Handler cannot find its add-ons. "
                 "\n\nMake sure the add-ons are in the AddOns directory.");
+}
+
+// A document saved with its picture inside it, clay and a clay tool comes
+// back in a new window as it was: the carried picture (its file is gone),
+// the clay, the tool selected. With its clay damaged it opens too, after an
+// alert that names what was left out.
+TEST_F(ImageLoadingTest, AReopenedDocumentComesBackWithItsPictureClayAndTool)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        TovoDocument* document = window->GetTovoDocument();
+        std::vector<float> clay;
+        std::vector<uint32> picture;
+        {
+            BAutolock lock(document->DocumentLock());
+            Matter* matter = document->GetMatter();
+            float* heights = matter->GetClay();
+            const size_t points = (size_t)matter->ClayIntegerWidth() * matter->ClayIntegerHeight();
+            for (size_t i = 0; i < points; i++)
+                heights[i] = (i % 97 < 20) ? 3.0f : 0.0f;
+            matter->RenderClay(matter->ImageBounds());
+            clay.assign(heights, heights + points);
+            const uint32* source = (const uint32*)document->GetOriginalBitmap()->Bits();
+            picture.assign(source, source + document->GetOriginalBitmap()->BitsLength() / 4);
+            // A picture with no file of its own.
+            document->SetImagePath(nullptr);
+            document->SetActiveTransformer((Transformer*)window->SortedTools()->ItemAt(
+                window->SortedTools()->CountItems() - 1));
+        }
+        const char* toolName =
+            ((Transformer*)window->SortedTools()->ItemAt(window->SortedTools()->CountItems() - 1))
+                ->GetInfo()
+                ->GetString("Name", "");
+        fs::create_directories(At("documents"));
+        std::ofstream(At("documents/saved.tovo")).close();
+        entry_ref saved;
+        ASSERT_EQ(get_ref_for_path(At("documents/saved.tovo").c_str(), &saved), B_OK);
+        ASSERT_EQ(document->Save(&saved), 0);
+
+        // The whole document, reopened in a window of its own.
+        fs::copy_file(At("documents/saved.tovo"), At("documents/again.tovo"));
+        size_t alertsBefore = Alerts().size();
+        BMessage open(QX_OPEN_DOCUMENTS);
+        entry_ref again;
+        get_ref_for_path(At("documents/again.tovo").c_str(), &again);
+        open.AddRef("refs", &again);
+        be_app_messenger.SendMessage(&open);
+        TovoEditorWindow* reopened = WaitForEditorWindow("again.tovo");
+        ASSERT_NE(reopened, nullptr);
+        SyncProcessing(reopened);
+        EXPECT_EQ(Alerts().size(), alertsBefore);
+        TovoDocument* opened = reopened->GetTovoDocument();
+        {
+            BAutolock lock(opened->DocumentLock());
+            const uint32* source = (const uint32*)opened->GetOriginalBitmap()->Bits();
+            EXPECT_TRUE(std::equal(picture.begin(), picture.end(), source));
+            EXPECT_TRUE(std::equal(clay.begin(), clay.end(), opened->GetMatter()->GetClay()));
+        }
+        ASSERT_GE(reopened->SelectedTool(), 0);
+        EXPECT_STREQ(opened->ActiveTransformer()->GetInfo()->GetString("Name", ""), toolName);
+
+        // The same with its clay damaged.
+        BMessage archive;
+        {
+            std::ifstream file(At("documents/saved.tovo"), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(file)), {});
+            ASSERT_EQ(archive.Unflatten(bytes.data(), (ssize_t)bytes.size()), B_OK);
+        }
+        archive.RemoveName("clay");
+        archive.AddData("clay", B_RAW_TYPE, "lumps", 5);
+        std::string damaged((size_t)archive.FlattenedSize(), '\0');
+        ASSERT_EQ(archive.Flatten(damaged.data(), (ssize_t)damaged.size()), B_OK);
+        ASSERT_EQ(write_file_atomically(At("documents/damaged.tovo").c_str(), damaged.data(),
+                                        damaged.size(), "application/x-PLEK-tovotransformation"),
+                  B_OK);
+        alertsBefore = Alerts().size();
+        entry_ref broken;
+        get_ref_for_path(At("documents/damaged.tovo").c_str(), &broken);
+        BMessage openBroken(QX_OPEN_DOCUMENTS);
+        openBroken.AddRef("refs", &broken);
+        be_app_messenger.SendMessage(&openBroken);
+        TovoEditorWindow* partly = WaitForEditorWindow("damaged.tovo");
+        ASSERT_NE(partly, nullptr);
+        SyncProcessing(partly);
+        std::vector<AlertSeen> alerts = Alerts();
+        ASSERT_EQ(alerts.size(), alertsBefore + 1);
+        EXPECT_EQ(alerts.back().text, "Part of this document could not be read and is left out: "
+                                      "the clay. The rest opens as it was saved.");
+        BAutolock lock(partly->GetTovoDocument()->DocumentLock());
+        EXPECT_TRUE(
+            std::equal(picture.begin(), picture.end(),
+                       (const uint32*)partly->GetTovoDocument()->GetOriginalBitmap()->Bits()));
+    });
 }

@@ -24,12 +24,43 @@
 #include "../kernel/ThreadEnd.h"
 #include "QtBridge.h"
 #include "WindowRegistry.h"
+#include "private/SingleLaunch.h"
 #include <Entry.h>
 
 using namespace BPrivate;
 
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
+
+static std::atomic<uint32> s_launch_flags{B_MULTIPLE_LAUNCH};
+
+void set_application_launch_flags(uint32 flags)
+{
+    s_launch_flags = flags;
+}
+
+// The arguments that name existing regular files, as absolute paths: what a
+// later launch hands to the running instance.
+static std::vector<std::string> files_to_hand_over(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> files;
+    char folder[PATH_MAX];
+    const bool haveFolder = getcwd(folder, sizeof(folder)) != nullptr;
+    for (size_t i = 1; i < arguments.size(); i++) {
+        std::string path = arguments[i];
+        if (path.empty())
+            continue;
+        if (path[0] != '/') {
+            if (!haveFolder)
+                continue;
+            path = std::string(folder) + "/" + path;
+        }
+        BEntry entry(path.c_str(), false);
+        if (entry.Exists() && entry.IsFile())
+            files.push_back(path);
+    }
+    return files;
+}
 
 // Wakes the Qt event loop to dispatch the application's messages. Shared
 // with the queued jobs, so a job that runs after the application is gone
@@ -107,6 +138,7 @@ static void end_window_threads(bool quitOpen)
 
 BApplication::~BApplication()
 {
+    m_single_launch.reset();
     end_window_threads(true);
     m_waker->application = nullptr;
     if (be_app == this) {
@@ -136,6 +168,26 @@ thread_id BApplication::Run()
             fclose(file);
         }
     }
+    if ((s_launch_flags & B_LAUNCH_MASK) == B_SINGLE_LAUNCH && m_single_launch == nullptr) {
+        // How long a running instance may take to answer; one that does not
+        // is taken for hung, and this launch runs on its own.
+        const int kAnswerMilliseconds = 5000;
+        std::string socket = single_launch_socket_path(m_signature);
+        if (!socket.empty() && hand_over_to_running_instance(socket, files_to_hand_over(arguments),
+                                                             kAnswerMilliseconds))
+            return Thread();
+        BMessenger application(this);
+        m_single_launch = SingleLaunchListener::Start(
+            socket, [application](const std::vector<std::string>& paths) {
+                BMessage message(paths.empty() ? B_SILENT_RELAUNCH : B_REFS_RECEIVED);
+                for (const std::string& path : paths) {
+                    entry_ref ref;
+                    if (get_ref_for_path(path.c_str(), &ref) == B_OK)
+                        message.AddRef("refs", &ref);
+                }
+                application.SendMessage(&message);
+            });
+    }
     if (arguments.size() > 1) {
         BMessage argv(B_ARGV_RECEIVED);
         argv.AddInt32("argc", int32(arguments.size()));
@@ -148,6 +200,8 @@ thread_id BApplication::Run()
     if (result != B_OK)
         return result;
     qt_run_event_loop();
+    // A launch from now on starts an instance of its own.
+    m_single_launch.reset();
     end_window_threads(false);
     return Thread();
 }
@@ -255,7 +309,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
     info->thread = Thread();
     info->team = team_id(getpid());
     info->port = -1;
-    info->flags = 0;
+    info->flags = s_launch_flags;
     strncpy(info->signature, m_signature, B_MIME_TYPE_LENGTH - 1);
     info->signature[B_MIME_TYPE_LENGTH - 1] = '\0';
     return B_OK;

@@ -11,6 +11,21 @@ class BWindow;
 
 #define B_MIME_TYPE_LENGTH 256
 
+// Launch flags of an application (app_info's flags).
+enum
+{
+    // A later launch hands its files to the running instance (as
+    // B_REFS_RECEIVED, or B_SILENT_RELAUNCH when it has none) and ends.
+    B_SINGLE_LAUNCH = 0x0,
+    // Every launch runs on its own: the default.
+    B_MULTIPLE_LAUNCH = 0x1,
+    B_LAUNCH_MASK = 0x3,
+};
+
+// The launch flags of the application this process makes; set before it is
+// made (the executable's own choice). Any thread.
+void set_application_launch_flags(uint32 flags);
+
 struct app_info
 {
     thread_id thread;
@@ -32,6 +47,11 @@ struct app_info
 // once the threads of the windows that have gone have ended. The object is
 // deleted by its owner after Run() returns; the destructor quits the windows
 // still open and waits for their threads, so that the process may end.
+//
+// A single-launch application (set_application_launch_flags) first looks for
+// a running instance of its signature for the same user: when one takes the
+// files named in the arguments, Run() returns at once without running.
+// Otherwise it listens for later launches while it runs.
 //
 // Tests run an application on the test's main thread the same way: create
 // it, start the test's own thread, call Run(), and post B_QUIT_REQUESTED
@@ -85,6 +105,8 @@ private:
 
     struct Waker;
     std::shared_ptr<Waker> m_waker;
+    // Set while a single-launch application listens for later launches.
+    std::shared_ptr<void> m_single_launch;
     char* m_signature = nullptr;
     status_t m_init = B_OK;
     bool m_launching = true;

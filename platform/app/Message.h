@@ -245,6 +245,8 @@ enum : uint32
     B_READY_TO_RUN = '_RTR',
     B_ARGV_RECEIVED = '_ARG',
     B_REFS_RECEIVED = '_RRC',
+    // A single-launch application launched again without files to open.
+    B_SILENT_RELAUNCH = 'AREL',
     B_PULSE = '_PUL',
     B_APP_ACTIVATED = '_ACT',
     B_KEY_DOWN = '_KYD',

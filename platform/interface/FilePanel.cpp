@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -60,6 +62,11 @@ public:
             BMenuField* field = find_field(static_cast<BMenuField*>(pointer));
             BMenuItem* item =
                 field ? field->Menu()->ItemAt(message->GetInt32("index", -1)) : nullptr;
+            // What the user has typed so far, for a target that follows
+            // the choice with the name (GetSaveText).
+            const char* typed = nullptr;
+            if (message->FindString("typed", &typed) == B_OK)
+                m_panel->SetSaveText(typed);
             if (item != nullptr) {
                 field->Menu()->ItemChosen(item);
                 if (!item->IsMarked())
@@ -153,7 +160,7 @@ struct FilePanelState
     std::vector<entry_ref> selected;
     size_t next_selected = 0;
 
-    std::mutex mutex; // guards showing and directory
+    std::mutex mutex; // guards showing, directory and save_text
     bool showing = false;
 
     // Qt thread only: the dialog and what the last Show() asked.
@@ -281,11 +288,18 @@ void add_field_choices(QFileDialog* dialog, const ShowRequest& request)
         grid->addWidget(combo, row, 1);
         BMessenger window = request.window;
         BMenuField* field = choice.field;
+        QPointer<QFileDialog> guard(dialog);
+        bool save = request.mode == B_SAVE_PANEL;
         QObject::connect(combo, &QComboBox::currentIndexChanged, dialog,
-                         [window, field](int index) {
+                         [window, field, guard, save](int index) {
                              BMessage mark(kMarkItem);
                              mark.AddPointer("field", field);
                              mark.AddInt32("index", index);
+                             QLineEdit* name =
+                                 save && guard ? guard->findChild<QLineEdit*>("fileNameEdit")
+                                               : nullptr;
+                             if (name != nullptr)
+                                 mark.AddString("typed", name->text().toUtf8().constData());
                              window.SendMessage(&mark, (BHandler*)nullptr, 0);
                          });
     }
@@ -385,7 +399,10 @@ void BFilePanel::Show()
         request.directory = m_state->directory;
     }
     request.mode = m_state->mode;
-    request.save_text = m_state->save_text;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        request.save_text = m_state->save_text;
+    }
     request.accept_label = m_state->accept_label;
     request.cancel_label = m_state->cancel_label;
     request.flavors = m_state->flavors;
@@ -487,13 +504,27 @@ void BFilePanel::SetMessage(BMessage* message)
 
 void BFilePanel::SetSaveText(const char* text)
 {
-    m_state->save_text = text ? text : "";
+    QString name = QString::fromUtf8(text ? text : "");
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->save_text = text ? text : "";
+    }
     std::shared_ptr<FilePanelState> state = m_state;
-    QString name = QString::fromUtf8(m_state->save_text.c_str());
     qt_post([state, name] {
         if (state->dialog != nullptr)
             state->dialog->selectFile(name);
     });
+}
+
+status_t BFilePanel::GetSaveText(char* buffer, size_t length) const
+{
+    if (buffer == nullptr || length == 0)
+        return B_BAD_VALUE;
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    if (m_state->save_text.size() >= length)
+        return B_NAME_TOO_LONG;
+    memcpy(buffer, m_state->save_text.c_str(), m_state->save_text.size() + 1);
+    return B_OK;
 }
 
 void BFilePanel::SetButtonLabel(file_panel_button button, const char* label)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include <EntryRef.h>
@@ -61,6 +62,10 @@ public:
     void SetTarget(BMessenger target);
     void SetMessage(BMessage* message);
     void SetSaveText(const char* text);
+    // The save text: the one set last, or what the user had typed when a
+    // choice in one of the panel's menu fields was made (before that
+    // choice's message is sent). B_NAME_TOO_LONG when length is too short.
+    status_t GetSaveText(char* buffer, size_t length) const;
     void SetButtonLabel(file_panel_button button, const char* label);
     void SetNodeFlavors(uint32 flavors);
     void SetPanelDirectory(const entry_ref* directory);

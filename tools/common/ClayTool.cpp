@@ -1,7 +1,36 @@
 #include "ClayTool.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <InterfaceDefs.h>
 #include <Matter.h>
+#include <Message.h>
+
+namespace {
+
+// A pointer jump across a huge image with the smallest shape stays bounded.
+const int32 kMostStampsPerSample = 20000;
+
+} // namespace
+
+void walk_stamp_path(BPoint from, BPoint to, float spacing, float* travelled,
+                     const std::function<void(BPoint)>& stamp)
+{
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(spacing > 0) || !(length > 0))
+        return;
+    // The first stamp of this piece lies spacing - travelled along it.
+    float at = spacing - *travelled;
+    int32 count = 0;
+    while (at <= length && count++ < kMostStampsPerSample) {
+        const float t = at / length;
+        stamp(BPoint(from.x + dx * t, from.y + dy * t));
+        at += spacing;
+    }
+    *travelled = length - (at - spacing);
+}
 
 ClayTool::ClayTool(BMessage* archive) : Transformer(archive)
 {
@@ -26,6 +55,31 @@ BRect ClayTool::Operation(float x, float y, float* /*values*/)
     return matter->RenderClay(Stamp(x, y, m_inputs));
 }
 
+void ClayTool::SetStampSpacing(float fraction)
+{
+    if (std::isnan(fraction))
+        return;
+    m_stamp_spacing.store(std::clamp(fraction, kSmallestStampSpacing, kLargestStampSpacing));
+}
+
+float ClayTool::StampSpacingPixels() const
+{
+    const float size = StampSize();
+    return std::max(1.0f, std::isfinite(size) ? m_stamp_spacing.load() * size : 1.0f);
+}
+
+void ClayTool::ArchiveStampSpacing(BMessage* archive) const
+{
+    archive->AddFloat("stamp_spacing", m_stamp_spacing.load());
+}
+
+void ClayTool::UnArchiveStampSpacing(BMessage* archive)
+{
+    float fraction = 0;
+    if (archive != nullptr && archive->FindFloat("stamp_spacing", &fraction) == B_OK)
+        SetStampSpacing(fraction);
+}
+
 void ClayTool::MouseDown(float x, float y)
 {
     Matter* matter = GetMatter();
@@ -33,10 +87,35 @@ void ClayTool::MouseDown(float x, float y)
         return;
     BPoint where;
     uint32 buttons = 0;
-    GetMouse(&where, &buttons);
+    uint32 changes = 0;
+    WaitForMouse(&where, &buttons, &changes, 0);
     if ((modifiers() & B_SHIFT_KEY) != 0 || buttons != 1)
         return;
-    if (!(x >= 0 && x < matter->ImageIntegerWidth() && y >= 0 && y < matter->ImageIntegerHeight()))
+    const float width = matter->ImageIntegerWidth(), height = matter->ImageIntegerHeight();
+    auto inside = [&](BPoint p) { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; };
+    if (!inside(BPoint(x, y)))
         return;
     Invalidate(Operation(x, y, nullptr), true);
+
+    // The spacing is taken at the press: the shape does not change during
+    // a drag.
+    const float spacing = StampSpacingPixels();
+    BPoint previous(x, y);
+    float travelled = 0;
+    // The sample that shows the release still counts: the ridge reaches
+    // the point where the button came up.
+    while (buttons == 1) {
+        WaitForMouse(&where, &buttons, &changes, kStrokeWaitBound);
+        BRect drawn;
+        walk_stamp_path(previous, where, spacing, &travelled, [&](BPoint point) {
+            if (!inside(point))
+                return;
+            BRect r = Operation(point.x, point.y, nullptr);
+            if (r.IsValid() && r.Width() > 0)
+                drawn = drawn.IsValid() ? drawn | r : r;
+        });
+        if (drawn.IsValid())
+            Invalidate(drawn, true);
+        previous = where;
+    }
 }

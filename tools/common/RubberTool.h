@@ -126,8 +126,9 @@ protected:
     void WaitForPointerSample(BPoint* where, uint32* buttons);
     // Whether a press at (x, y) starts a stroke: a usable matter, the
     // primary button alone (read into buttons) and the point inside the
-    // image.
-    bool PressStartsStroke(float x, float y, uint32* buttons);
+    // image. If so the matter's speed flag is kept in speedFlag and set, for
+    // EndStroke to give back.
+    bool BeginStroke(float x, float y, uint32* buttons, bool* speedFlag);
     // The end of a stroke over total (invalid: nothing was changed): its
     // area rendered once more in full quality and drawn, and the matter's
     // speed flag set back to speedFlag.

@@ -6,13 +6,16 @@ class QxAddOn;
 class QxBitmapView;
 class QxDDString;
 class QxDDTriangle;
+class QxDDValueSlider;
 class QxDirectShader;
 
 // The panel the shape tools' editors share: one host view "qxbitmapview"
 // over the editor holding a background, the tool's title on a shadowed
 // plate, the form preview at (6, 32, 134, 160), the writing-mode preview at
-// (154, 32, 218, 80), the settings triangle "menu" that opens the tool's
-// parameter-set menu, and the "reporter" line that shows the help texts.
+// (154, 32, 218, 80), the slider "stamp spacing" (the spacing of a drag's
+// stamps, in percent of the shape's size) under it, the settings triangle
+// "menu" that opens the tool's parameter-set menu, and the "reporter" line
+// that shows the value a drag changes.
 //
 // The editor owns the host view (a child view), which owns the drawers. Used
 // with its window locked; the previews' drags run on the host's press
@@ -25,9 +28,10 @@ public:
                     QxDirectShader* form, QxDirectShader* writingMode);
     ~ShapeEditorView() override;
 
-    // 'Conf' opens the parameter-set menu at the triangle's top-left corner.
+    // 'Conf' opens the parameter-set menu at the triangle's top-left corner;
+    // the spacing slider's message sets the tool's stamp spacing.
     void MessageReceived(BMessage* message) override;
-    // Makes the editor the triangle's target.
+    // Makes the editor the triangle's and the slider's target.
     void AttachedToWindow() override;
     // The previews commit their edits as they happen: nothing waits here.
     void ApplyChanges() override;
@@ -37,13 +41,15 @@ public:
     QxDDString* Reporter() const { return m_reporter; }
 
 protected:
-    // Invalidates the editor and the two previews.
+    // Invalidates the editor and the two previews, and shows the tool's
+    // spacing on the slider.
     void InvalidateAll();
 
 private:
     QxBitmapView* m_view;
     QxDirectShader* m_form;
     QxDirectShader* m_writing_mode;
+    QxDDValueSlider* m_spacing;
     QxDDTriangle* m_menu;
     QxDDString* m_reporter;
 };

@@ -1,5 +1,6 @@
 #include "Ellipsoid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <Message.h>
@@ -63,6 +64,7 @@ status_t Ellipsoid::Archive(BMessage* archive, bool deep) const
     archive->AddFloat("cosinus", m_parameters->cosinus);
     archive->AddFloat("sinus", m_parameters->sinus);
     archive->AddInt32("writing_mode", m_parameters->writing_mode);
+    ArchiveStampSpacing(archive);
     return 0;
 }
 
@@ -74,7 +76,17 @@ int32 Ellipsoid::UnArchive(BMessage* archive)
                   archive->GetFloat("l3", 0), archive->GetFloat("depth", 0),
                   archive->GetFloat("cosinus", 0), archive->GetFloat("sinus", 0),
                   archive->GetInt32("writing_mode", 0));
+    UnArchiveStampSpacing(archive);
     return 0;
+}
+
+float Ellipsoid::StampSize() const
+{
+    // The footprint's semi-axes, as the primitive computes them.
+    const CDP_EllipsoidParameters& p = *m_parameters;
+    const float h = p.depth >= 0 ? p.depth : p.l3 + p.depth;
+    const float u = 2 * h / p.l3 - (h * h) / (p.l3 * p.l3);
+    return std::sqrt(std::max(u, 0.0f)) * std::min(p.l1, p.l2);
 }
 
 QxAddOnEditorView* Ellipsoid::GetEditor()

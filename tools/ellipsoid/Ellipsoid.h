@@ -25,11 +25,13 @@ public:
     ~Ellipsoid() override;
 
     // QxAddOn's keys, then "l1", "l2", "l3", "depth", "cosinus", "sinus"
-    // (floats) and "writing_mode" (int32). Returns 0.
+    // (floats), "writing_mode" (int32) and "stamp_spacing" (float, the
+    // spacing of a drag's stamps). Returns 0.
     status_t Archive(BMessage* archive, bool deep = true) const override;
     // Reads the seven keys (a missing float counts as 0, a missing mode as
     // 0) into SetParameters, so an archive without any of the semi-axes
-    // changes nothing. QxAddOn's own keys are not read. Returns 0.
+    // changes nothing; "stamp_spacing" is read on its own when present.
+    // QxAddOn's own keys are not read. Returns 0.
     int32 UnArchive(BMessage* archive) override;
     void SetDefaultParameters() override;
     // A new EllipsoidEditor (0, 0, 244, 172) on this tool, which the caller
@@ -62,6 +64,8 @@ public:
 protected:
     // Presses the cap centred at (x, y).
     BRect Stamp(float x, float y, void** inputs) override;
+    // The footprint's smaller semi-axis.
+    float StampSize() const override;
 
 private:
     CDP_EllipsoidParameters* m_parameters;

@@ -1,5 +1,6 @@
 #include "Scalene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <Message.h>
@@ -74,7 +75,18 @@ status_t Scalene::Archive(BMessage* archive, bool deep) const
         vertex_key(i, key, sizeof key);
         archive->AddPoint(key, BPoint(p.vertex_x[i], p.vertex_y[i]));
     }
+    ArchiveStampSpacing(archive);
     return 0;
+}
+
+float Scalene::StampSize() const
+{
+    // The nearest edge line: the polygon's inner radius about its centre.
+    const CDP_ScaleneParameters& p = *m_parameters;
+    float nearest = p.number_of_verticies > 0 ? p.edge_distance[0] : 0;
+    for (int32 i = 1; i < p.number_of_verticies; i++)
+        nearest = std::min(nearest, p.edge_distance[i]);
+    return nearest;
 }
 
 int32 Scalene::UnArchive(BMessage* archive)
@@ -91,6 +103,7 @@ int32 Scalene::UnArchive(BMessage* archive)
         p.depth = value;
     if (archive->FindFloat("ratio", &value) == B_OK)
         p.ratio = value;
+    UnArchiveStampSpacing(archive);
 
     // The polygon is taken whole or not at all, so the arrays never hold a
     // count beyond the vertices they were given.

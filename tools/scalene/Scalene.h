@@ -83,6 +83,8 @@ public:
 protected:
     // Presses the pyramid centred at (x, y).
     BRect Stamp(float x, float y, void** inputs) override;
+    // The distance of the nearest edge line from the centre.
+    float StampSize() const override;
 
 private:
     CDP_ScaleneParameters* m_parameters;

@@ -11,6 +11,7 @@
 #include <FastMath.h>
 #include <QxAddOnEditorWindow.h>
 #include <QxDDString.h>
+#include <QxDDValueSlider.h>
 #include <QxPreferenceOwner.h>
 
 #include "ShapeEditorTestSupport.h"
@@ -147,11 +148,13 @@ TEST_F(EllipsoidEditorTest, LayoutOfThePanel)
             {"str", BRect(), nullptr},
             {"Ellipsoid Form", BRect(6, 32, 134, 160), "Ellipsoid Form"},
             {"Writing Mode", BRect(154, 32, 218, 80), "Writing Mode"},
+            {"spacing label", BRect(), nullptr},
+            {"stamp spacing", BRect(140, 104, 238, 120), "Stamp spacing"},
             {"menu", BRect(214, 10, 238, 20), "Settings Menu"},
             {"reporter", BRect(), nullptr},
         };
-        ASSERT_EQ(shown.view->CountDirectDrawers(), 7);
-        for (int32 i = 0; i < 7; i++) {
+        ASSERT_EQ(shown.view->CountDirectDrawers(), 9);
+        for (int32 i = 0; i < 9; i++) {
             QxDirectDrawer* drawer = shown.view->DirectDrawerAt(i);
             EXPECT_STREQ(drawer->Name(), drawers[i].name);
             if (drawers[i].frame.IsValid()) {
@@ -511,7 +514,22 @@ TEST_F(EllipsoidEditorTest, RevertInTheEditorWindowUndoesDrags)
         ASSERT_EQ(BTestInput::MouseUp(window, BPoint(60, 86)), B_OK);
         ASSERT_TRUE(wait_until(window, [&] { return std::string(reporter->Text()).empty(); }));
 
+        // The spacing slider: a press at the track's right end sets the
+        // largest spacing (400 %); Revert brings back a quarter.
+        auto spacing = [&] {
+            BMessage archive;
+            tool->Archive(&archive, true);
+            return archive.GetFloat("stamp_spacing", -1);
+        };
+        auto* slider = static_cast<QxDDValueSlider*>(view->FindDirectDrawer("stamp spacing"));
+        BRect track = slider->TrackFrame();
+        BPoint right(track.right, (track.top + track.bottom) / 2);
+        ASSERT_EQ(BTestInput::MouseDown(window, right), B_OK);
+        ASSERT_EQ(BTestInput::MouseUp(window, right), B_OK);
+        ASSERT_TRUE(wait_until(window, [&] { return spacing() == 4.0f; }));
+
         window->PostMessage(QX_EDITOR_REVERT);
+        ASSERT_TRUE(wait_until(window, [&] { return spacing() == 0.25f; }));
         ASSERT_TRUE(wait_until(window, [&] {
             return ellipsoid->GetL3() == 15 && ellipsoid->GetDepth() == 7.5f &&
                    ellipsoid->GetWritingMode() == 0 && form->Shape().l3 == 15;

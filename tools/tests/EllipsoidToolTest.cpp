@@ -274,7 +274,8 @@ TEST_F(EllipsoidTool, PressRules)
         Ellipsoid* ellipsoid = Make();
         ellipsoid->SetMatter(scene.matter.get());
         ScriptedCanvas canvas(BRect(10, 5, 109, 84), BRect(20, 30, 119, 109), c.modifiers);
-        canvas.Script({{c.x, c.y, c.buttons}});
+        // A click: pressed, then let go where it was.
+        canvas.Script({{c.x, c.y, c.buttons}, {c.x, c.y, 0}});
         ellipsoid->SetView(&canvas);
         ellipsoid->MouseDown(c.x, c.y);
 
@@ -299,5 +300,86 @@ TEST_F(EllipsoidTool, PressRules)
             // Clay points to 36.5, pixels to 37, moved by 10.
             EXPECT_EQ(r.right, 47);
         }
+    }
+}
+
+namespace {
+
+// The cap's height at distance a from its centre along its l1 axis, for the
+// default shape (l1 40, l3 15, depth 7.5).
+float cap_height_along_l1(float a)
+{
+    return -7.5f + 15 * std::sqrt(1 - a * a / 1600);
+}
+
+struct RidgeCase
+{
+    const char* name;
+    int32 mode;
+    float spacingFraction; // 0: the default
+    float step;            // pointer samples this far apart
+};
+
+} // namespace
+
+// A drag presses a continuous ridge: stamps every spacing pixels along the
+// path, however the samples fall, so that between two stamps the ridge
+// never drops below the cap's height half a spacing from its centre. In
+// additive mode the overlapping caps add up.
+TEST_F(EllipsoidTool, DragPressesAContinuousRidge)
+{
+    const RidgeCase cases[] = {
+        {"envelope, default spacing, samples 13 px apart", 1, 0, 13},
+        {"envelope, default spacing, samples 2 px apart", 1, 0, 2},
+        {"envelope, spacing 1.0, samples 7 px apart", 1, 1.0f, 7},
+        {"additive, default spacing", 0, 0, 11},
+    };
+    for (const RidgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolMatter scene(220, 100, 0);
+        Ellipsoid* ellipsoid = Make();
+        ellipsoid->SetWritingMode(c.mode);
+        if (c.spacingFraction > 0) {
+            BMessage spacing;
+            spacing.AddFloat("stamp_spacing", c.spacingFraction);
+            ellipsoid->UnArchive(&spacing);
+        }
+        BMessage archive;
+        ellipsoid->Archive(&archive, true);
+        const float fraction = archive.GetFloat("stamp_spacing", -1);
+        EXPECT_FLOAT_EQ(fraction, c.spacingFraction > 0 ? c.spacingFraction : 0.25f);
+        // The footprint's smaller semi-axis: 30 sqrt(0.75).
+        const float spacing = fraction * 30 * std::sqrt(0.75f);
+        ellipsoid->SetMatter(scene.matter.get());
+        ScriptedCanvas canvas(BRect(0, 0, 219, 99), BRect(0, 0, 219, 99));
+        std::vector<ScriptedCanvas::Step> steps;
+        for (float x = 60; x < 180; x += c.step)
+            steps.push_back({x, 50, 1});
+        steps.push_back({180, 50, 1});
+        steps.push_back({180, 50, 0});
+        canvas.Script(steps);
+        ellipsoid->SetView(&canvas);
+        ellipsoid->MouseDown(60, 50);
+
+        // Along the ridge's line (clay points on y = 49.5, nearest the
+        // path), up to the last stamp.
+        float lowest = 1e9f, highest = 0;
+        for (float x = 60.5f; x <= 180 - spacing; x += 1) {
+            lowest = std::min(lowest, scene.Clay(x, 49.5f));
+            highest = std::max(highest, scene.Clay(x, 49.5f));
+        }
+        // The clay point lies half a pixel off the path.
+        const float offPath = 0.5f * 0.5f / (30 * 30);
+        if (c.mode == 1) {
+            EXPECT_GE(lowest, cap_height_along_l1(spacing / 2) - 7.5f * offPath * 4 - 0.02f);
+            EXPECT_LE(highest, 7.5f + 0.02f);
+        } else {
+            // Several caps overlap at every point: higher than one.
+            EXPECT_GT(lowest, 7.5f * 2);
+        }
+        // Before the press point, beyond its footprint (34.6 along l1), the
+        // clay stays flat.
+        EXPECT_EQ(scene.Clay(24.5f, 49.5f), 0.0f);
+        EXPECT_FALSE(canvas.invalidated.empty());
     }
 }

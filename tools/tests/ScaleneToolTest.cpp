@@ -231,7 +231,7 @@ TEST_F(ScaleneTool, PressStampsOnceAndIgnoresOtherButtons)
         Scalene* scalene = Make();
         scalene->SetMatter(scene.matter.get());
         ScriptedCanvas canvas(BRect(0, 0, 79, 79), BRect(0, 0, 79, 79));
-        canvas.Script({{40, 40, buttons}});
+        canvas.Script({{40, 40, buttons}, {40, 40, 0}});
         scalene->SetView(&canvas);
         scalene->MouseDown(40, 40);
         EXPECT_EQ(scene.Clay(39.5f, 39.5f), buttons == 1 ? 4 : 0) << buttons;
