@@ -111,6 +111,12 @@ public:
     BRect RubberBounds() const;
     rubber_t* GetRubber() const { return m_rubber; }
     rubber_t* GetRubberBuffer() const { return m_rubber_buffer; }
+    // Gives the memory of the rubber buffer back to the system: its cells
+    // are staging for one brush step and read only where that step wrote
+    // them, so between strokes they need no memory (whole pages inside the
+    // buffer are dropped and come back, zeroed, when written). Call it with
+    // the document's lock, after a stroke.
+    void ReleaseRubberBuffer();
     int32 ClayIntegerWidth() const { return m_clay_width; }
     int32 ClayIntegerHeight() const { return m_clay_height; }
     BRect ClayBounds() const;

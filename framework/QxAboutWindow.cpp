@@ -9,6 +9,8 @@
 #include <View.h>
 #include <Window.h>
 
+#include "QxCloseOnEscape.h"
+
 namespace {
 
 // One line of text in a font, vertically centred in its frame; named by its
@@ -67,6 +69,7 @@ BView* make_about_frame(BWindow** window, const BMessage* info, BRect frame)
         new BView(BRect(20, 0, bounds.right, bounds.bottom), "bg", B_FOLLOW_ALL_SIDES, 0);
     background->SetViewColor(220, 220, 220);
     (*window)->AddChild(background);
+    QxCloseOnEscape(*window);
     return background;
 }
 

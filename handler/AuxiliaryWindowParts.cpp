@@ -1,11 +1,7 @@
 #include "AuxiliaryWindowParts.h"
 
 #include <Font.h>
-#include <InterfaceDefs.h>
-#include <Looper.h>
 #include <Message.h>
-#include <MessageFilter.h>
-#include <Window.h>
 #include <QxBitmapView.h>
 #include <QxDDBackground.h>
 #include <QxDDButton.h>
@@ -54,15 +50,4 @@ QxDDButton* tovo_cancel_button(float width, float height)
 {
     return tovo_push_button(BRect(width - 160, height - 30, width - 90, height - 10),
                             "Cancel-button", "Cancel", TOVO_AUXILIARY_CANCEL);
-}
-
-void tovo_close_on_escape(BWindow* window)
-{
-    window->AddCommonFilter(new BMessageFilter(
-        B_KEY_DOWN, [](BMessage* message, BHandler**, BMessageFilter* filter) -> filter_result {
-            if (message->GetInt32("raw_char", 0) != B_ESCAPE)
-                return B_DISPATCH_MESSAGE;
-            filter->Looper()->PostMessage(B_QUIT_REQUESTED);
-            return B_SKIP_MESSAGE;
-        }));
 }

@@ -4,7 +4,6 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
-class BWindow;
 class QxBitmapView;
 class QxDDButton;
 
@@ -34,7 +33,3 @@ QxDDButton* tovo_overwrite_button(float width, float height);
 
 // The window's "Cancel-button" (TOVO_AUXILIARY_CANCEL) left of the OK button.
 QxDDButton* tovo_cancel_button(float width, float height);
-
-// Escape closes window (a quit request, as its close box): a common filter
-// the window owns. Call before the window runs.
-void tovo_close_on_escape(BWindow* window);

@@ -1,6 +1,7 @@
 #include "ColorBackgroundWindow.h"
 
 #include <QxBitmapView.h>
+#include <QxCloseOnEscape.h>
 #include <QxDDButton.h>
 #include <QxDDColorControl.h>
 #include <QxDDString.h>
@@ -33,7 +34,7 @@ ColorBackgroundWindow::ColorBackgroundWindow(BMessage* /*archive*/, BMessenger* 
     host->AddDirectDrawer(tovo_cancel_button(width, height));
     host->AddDirectDrawer(tovo_overwrite_button(width, height));
     AddChild(host);
-    tovo_close_on_escape(this);
+    QxCloseOnEscape(this);
     Unlock();
 }
 

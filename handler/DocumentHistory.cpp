@@ -241,6 +241,7 @@ void DocumentHistory::drop_to_limit()
 void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSwap& swap)
 {
     if (step->picture != nullptr) {
+        m_last_local = false;
         const size_t before = step->picture->Bytes();
         take_baseline(swap(step->picture.get()));
         // The state it holds now may be larger or smaller.
@@ -252,8 +253,21 @@ void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSw
     Field fields[2];
     fields_of(matter, fields);
     std::vector<uint8> shown;
+    m_last_local = !step->has_light;
+    m_last_rubber = BRect();
+    m_last_clay = BRect();
+    const float border = (float)matter->GetBorderSize();
     for (Tile& tile : step->tiles) {
         const Field& field = fields[tile.field];
+        // The tile's cells: rubber cells sit border cells off the image's
+        // pixels, clay points half a pixel off.
+        const TileRows rows = tile_rows(field, tile.index);
+        const float left = (float)(rows.left_bytes / field.cell_bytes);
+        const float right = left + (float)(rows.run_bytes / field.cell_bytes) - 1;
+        const float shift = tile.field == kRubberField ? border : 0.5f;
+        BRect cells(left - shift, rows.top - shift, right - shift, rows.bottom - 1 - shift);
+        BRect& changed = tile.field == kRubberField ? m_last_rubber : m_last_clay;
+        changed = changed.IsValid() ? changed | cells : cells;
         copy_tile(field, field.data, tile.index, &shown, true);
         copy_tile(field, field.data, tile.index, &tile.bytes, false);
         copy_tile(field, m_baseline[tile.field].data(), tile.index, &tile.bytes, false);
@@ -297,6 +311,14 @@ bool DocumentHistory::step(Matter* matter, bool redo, const HistoryPictureSwap& 
     swap_in(matter, m_steps[redo ? m_cursor : m_cursor - 1].get(), swap);
     m_cursor = redo ? m_cursor + 1 : m_cursor - 1;
     return true;
+}
+
+bool DocumentHistory::LastChange(BRect* rubber, BRect* clay) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    *rubber = m_last_rubber;
+    *clay = m_last_clay;
+    return m_last_local;
 }
 
 bool DocumentHistory::CanUndo() const

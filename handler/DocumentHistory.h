@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <Illumination.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 class Matter;
@@ -90,6 +91,11 @@ public:
     // caller renders again.
     bool Undo(Matter* matter, const HistoryPictureSwap& swap);
     bool Redo(Matter* matter, const HistoryPictureSwap& swap);
+    // What the last Undo or Redo put back, so that only that is rendered
+    // again: the rubber cells as an image rectangle, the clay points as a
+    // clay rectangle (invalid when none). False when it changed the light or
+    // the picture, after which everything is rendered again.
+    bool LastChange(BRect* rubber, BRect* clay) const;
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -180,6 +186,10 @@ private:
     std::deque<std::unique_ptr<Step>> m_steps;
     // Steps applied: m_steps[0 .. m_cursor - 1] are undoable.
     size_t m_cursor = 0;
+    // What the last step taken back or brought back changed (LastChange).
+    bool m_last_local = false;
+    BRect m_last_rubber;
+    BRect m_last_clay;
     // The position of the saved state, -1 when unreachable.
     int64 m_saved = 0;
     size_t m_bytes = 0;

@@ -6,6 +6,7 @@
 
 #include <Font.h>
 #include <QxBitmapView.h>
+#include <QxCloseOnEscape.h>
 #include <QxDDButton.h>
 #include <QxDDColorControl.h>
 #include <QxDDTextView.h>
@@ -47,7 +48,7 @@ NewImageBackgroundWindow::NewImageBackgroundWindow(BMessage* /*archive*/, BMesse
     host->AddDirectDrawer(tovo_cancel_button(width, height));
     host->AddDirectDrawer(tovo_overwrite_button(width, height));
     AddChild(host);
-    tovo_close_on_escape(this);
+    QxCloseOnEscape(this);
     Unlock();
 }
 

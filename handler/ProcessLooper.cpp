@@ -310,17 +310,23 @@ void ProcessLooper::step_history(bool redo)
     TovoDocument* document = m_window->GetTovoDocument();
     if (!lock(document->DocumentLock()))
         return;
-    // The document renders the matter again; the canvas shows it (a picture
-    // step brings back other images).
+    // The document renders the matter again, with the window locked as for
+    // any re-render here, so that the window never draws a half-rendered
+    // image; the canvas then shows it (a picture step brings back other
+    // images).
+    if (!lock_window()) {
+        document->DocumentLock()->Unlock();
+        return;
+    }
     bool changed = redo ? document->RedoStep() : document->UndoStep();
-    if (changed && lock_window()) {
+    if (changed) {
         if (m_window->CanvasBitmap() != document->GetWorkingBitmap()) {
             m_window->SetCanvasBitmap(document->GetWorkingBitmap());
             m_window->SetOptimalWindowSize();
         }
         m_window->InvalidateCanvas();
-        m_window->Unlock();
     }
+    m_window->Unlock();
     document->DocumentLock()->Unlock();
     // The light may have changed: the illumination editor shows the matter's.
     if (changed)

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include <Button.h>
 #include <InterfaceDefs.h>
 #include <QxAddOnEditorView.h>
+#include <QxCloseOnEscape.h>
 #include <Screen.h>
 #include <Transformer.h>
 #include <View.h>
-#include <Button.h>
 
-#include "AuxiliaryWindowParts.h"
 #include "WindowPlacement.h"
 
 namespace {
@@ -60,7 +60,7 @@ TovoAddOnEditorWindow::TovoAddOnEditorWindow(Transformer* tool, BRect ownerFrame
                                        bounds.right - 10, bounds.bottom - 7),
                                  "close", "Close", new BMessage(B_QUIT_REQUESTED));
     background->AddChild(close);
-    tovo_close_on_escape(this);
+    QxCloseOnEscape(this);
     refresh_title();
     place(ownerFrame, clickPoint);
     Unlock();

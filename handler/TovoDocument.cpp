@@ -379,14 +379,28 @@ void TovoDocument::update_dirty()
         m_recovery->Wake();
 }
 
-// The output from the layers in use, as a re-render after an image change
-// does; a step may have changed the rubber, the clay and the light, so
-// every stage runs again.
+// The output from the layers in use after a step was taken back or brought
+// back: everything after a light or picture step, else what it changed.
 void TovoDocument::render_after_history()
 {
     if (m_matter == nullptr || m_matter->InitStatus() != 0)
         return;
-    m_matter->RenderAll();
+    BRect rubber, clay;
+    if (!m_history->LastChange(&rubber, &clay)) {
+        m_matter->RenderAll();
+        return;
+    }
+    // Only the rubber cells and the clay points the step put back changed:
+    // their pixels (and, for the rubber, the neighbours the full-quality
+    // renderer reads them for; for the clay, the band its shadow reaches)
+    // are rendered again, in full quality.
+    const bool fast = m_matter->SpeedFlag();
+    m_matter->SetSpeedFlag(false);
+    if (rubber.IsValid())
+        m_matter->RenderRubber(rubber.InsetByCopy(-1, -1));
+    if (clay.IsValid())
+        m_matter->RenderClay(clay);
+    m_matter->SetSpeedFlag(fast);
 }
 
 status_t TovoDocument::Archive(BMessage* archive, bool deep) const

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <Message.h>
+#include <PopUpMenu.h>
 #include <Window.h>
 
 #include "QxBitmapView.h"
@@ -253,7 +254,7 @@ void QxBitmapView::deliver_pointer(BPoint screen, uint32)
     m_hover_drawer = under;
     BWindow* window = m_window.load();
     if (has_help(under) && m_help_delay.load() == 0 && !under->IsHidden() && window != nullptr &&
-        window->IsActive()) {
+        window->IsActive() && !BPopUpMenu::AnyOpen()) {
         under->HelpWillShow();
         ShowHelpText(under->HelpText(), point);
     }
@@ -277,8 +278,9 @@ void QxBitmapView::show_delayed_help()
         } else {
             BPoint point = BView::ConvertFromScreen(where);
             QxDirectDrawer* under = DirectDrawerUnderMouse(point, true);
+            // Not over an open menu, which covers the drawers under it.
             if (under == m_hover_drawer && has_help(under) && !under->IsHidden() &&
-                window->IsActive()) {
+                window->IsActive() && !BPopUpMenu::AnyOpen()) {
                 under->HelpWillShow();
                 ShowHelpText(under->HelpText(), point);
             }

@@ -6,8 +6,10 @@
 #include <Application.h>
 #include <Entry.h>
 #include <Font.h>
+#include <InterfaceDefs.h>
 #include <Node.h>
 #include <NodeInfo.h>
+#include <TestInput.h>
 #include <View.h>
 #include <Window.h>
 
@@ -183,6 +185,9 @@ TEST_F(DocumentWindowTest, AboutShowsTheHandlersInfoOnce)
         for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++)
             abouts += strcmp(window->Title(), "About Notes\xE2\x80\xA6") == 0;
         EXPECT_EQ(abouts, 1);
+        // Escape closes it as its close box does.
+        ASSERT_EQ(BTestInput::KeyDown(about, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
+        ASSERT_TRUE(WaitUntil([&] { return FindWindow("About Notes\xE2\x80\xA6") == nullptr; }));
     });
 }
 

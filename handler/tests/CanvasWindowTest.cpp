@@ -222,6 +222,30 @@ TEST(CanvasWindow, ShiftDragMovesTheLight)
     });
 }
 
+// With a rubber tool active Shift belongs to the tool (it reverses it), even
+// with the clay shown: the press turns the picture and leaves the light.
+TEST(CanvasWindow, ShiftGoesToAnActiveRubberTool)
+{
+    run_in_application([] {
+        CanvasFixture f(300, 200, 150, 100);
+        f.UseTool("Twirl");
+        Matter* matter = f.document->GetMatter();
+        matter->EnableLayer(MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE);
+        illumination_t before = {};
+        matter->Illumination(&before, nullptr);
+        std::vector<rubber_t> rubber(matter->GetRubber(),
+                                     matter->GetRubber() + (size_t)matter->RubberIntegerWidth() *
+                                                               matter->RubberIntegerHeight());
+        f.Press(BPoint(60, 60), kHeld, B_SHIFT_KEY,
+                drag(BPoint(60, 60), {BPoint(-25, 0), BPoint(-25, 0)}));
+        illumination_t after = {};
+        matter->Illumination(&after, nullptr);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+        EXPECT_NE(std::memcmp(matter->GetRubber(), rubber.data(), rubber.size() * sizeof(rubber_t)),
+                  0);
+    });
+}
+
 // A plain press hands the image point (host point - frame + scroll) to the
 // clay tool, which stamps there; the document is dirty afterwards.
 TEST(CanvasWindow, PressRunsTheActiveToolAtTheImagePoint)
@@ -321,6 +345,15 @@ TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
             {"Ellipsoid", 0, "Ellipsoid Stamp"},
             {"Ellipsoid", B_SHIFT_KEY, "Light"},
         };
+        // As the processing looper does it: the document's lock, then the
+        // window's, so that the window never draws a half-rendered image.
+        auto step = [&f](bool redo) {
+            BAutolock lock(f.document->DocumentLock());
+            f.window->Lock();
+            bool done = redo ? f.document->RedoStep() : f.document->UndoStep();
+            f.window->Unlock();
+            return done;
+        };
         int32 steps = 1;
         for (const Case& c : cases) {
             f.UseTool(c.tool);
@@ -339,14 +372,14 @@ TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
             EXPECT_EQ(std::string(name.get()), std::string("Undo ") + c.step);
             EXPECT_TRUE(f.document->IsDirty());
 
-            ASSERT_TRUE(f.document->UndoStep());
+            ASSERT_TRUE(step(false));
             EXPECT_EQ(
                 std::memcmp(matter->GetRubber(), rubber.data(), rubber.size() * sizeof(rubber_t)),
                 0)
                 << c.step;
             EXPECT_EQ(std::memcmp(matter->GetClay(), clay.data(), clay.size() * sizeof(float)), 0)
                 << c.step;
-            ASSERT_TRUE(f.document->RedoStep());
+            ASSERT_TRUE(step(true));
         }
     });
 }
@@ -427,8 +460,8 @@ TEST(CanvasWindow, ViewZoomLeavesTheDocumentAsItWas)
             };
             BBitmap* working = f.document->GetWorkingBitmap();
             add(working->Bits(), working->BitsLength());
-            add(matter->GetInputImage(), (size_t)matter->ImageIntegerWidth() *
-                                             matter->ImageIntegerHeight() * 4);
+            add(matter->GetInputImage(),
+                (size_t)matter->ImageIntegerWidth() * matter->ImageIntegerHeight() * 4);
             add(matter->GetRubber(), (size_t)matter->RubberIntegerWidth() *
                                          matter->RubberIntegerHeight() * sizeof(rubber_t));
             add(matter->GetClay(),
@@ -494,7 +527,8 @@ TEST(CanvasWindow, ToolStrokesLandAtTheSameImagePointsAtAnyViewScale)
     }
     ASSERT_EQ(results.size(), 3u);
     auto same = [](const std::vector<rubber_t>& a, const std::vector<rubber_t>& b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(rubber_t)) == 0;
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(rubber_t)) == 0;
     };
     EXPECT_TRUE(same(results[0], results[1])) << "25 % against 400 %";
     EXPECT_TRUE(same(results[0], results[2])) << "25 % against 100 %";

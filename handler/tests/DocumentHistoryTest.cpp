@@ -222,6 +222,39 @@ TEST_F(DocumentHistoryTest, FiftyMixedStrokesUndoAndRedoExactly)
     EXPECT_FALSE(document->RedoStep());
 }
 
+// Undo and redo render again only what the step put back (the rubber's
+// pixels with their neighbours, the clay's with its shadow band), and the
+// picture is what a render of everything gives.
+TEST_F(DocumentHistoryTest, UndoneStepsShowWhatAWholeRenderShows)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    Matter* matter = document->GetMatter();
+    ASSERT_EQ(matter->InitStatus(), 0);
+    const size_t pixels = (size_t)300 * 200;
+    auto expect_whole_render = [&](const char* when) {
+        const uint32* output = matter->GetOutputImage();
+        std::vector<uint32> shown(output, output + pixels);
+        matter->RenderAll();
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), output)) << when;
+    };
+    Act(document.get(), "Twirl", twirl);
+    Act(document.get(), "Stamp", stamp);
+    Act(document.get(), "Twirl", [](TovoDocument* d) {
+        rubber_stroke(d->GetMatter(), RubberStroke::twirl, 130, 50, 200, 80, 0.5f);
+        tool_named(d, "Ellipsoid")->Operation(60, 150, nullptr);
+    });
+    // A real stroke ends in full quality; these test strokes do not.
+    matter->RenderAll();
+    for (const char* when : {"undo 3", "undo 2", "undo 1"}) {
+        ASSERT_TRUE(document->UndoStep());
+        expect_whole_render(when);
+    }
+    for (const char* when : {"redo 1", "redo 2", "redo 3"}) {
+        ASSERT_TRUE(document->RedoStep());
+        expect_whole_render(when);
+    }
+}
+
 // The document is dirty exactly when it differs from its saved state, in
 // whatever order the user goes back and forth.
 TEST_F(DocumentHistoryTest, DirtyExactlyWhenDifferentFromTheSavedState)

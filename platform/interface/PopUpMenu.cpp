@@ -38,6 +38,11 @@ status_t BPopUpMenu::Archive(BMessage* archive, bool deep) const
     return result;
 }
 
+bool BPopUpMenu::AnyOpen()
+{
+    return menus_open() > 0;
+}
+
 BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, bool asynchronous)
 {
     return Go(where, deliversMessage, openAnyway, BRect(), asynchronous);

@@ -27,6 +27,10 @@ public:
                   bool asynchronous = false);
 
     void SetAsyncAutoDestruct(bool on) { m_auto_destruct = on; }
+
+    // Whether a pop-up menu (or a menu bar's menu) of the application is
+    // open now; any thread. Help texts wait while one is.
+    static bool AnyOpen();
     bool AsyncAutoDestruct() const { return m_auto_destruct; }
 
 private:

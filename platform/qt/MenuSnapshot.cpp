@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWidgetAction>
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -270,8 +271,25 @@ static void fill_menu(QMenu* qmenu, const MenuSnapshot& menu,
     }
 }
 
+namespace {
+std::atomic<int32> s_menus_open{0};
+
+// Counts a shown menu for the time of its scope.
+struct OpenMenuCount
+{
+    OpenMenuCount() { s_menus_open++; }
+    ~OpenMenuCount() { s_menus_open--; }
+};
+} // namespace
+
+int32 menus_open()
+{
+    return s_menus_open.load();
+}
+
 BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where)
 {
+    OpenMenuCount counted;
     QMenu qmenu;
     std::vector<std::pair<QAction*, BMenuItem*>> actions;
     std::vector<std::string> labels;

@@ -44,6 +44,9 @@ std::unique_ptr<MenuSnapshot> snapshot_menu(BMenu* menu);
 // thread only. Gives the chosen item, null when none.
 BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where);
 
+// How many menus run_menu_on_qt_thread shows now; any thread.
+int32 menus_open();
+
 // Opens menu at screenWhere for owner (a view of a window) without waiting;
 // the choice comes back to owner's MessageReceived as
 // B_MENU_CHOSEN_COMMAND with "item" (pointer, null when none).

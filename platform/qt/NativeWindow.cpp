@@ -176,8 +176,14 @@ void NativeWindow::SetSubsetParent(NativeWindow* parent)
 
 void NativeWindow::Activate()
 {
+    // Activating a window closes an open pop-up menu: the menu goes first.
+    if (QApplication::activePopupWidget() != nullptr)
+        return;
     // The offscreen platform has no stacking order to change.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    // A window that is active already is not raised again: the help texts
+    // give the activation back after every help window, and a raise would
+    // put the window over the alerts and menus it opened.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !isActiveWindow()) {
         raise();
         // Windows that float above all stay above the one raised, also
         // where no window manager keeps them there (a help text shown beside
@@ -188,6 +194,14 @@ void NativeWindow::Activate()
                     (widget->windowFlags() & Qt::WindowStaysOnTopHint))
                     widget->raise();
             }
+        }
+        // Open alerts and pop-up menus stay above it: hidden behind the
+        // window a question would wait unseen, and a menu would still hold
+        // the pointer, so the next click would land in a menu nobody sees.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != this && widget->isVisible() &&
+                (widget->windowModality() != Qt::NonModal || widget->windowType() == Qt::Popup))
+                widget->raise();
         }
     }
     activateWindow();

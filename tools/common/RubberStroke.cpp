@@ -29,7 +29,7 @@ void RubberTool::WaitForPointerSample(BPoint* where, uint32* buttons)
     WaitForMouse(where, buttons, &m_pointer_changes, kStrokeWaitBound);
 }
 
-bool RubberTool::PressStartsStroke(float x, float y, uint32* buttons)
+bool RubberTool::BeginStroke(float x, float y, uint32* buttons, bool* speedFlag)
 {
     Matter* matter = GetMatter();
     if (matter == nullptr || matter->InitStatus() != 0)
@@ -38,7 +38,11 @@ bool RubberTool::PressStartsStroke(float x, float y, uint32* buttons)
     WaitForMouse(&where, buttons, &m_pointer_changes, 0);
     if (*buttons != 1)
         return false;
-    return x >= 0 && x < matter->ImageIntegerWidth() && y >= 0 && y < matter->ImageIntegerHeight();
+    if (!(x >= 0 && x < matter->ImageIntegerWidth() && y >= 0 && y < matter->ImageIntegerHeight()))
+        return false;
+    *speedFlag = matter->SpeedFlag();
+    matter->SetSpeedFlag(true);
+    return true;
 }
 
 BRect RubberTool::apply_path(BPoint from, BPoint to, float seconds, bool reverse)
@@ -76,11 +80,9 @@ BRect RubberTool::apply_path(BPoint from, BPoint to, float seconds, bool reverse
 void RubberTool::MouseDown(float x, float y)
 {
     uint32 buttons = 0;
-    if (!PressStartsStroke(x, y, &buttons))
+    bool speedFlag = false;
+    if (!BeginStroke(x, y, &buttons, &speedFlag))
         return;
-    Matter* matter = GetMatter();
-    const bool speedFlag = matter->SpeedFlag();
-    matter->SetSpeedFlag(true);
     BRect total;
     BPoint previous(x, y);
     bigtime_t previousTime = system_time();
@@ -109,8 +111,12 @@ void RubberTool::EndStroke(BRect total, bool speedFlag)
     Matter* matter = GetMatter();
     matter->SetSpeedFlag(false);
     if (total.IsValid()) {
-        BRect r = matter->RenderRubber(total);
+        // The full-quality renderer reads every cell's neighbours: the
+        // pixels one beyond the changed cells change too.
+        BRect r = matter->RenderRubber(total.InsetByCopy(-1, -1));
         Invalidate(r, true);
     }
     matter->SetSpeedFlag(speedFlag);
+    // The staging cells are not needed until the next stroke.
+    matter->ReleaseRubberBuffer();
 }

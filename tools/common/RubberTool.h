@@ -53,9 +53,9 @@ struct rubber_dab
 // values with their archive, its editor, and the stroke loop (MouseDown):
 //
 // While the primary button is held the pointer is sampled as it moves (one
-// call, WaitForPointerSample) and the path between two samples is cut into pieces
-// of at most a quarter of the brush radius, so that a fast drag leaves no
-// gaps; each piece is one dab (StageDab), committed and re-rendered with the
+// call, WaitForPointerSample) and the path between two samples is cut into
+// pieces of at most a quarter of the brush radius, so that a fast drag leaves
+// no gaps; each piece is one dab (StageDab), committed and re-rendered with the
 // fast renderer. The time between two samples, measured on the clock, is
 // shared among the dabs, so that a tool that acts while the pointer rests
 // does so at its rate per second whatever the machine's speed; the others do
@@ -122,12 +122,13 @@ protected:
     // as soon as the pointer changes after the last sample (the latest
     // state, moves made meanwhile taken together), or after 20 ms at rest,
     // so that a tool acting while the pointer rests keeps acting. The only
-    // place a stroke waits; PressStartsStroke takes the first sample.
+    // place a stroke waits; BeginStroke takes the first sample.
     void WaitForPointerSample(BPoint* where, uint32* buttons);
     // Whether a press at (x, y) starts a stroke: a usable matter, the
     // primary button alone (read into buttons) and the point inside the
-    // image.
-    bool PressStartsStroke(float x, float y, uint32* buttons);
+    // image. If so the matter's speed flag is kept in speedFlag and set, for
+    // EndStroke to give back.
+    bool BeginStroke(float x, float y, uint32* buttons, bool* speedFlag);
     // The end of a stroke over total (invalid: nothing was changed): its
     // area rendered once more in full quality and drawn, and the matter's
     // speed flag set back to speedFlag.

@@ -187,8 +187,10 @@ TEST_F(UnTovoTool, DragAppliesEveryPositionUpToTheRelease)
             EXPECT_EQ(canvas.invalidated[i], BRect(bx - 5 - 14, 25 + 30, bx + 5 - 14, 35 + 30))
                 << i;
         }
+        // The final render reaches one pixel beyond the squares (the
+        // full-quality renderer reads each cell's neighbours).
         float last = c.brushed.back();
-        EXPECT_EQ(canvas.invalidated.back(), BRect(35 - 14, 25 + 30, last + 5 - 14, 35 + 30));
+        EXPECT_EQ(canvas.invalidated.back(), BRect(34 - 14, 24 + 30, last + 6 - 14, 36 + 30));
 
         // The stroke's area is in full quality: the same as a full-quality
         // render of a matter holding this rubber.
@@ -202,6 +204,36 @@ TEST_F(UnTovoTool, DragAppliesEveryPositionUpToTheRelease)
             for (int32 x = 35; x <= last + 5; x++)
                 EXPECT_EQ(scene.Out(x, y), reference.Out(x, y)) << x << ", " << y;
     }
+}
+
+// After the stroke the whole picture is what a full-quality render of the
+// new rubber gives: the full-quality renderer reads each cell's neighbours,
+// so the pixels just outside the brush squares, next to restored cells on
+// their edges, are rendered again too.
+TEST_F(UnTovoTool, TheStrokeEndsInFullQualityEverywhere)
+{
+    ToolMatter scene(120, 90, MATTER_LAYER_RUBBER);
+    for (int32 y = -200; y < 290; y++)
+        for (int32 x = -200; x < 320; x++)
+            scene.Cell(x, y) = rubber_t{x + 3.0f, y - 2.0f};
+    scene.matter->RenderRubber(scene.matter->ImageBounds());
+    auto profile = flat_profile(5);
+    tool->SetDecayFunction(profile.get());
+    tool->SetMatter(scene.matter.get());
+    ScriptedCanvas canvas(BRect(0, 0, 119, 89), BRect(0, 0, 119, 89));
+    canvas.Script({{40, 30, 1}, {47, 33, 1}, {47, 33, 0}});
+    tool->SetView(&canvas);
+    tool->MouseDown(40, 30);
+
+    ToolMatter reference(120, 90, MATTER_LAYER_RUBBER);
+    std::copy(scene.matter->GetRubber(),
+              scene.matter->GetRubber() +
+                  scene.matter->RubberIntegerWidth() * scene.matter->RubberIntegerHeight(),
+              reference.matter->GetRubber());
+    reference.matter->RenderRubber(reference.matter->ImageBounds());
+    for (int32 y = 0; y < 90; y++)
+        for (int32 x = 0; x < 120; x++)
+            ASSERT_EQ(scene.Out(x, y), reference.Out(x, y)) << x << ", " << y;
 }
 
 TEST_F(UnTovoTool, PressesThatDoNothing)

@@ -78,14 +78,15 @@ BRect rdp_walk_capsule(const RDP_Parameters* parameters, const TBC2DBuffer* buff
     return processed;
 }
 
-// The common checks of a stroke primitive: the brush radius (-1 when the
-// call can do nothing: no table, samples or scratch, a stroke shorter than
-// 0.01 or an end that is not finite) and the stroke's length m.
-inline int32 rdp_stroke_radius(const RDP_Parameters* p, const TBCEnvelopeUL* envelope,
-                               const float* table, float* m)
+// The common checks of a stroke primitive with the lists of RubberPrimitives.h:
+// the brush radius (-1 when the call can do nothing: no table, samples,
+// values or scratch, a stroke shorter than 0.01 or an end that is not
+// finite) and the stroke's length m.
+inline int32 rdp_stroke_radius(const RDP_Parameters* p, void** inputs, float* m)
 {
+    const TBCEnvelopeUL* envelope = (const TBCEnvelopeUL*)inputs[1];
     const int32 R = rdp_brush_radius(envelope, p->distances);
-    if (R < 0 || table == nullptr || p->values == nullptr)
+    if (R < 0 || inputs[2] == nullptr || p->values == nullptr)
         return -1;
     const float vx = p->values[0];
     const float vy = p->values[1];
@@ -97,4 +98,24 @@ inline int32 rdp_stroke_radius(const RDP_Parameters* p, const TBCEnvelopeUL* env
         !rdp_centre_cell(p->x + vx, p->y + vy, &endX, &endY))
         return -1;
     return R;
+}
+
+// Moves the content of the stroke's capsule by (dx, dy) · envelope[k]: each
+// cell takes the old rubber at c - (dx, dy) · envelope[k], k its distance
+// from the stroke. The per-distance shifts go to the scratch table.
+inline BRect rdp_shift_capsule(void** inputs, void** outputs, const RDP_Parameters* p, int32 R,
+                               float m, float dx, float dy)
+{
+    const TBC2DBuffer* rubber = (const TBC2DBuffer*)inputs[0];
+    const float* e = ((const TBCEnvelopeUL*)inputs[1])->Envelope();
+    float* table = (float*)inputs[2];
+    for (int32 k = 0; k <= R; k++) {
+        table[2 * k] = dx * e[k];
+        table[2 * k + 1] = dy * e[k];
+    }
+    return rdp_walk_capsule(p, (const TBC2DBuffer*)outputs[0], R, p->values[0], p->values[1], m,
+                            [=](float x, float y, int32 k) {
+                                return rdp_sample_rubber(rubber, x - table[2 * k],
+                                                         y - table[2 * k + 1]);
+                            });
 }

@@ -5,15 +5,10 @@
 BRect RDP_translate(void** inputs, void** outputs, void* parameter)
 {
     const RDP_Parameters* p = (const RDP_Parameters*)parameter;
-    const TBC2DBuffer* rubber = (const TBC2DBuffer*)inputs[0];
-    const TBCEnvelopeUL* envelope = (const TBCEnvelopeUL*)inputs[1];
-    float* table = (float*)inputs[2];
-    const TBC2DBuffer* buffer = (const TBC2DBuffer*)outputs[0];
-
     float m = 0;
-    const int32 R = rdp_stroke_radius(p, envelope, table, &m);
+    const int32 R = rdp_stroke_radius(p, inputs, &m);
     if (R < 0)
-        return rdp_nothing(buffer);
+        return rdp_nothing((const TBC2DBuffer*)outputs[0]);
     const float vx = p->values[0];
     const float vy = p->values[1];
     float limit = p->values[2];
@@ -23,20 +18,8 @@ BRect RDP_translate(void** inputs, void** outputs, void* parameter)
     // limit.
     if (!(limit >= 0))
         limit = 0;
-    float dx, dy;
-    if (limit < m) {
-        dx = 0.2f * limit * (vx / m);
-        dy = 0.2f * limit * (vy / m);
-    } else {
-        dx = 0.2f * vx;
-        dy = 0.2f * vy;
-    }
-    const float* e = envelope->Envelope();
-    for (int32 k = 0; k <= R; k++) {
-        table[2 * k] = dx * e[k];
-        table[2 * k + 1] = dy * e[k];
-    }
-    return rdp_walk_capsule(p, buffer, R, vx, vy, m, [=](float x, float y, int32 k) {
-        return rdp_sample_rubber(rubber, x - table[2 * k], y - table[2 * k + 1]);
-    });
+    if (limit < m)
+        return rdp_shift_capsule(inputs, outputs, p, R, m, 0.2f * limit * (vx / m),
+                                 0.2f * limit * (vy / m));
+    return rdp_shift_capsule(inputs, outputs, p, R, m, 0.2f * vx, 0.2f * vy);
 }

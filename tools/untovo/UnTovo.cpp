@@ -1,8 +1,5 @@
 #include "UnTovo.h"
 
-#include <Matter.h>
-#include <OS.h>
-
 #include "RubberPrimitives.h"
 #include "ToolAddOn.h"
 #include "UnTovoInfo.h"
@@ -32,11 +29,9 @@ BRect UnTovo::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
 void UnTovo::MouseDown(float x, float y)
 {
     uint32 buttons = 0;
-    if (!PressStartsStroke(x, y, &buttons))
+    bool speedFlag = false;
+    if (!BeginStroke(x, y, &buttons, &speedFlag))
         return;
-    Matter* matter = GetMatter();
-    const bool speedFlag = matter->SpeedFlag();
-    matter->SetSpeedFlag(true);
     BRect total = Operation(x, y, nullptr);
     Invalidate(total, true);
     // The brush goes where the pointer is as soon as it moves: each sample

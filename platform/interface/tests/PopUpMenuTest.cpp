@@ -89,6 +89,8 @@ TEST(PopUpMenuInput, StaysOpenAfterTheClickAndChoosesByPointerOrKeys)
             std::thread go([&] { chosen = menu.Go(kMenuAt, false, true); });
             std::vector<std::string> labels;
             ASSERT_TRUE(BTestInput::WaitForMenu(&labels));
+            // Help texts wait while a menu is open.
+            EXPECT_TRUE(BPopUpMenu::AnyOpen());
             std::vector<std::string> expected = {"One", "Two", "Three"};
             EXPECT_EQ(labels, expected);
             BRect two, three;
@@ -134,6 +136,7 @@ TEST(PopUpMenuInput, StaysOpenAfterTheClickAndChoosesByPointerOrKeys)
             }
             go.join();
             EXPECT_FALSE(BTestInput::IsMenuOpen());
+            EXPECT_FALSE(BPopUpMenu::AnyOpen());
             BMenuItem* item = chosen.load();
             if (c.chosen == nullptr) {
                 EXPECT_EQ(item, nullptr);
