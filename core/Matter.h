@@ -193,6 +193,10 @@ public:
     void SetFlatClayShaded(bool shaded) { m_flat_clay_shaded = shaded; }
     bool SpeedFlag() const { return m_speed_flag; }
     void SetSpeedFlag(bool fast) { m_speed_flag = fast; }
+    // The drawer that shows the output (borrowed; null: none). Every write
+    // of the output is made under its LockDrawing(), after the draw
+    // handshake, so a draw of the shown image never sees half a render.
+    void SetOutputDrawer(MatterDrawer* drawer) { m_output_drawer = drawer; }
 
     // Smooths the whole clay in place: 0 the 3 x 3 average, 1 the stored
     // matrix's centre 3 x 3, 2 the 5 x 5 average, 3 the stored 5 x 5 matrix
@@ -337,6 +341,7 @@ private:
     std::vector<uint8> m_shadow_band;
     bool m_flat_clay_shaded;
     RenderLooper* m_render_looper;
+    MatterDrawer* m_output_drawer;
 
     // The draw handshake. The flags and the pending rectangle are changed
     // under m_handshake_lock; each side polls the other's flag.

@@ -268,6 +268,8 @@ void TovoDocumentHandler::show_add_ons_window(BMessage* message)
     QxAddOnsWindow* window =
         new QxAddOnsWindow(m_transformer_handler, frame, this, "Add-ons", kAddOnsFrameKey);
     // The window cannot be closed; Escape puts it away until it is asked for.
+    // Its filters are its thread's to read: added under its lock.
+    window->Lock();
     window->AddCommonFilter(new BMessageFilter(
         B_KEY_DOWN, [](BMessage* key, BHandler**, BMessageFilter* filter) -> filter_result {
             if (key->GetInt32("raw_char", 0) != B_ESCAPE)
@@ -275,6 +277,7 @@ void TovoDocumentHandler::show_add_ons_window(BMessage* message)
             static_cast<BWindow*>(filter->Looper())->Hide();
             return B_SKIP_MESSAGE;
         }));
+    window->Unlock();
     m_add_ons_window = BMessenger(window);
 }
 
