@@ -188,8 +188,8 @@ public:
     // Synchronous rendering, on the caller's thread.
     // Both stages inside r: the rubber stage (the speed flag picks the fast
     // or the full-quality renderer) and the clay stage with the clay's
-    // current coefficients. Returns the rectangle rendered (the whole image
-    // when the matter had to bring everything up to date).
+    // current coefficients. Returns the rectangle rendered (r clipped to the
+    // image); outside it the output is left alone.
     BRect RenderRubber(BRect r);
     // After a change of the clay inside r (or of the light): the clay's
     // coefficients inside r (the shadow always for the whole clay), then the
@@ -203,8 +203,7 @@ public:
     BRect RenderAll();
     // Commits the rubber buffer inside r into the rubber and re-renders those
     // pixels with the fast renderer, whatever the speed flag, then shades
-    // them with the clay; returns r clipped to the image (the whole image
-    // when the matter had to bring everything up to date).
+    // them with the clay; returns r clipped to the image.
     BRect WriteBackAndRenderRubber(BRect r);
     // true (the default): the clay layers shade even a flat clay, lighting
     // the whole picture. false: a clay that is flat everywhere leaves the
