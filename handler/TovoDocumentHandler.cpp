@@ -267,7 +267,11 @@ void TovoDocumentHandler::show_add_ons_window(BMessage* message)
                                                TOVO_TOOL_PANEL_WIDTH));
     QxAddOnsWindow* window =
         new QxAddOnsWindow(m_transformer_handler, frame, this, "Add-ons", kAddOnsFrameKey);
+    m_add_ons_window = BMessenger(window);
     // The window cannot be closed; Escape puts it away until it is asked for.
+    // It runs already: its filters change under its lock.
+    if (!window->Lock())
+        return;
     window->AddCommonFilter(new BMessageFilter(
         B_KEY_DOWN, [](BMessage* key, BHandler**, BMessageFilter* filter) -> filter_result {
             if (key->GetInt32("raw_char", 0) != B_ESCAPE)
@@ -275,7 +279,7 @@ void TovoDocumentHandler::show_add_ons_window(BMessage* message)
             static_cast<BWindow*>(filter->Looper())->Hide();
             return B_SKIP_MESSAGE;
         }));
-    m_add_ons_window = BMessenger(window);
+    window->Unlock();
 }
 
 void TovoDocumentHandler::open_image_file(BMessage* message)
