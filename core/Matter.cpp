@@ -104,6 +104,7 @@ void Matter::clear_fields()
     m_clay_flat = true;
     m_flat_clay_shaded = true;
     m_render_looper = nullptr;
+    m_output_drawer = nullptr;
     m_drawing_loop_active = false;
     m_draw_pending = false;
     m_pending_draw_rect = BRect(0, 0, -1, -1);

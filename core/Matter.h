@@ -111,6 +111,12 @@ public:
     BRect RubberBounds() const;
     rubber_t* GetRubber() const { return m_rubber; }
     rubber_t* GetRubberBuffer() const { return m_rubber_buffer; }
+    // Gives the memory of the rubber buffer back to the system: its cells
+    // are staging for one brush step and read only where that step wrote
+    // them, so between strokes they need no memory (whole pages inside the
+    // buffer are dropped and come back, zeroed, when written). Call it with
+    // the document's lock, after a stroke.
+    void ReleaseRubberBuffer();
     int32 ClayIntegerWidth() const { return m_clay_width; }
     int32 ClayIntegerHeight() const { return m_clay_height; }
     BRect ClayBounds() const;
@@ -161,8 +167,8 @@ public:
     // Synchronous rendering, on the caller's thread.
     // Both stages inside r: the rubber stage (the speed flag picks the fast
     // or the full-quality renderer) and the clay stage with the clay's
-    // current coefficients. Returns the rectangle rendered (the whole image
-    // when the matter had to bring everything up to date).
+    // current coefficients. Returns the rectangle rendered (r clipped to the
+    // image); outside it the output is left alone.
     BRect RenderRubber(BRect r);
     // After a change of the clay inside r (or of the light): the clay's
     // coefficients inside r (the shadow always for the whole clay), then the
@@ -176,8 +182,7 @@ public:
     BRect RenderAll();
     // Commits the rubber buffer inside r into the rubber and re-renders those
     // pixels with the fast renderer, whatever the speed flag, then shades
-    // them with the clay; returns r clipped to the image (the whole image
-    // when the matter had to bring everything up to date).
+    // them with the clay; returns r clipped to the image.
     BRect WriteBackAndRenderRubber(BRect r);
     // true (the default): the clay layers shade even a flat clay, lighting
     // the whole picture. false: a clay that is flat everywhere leaves the
@@ -187,6 +192,10 @@ public:
     void SetFlatClayShaded(bool shaded) { m_flat_clay_shaded = shaded; }
     bool SpeedFlag() const { return m_speed_flag; }
     void SetSpeedFlag(bool fast) { m_speed_flag = fast; }
+    // The drawer that shows the output (borrowed; null: none). Every write
+    // of the output is made under its LockDrawing(), after the draw
+    // handshake, so a draw of the shown image never sees half a render.
+    void SetOutputDrawer(MatterDrawer* drawer) { m_output_drawer = drawer; }
 
     // Smooths the whole clay in place: 0 the 3 x 3 average, 1 the stored
     // matrix's centre 3 x 3, 2 the 5 x 5 average, 3 the stored 5 x 5 matrix
@@ -331,6 +340,7 @@ private:
     std::vector<uint8> m_shadow_band;
     bool m_flat_clay_shaded;
     RenderLooper* m_render_looper;
+    MatterDrawer* m_output_drawer;
 
     // The draw handshake. The flags and the pending rectangle are changed
     // under m_handshake_lock; each side polls the other's flag.

@@ -285,11 +285,18 @@ BRect Matter::render_clay_stage(BRect r)
     return clipped;
 }
 
-// The clay stage inside r while no draw reads the output.
+// The clay stage inside r while no draw reads the output: after the
+// handshake with DrawIfNeeded (which takes the drawing lock only once it
+// has marked its draw), under the drawing lock that the shown image's own
+// draws hold.
 BRect Matter::shade_output(BRect r)
 {
     begin_output_write();
+    MatterDrawer* drawer = m_output_drawer;
+    const bool locked = drawer != nullptr && drawer->LockDrawing();
     BRect rendered = render_clay_stage(r);
+    if (locked)
+        drawer->UnlockDrawing();
     end_output_write();
     return rendered;
 }

@@ -63,6 +63,13 @@ public:
     bool IsDirty() const { return m_dirty; }
     bool IsRefValid() const { return m_ref_valid; }
     const entry_ref* Ref() const { return &m_document_ref; }
+    // Makes ref the document's file without reading it (a document brought
+    // back from a copy saves to the file it came from); null: no file.
+    void SetRef(const entry_ref* ref)
+    {
+        m_ref_valid = ref != nullptr;
+        m_document_ref = ref != nullptr ? *ref : entry_ref();
+    }
     // Copies the name and retitles the document window.
     void SetName(const char* name);
     const char* Name() const { return m_name; }

@@ -76,8 +76,10 @@ void QxWindow::init_qx_window(QxPreferenceOwner* owner, const char* frameKey)
         m_frame_key = strdup(frameKey);
     // Started here, hidden, so the window is a looper others can lock (the
     // application locks every registered window when it quits) even if it
-    // is never shown.
-    Run();
+    // is never shown; its messages wait until the window is shown or the
+    // message during which it was made is done, when the constructors of
+    // the derived windows have run.
+    RunHoldingDispatch();
     if (QxApplication* application = dynamic_cast<QxApplication*>(be_app))
         application->AddWindow(this);
 }

@@ -156,7 +156,7 @@ private:
     void tool_press(BPoint where);
     bool rubber_tool_active() const;
     // The brush radius the outline shows: the profile's reach while a
-    // rubber tool is active on a usable matter, else 0.
+    // rubber tool is active, else 0.
     float outline_radius() const;
     // Moves the outline to centre (image coordinates) with the radius,
     // invalidating where it was and where it goes.

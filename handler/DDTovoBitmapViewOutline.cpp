@@ -5,18 +5,19 @@
 
 #include <DecayFunction.h>
 #include <InterfaceDefs.h>
-#include <Matter.h>
 
 #include "DDTovoBitmapView.h"
 #include "TovoDocument.h"
 
 float DDTovoBitmapView::outline_radius() const
 {
+    // Not the matter: the processing looper may replace it meanwhile (under
+    // the document's lock only); the profile and the tools live as long as
+    // the document.
     if (m_document == nullptr || !rubber_tool_active())
         return 0;
-    Matter* matter = m_document->GetMatter();
     DecayFunction* profile = m_document->GetDecayFunction();
-    if (matter == nullptr || matter->InitStatus() != 0 || profile == nullptr)
+    if (profile == nullptr)
         return 0;
     // The primitives' brush radius: the profile's reach, at most the last
     // sample.

@@ -14,6 +14,7 @@
 #include <List.h>
 #include <Locker.h>
 #include <Matter.h>
+#include <MatterDrawer.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
 #include <QxDocumentHandler.h>
@@ -491,6 +492,7 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
             // it is.
             m_matter->SetFlatClayShaded(false);
         }
+        m_matter->SetOutputDrawer(m_output_drawer);
         apply_stored_rubber_to_matter();
         apply_stored_fields();
         show_busy_cursor();
@@ -573,11 +575,22 @@ Transformer* TovoDocument::TransformerAt(int32 index) const
     return (Transformer*)m_tools->ItemAt(index);
 }
 
+void TovoDocument::SetOutputDrawer(MatterDrawer* drawer)
+{
+    BAutolock lock(m_lock);
+    m_output_drawer = drawer;
+    if (m_matter != nullptr)
+        m_matter->SetOutputDrawer(drawer);
+}
+
 void TovoDocument::SetView(TransformerCanvas* view)
 {
     m_view = view;
     for (int32 i = 0; i < m_tools->CountItems(); i++)
         ((Transformer*)m_tools->ItemAt(i))->SetView(view);
+    // A view that shows the output (the canvas) draws it under its drawing
+    // lock, which the renders then take too.
+    SetOutputDrawer(dynamic_cast<MatterDrawer*>(view));
 }
 
 void TovoDocument::SetImagePath(const char* path)

@@ -21,6 +21,7 @@ class RecoveryWriter;
 class Matter;
 class QxPreferenceView;
 class Transformer;
+class MatterDrawer;
 class TransformerCanvas;
 
 // The border, in cells, of every document's rubber.
@@ -136,6 +137,10 @@ public:
     // Null out of range.
     Transformer* TransformerAt(int32 index) const;
     // Stores the canvas (borrowed) and gives it to every tool.
+    // The drawer that shows the matter's output (borrowed), given to every
+    // matter of the document: renders write the shown image under its
+    // drawing lock. SetView sets it to the view when that is a drawer.
+    void SetOutputDrawer(MatterDrawer* drawer);
     void SetView(TransformerCanvas* view);
     TransformerCanvas* View() const { return m_view; }
 
@@ -215,6 +220,7 @@ private:
     BBitmap* m_working = nullptr;
     BList* m_tools;
     TransformerCanvas* m_view = nullptr;
+    MatterDrawer* m_output_drawer = nullptr;
     Transformer* m_active_tool = nullptr;
     rubber_t* m_stored_rubber = nullptr;
     int32 m_stored_rubber_width = 0;

@@ -79,14 +79,16 @@ public:
 
     // For each recovery file that no running process keeps (a run that was
     // killed or crashed with unsaved changes), asks "Recover" or "Discard":
-    // a recovered document opens in a window, unsaved and with no file of
-    // its own (named "<name> (recovered)"), and keeps the recovery file
-    // until it is saved or closed; a discarded one's file is removed. On the
-    // handler's thread; posted to it after the first window of a run.
+    // a recovered document opens in a window, unsaved, named "<name>
+    // (recovered)", saving to the file it came from when that still exists,
+    // and keeps the recovery file until it is saved or closed; a discarded
+    // one's file is removed. On the handler's thread; posted to it after the
+    // first window of a run.
     void OfferRecovery();
     // The document of a recovery file's message (RecoveryFile::Read), as
     // OfferRecovery makes it for its window: named after the name it had,
-    // dirty, without a file. The caller owns it.
+    // dirty, its file the one it came from when that exists. The caller owns
+    // it.
     TovoDocument* RecoveredDocument(BMessage* archive);
 
 private:

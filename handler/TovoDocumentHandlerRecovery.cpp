@@ -4,6 +4,7 @@
 #include <string>
 
 #include <Alert.h>
+#include <Entry.h>
 #include <Message.h>
 
 #include "RecoveryFile.h"
@@ -14,8 +15,13 @@ TovoDocument* TovoDocumentHandler::RecoveredDocument(BMessage* archive)
 {
     TovoDocument* document = new TovoDocument(this, nullptr);
     document->UnArchive(archive);
-    // Saving asks where: the file it came from may hold older work the user
-    // still wants, or be gone. The name says which window came back.
+    // It saves to the file it came from when that is still there (choosing
+    // "Recover" means the copy is the work to keep); otherwise saving asks
+    // where. The name says which window came back.
+    BEntry file(archive->GetString(TOVO_RECOVERY_FILE, ""), true);
+    entry_ref ref;
+    if (file.InitCheck() == B_OK && file.IsFile() && file.GetRef(&ref) == B_OK)
+        document->SetRef(&ref);
     std::string name = archive->GetString(TOVO_RECOVERY_NAME, UntitledText());
     document->SetName((name + " (recovered)").c_str());
     document->MakeDirty(true);

@@ -32,6 +32,10 @@ void light(Matter& matter, float x, float y, float z)
 // Returns their rectangle in clay coordinates, as a clay primitive does.
 BRect stamp(Matter& matter, int32 i0, int32 j0, int32 i1, int32 j1, float h)
 {
+    // Cut to the clay: the block of the flat start reaches past a picture
+    // only 40 rows high.
+    i1 = std::min(i1, matter.ClayIntegerWidth() - 1);
+    j1 = std::min(j1, matter.ClayIntegerHeight() - 1);
     for (int32 j = j0; j <= j1; j++)
         for (int32 i = i0; i <= i1; i++)
             clay_at(matter, i, j) += h;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -6,6 +7,8 @@
 
 #include <Application.h>
 #include <Entry.h>
+#include <Looper.h>
+#include <OS.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -131,6 +134,74 @@ TEST_F(ApplicationTest, WindowMenuListsFrameworkWindowsThenEachHandlersDocuments
         (void)plain;
     });
     EXPECT_TRUE(quitByItself);
+}
+
+namespace {
+
+// A window whose own constructor posts to it and then goes on building: the
+// message must reach the finished window, not a half-built one.
+class SlowlyBuiltWindow : public QxWindow
+{
+public:
+    explicit SlowlyBuiltWindow(std::atomic<int>* seen)
+        : QxWindow(BRect(10, 10, 109, 109), "slow", B_TITLED_WINDOW, 0, nullptr, nullptr),
+          m_seen(seen)
+    {
+        PostMessage('ping');
+        // Gives the window's thread every chance to take the message early.
+        snooze(50000);
+        m_built = true;
+    }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'ping')
+            m_seen->store(m_built ? 1 : -1);
+        else
+            QxWindow::MessageReceived(message);
+    }
+
+private:
+    std::atomic<int>* m_seen;
+    bool m_built = false;
+};
+
+// Builds one window per message, as handlers do inside their messages.
+class WindowMaker : public BLooper
+{
+public:
+    WindowMaker() : BLooper("window maker") {}
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'make') {
+            BWindow* window = new SlowlyBuiltWindow(m_seen);
+            message->SendReply(B_REPLY);
+            (void)window;
+        }
+    }
+    std::atomic<int>* m_seen = nullptr;
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, WindowsGetNoMessageBeforeTheyAreBuilt)
+{
+    RunApplication([&](QxApplication* application) {
+        std::atomic<int> seen{0};
+        WindowMaker* maker = new WindowMaker;
+        maker->m_seen = &seen;
+        maker->Run();
+        BMessage reply;
+        ASSERT_EQ(BMessenger(maker).SendMessage('make', &reply), B_OK);
+        ASSERT_TRUE(WaitUntil([&] { return seen.load() != 0; }));
+        EXPECT_EQ(seen.load(), 1) << "the message came while the window was being built";
+        BWindow* window = FindWindow("slow");
+        ASSERT_NE(window, nullptr);
+        window->Lock();
+        window->Quit();
+        maker->Lock();
+        maker->Quit();
+        (void)application;
+    });
 }
 
 TEST_F(ApplicationTest, WithoutHandlersNothingIsCreatedOrOpened)

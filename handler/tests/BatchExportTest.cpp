@@ -44,7 +44,11 @@ TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
         ASSERT_NE(WorkAtHalfSize(window), nullptr);
         {
             BAutolock lock(document->DocumentLock());
+            // The window's light probe reads the layers under the window's
+            // lock (document lock first, then the window's).
+            ASSERT_TRUE(window->Lock());
             document->GetMatter()->EnableLayer(MATTER_LAYER_RUBBER);
+            window->Unlock();
             twirl_strokes(document->GetMatter());
         }
         // And clay, with a light of its own.
@@ -79,7 +83,9 @@ TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
         fs::copy_file(saved, At("out/reopened.tovo"));
         entry_ref copy;
         ASSERT_EQ(get_ref_for_path(At("out/reopened.tovo").c_str(), &copy), B_OK);
-        ASSERT_EQ(Handler(application)->Open(&copy), 0);
+        int32 opened = -1;
+        RunInLooper([&] { opened = Handler(application)->Open(&copy); });
+        ASSERT_EQ(opened, 0);
         TovoEditorWindow* reopened = WaitForEditorWindow("reopened.tovo");
         ASSERT_NE(reopened, nullptr);
         SyncProcessing(reopened);

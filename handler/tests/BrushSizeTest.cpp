@@ -55,8 +55,8 @@ TEST(BrushResize, ReachScalesWithTheShapeKept)
             for (int32 i = 0; i + 1 < c.reach; i += 5) {
                 float source = (float)i / scale;
                 int32 below = (int32)source;
-                float expected = before[below] + (before[below + 1] - before[below]) *
-                                                     (source - (float)below);
+                float expected =
+                    before[below] + (before[below + 1] - before[below]) * (source - (float)below);
                 EXPECT_NEAR(profile.Samples()[i], expected, 1e-5) << i;
             }
         }

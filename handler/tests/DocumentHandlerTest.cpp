@@ -349,7 +349,15 @@ TEST_F(DocumentHandlerTest, SavedDocumentsReopenWithTheirDeformation)
         fs::create_directories(At("documents"));
         AnswerNextPanel({At("documents/deformed")});
         window->PostMessage(QX_DOCUMENT_SAVE_AS);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved) && !document->IsDirty(); }));
+        // The window saves on its thread, under its lock.
+        auto saved_clean = [&] {
+            if (!window->Lock())
+                return false;
+            bool clean = !document->IsDirty();
+            window->Unlock();
+            return clean;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved) && saved_clean(); }));
     });
 
     RunApplication([&](QxApplication*) {

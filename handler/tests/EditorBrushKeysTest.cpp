@@ -52,7 +52,8 @@ TEST_F(EditorBrushTest, KeysResizeTheBrushAndTheOutlineFollows)
             uint32 modifiers;
             float factor;
         } keys[] = {
-            {"]", 0, 1.25f}, {"]", B_CONTROL_KEY, 1}, {"[", 0, 0.8f}, {"[", 0, 0.8f}, {"]", 0, 1.25f},
+            {"]", 0, 1.25f}, {"]", B_CONTROL_KEY, 1}, {"[", 0, 0.8f},
+            {"[", 0, 0.8f},  {"]", 0, 1.25f},
         };
         for (const Key& key : keys) {
             SCOPED_TRACE(testing::Message() << key.key << " " << key.modifiers);

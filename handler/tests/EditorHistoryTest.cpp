@@ -118,6 +118,10 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
     const std::string folder = At("state/tovo");
     std::filesystem::create_directories(folder);
     const std::string picture = std::string(TEST_IMAGES) + "/picture.png";
+    // The first came from a file that is still there, the second from one
+    // that is gone.
+    const std::string original = At("photo.tovo");
+    WriteBytes(original, "older work");
     std::vector<std::string> paths;
     for (const char* name : {"photo.tovo", "sketch.tovo"}) {
         std::unique_ptr<RecoveryFile> file = RecoveryFile::Create(folder);
@@ -125,6 +129,7 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         BMessage document('Doc!');
         document.AddString("imagefile", picture.c_str());
         document.AddString(TOVO_RECOVERY_NAME, name);
+        document.AddString(TOVO_RECOVERY_FILE, At(name).c_str());
         std::string bytes(size_t(document.FlattenedSize()), '\0');
         ASSERT_EQ(document.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
         WriteBytes(file->Path(), bytes);
@@ -141,7 +146,9 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         Sync(BMessenger(Handler(application)));
         TovoDocument* document = window->GetTovoDocument();
         EXPECT_TRUE(document->IsDirty());
-        EXPECT_FALSE(document->IsRefValid());
+        // It saves to the file it came from.
+        ASSERT_TRUE(document->IsRefValid());
+        EXPECT_EQ(BPath(document->Ref()).Path(), original);
         EXPECT_STREQ(document->ImagePath().Path(), picture.c_str());
         EXPECT_TRUE(std::filesystem::exists(paths[0]));
         EXPECT_FALSE(std::filesystem::exists(paths[1]));

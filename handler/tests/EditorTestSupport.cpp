@@ -14,6 +14,8 @@
 #include <Bitmap.h>
 #include <Entry.h>
 #include <Locker.h>
+#include <Looper.h>
+#include <Messenger.h>
 #include <OS.h>
 #include <TestInput.h>
 #include <Transformer.h>
@@ -244,6 +246,7 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
     // The window passes it on to the processing looper first.
     Sync(BMessenger(window));
     SyncProcessing(window);
+    BAutolock lock(document->DocumentLock());
     return document->GetWorkingBitmap() == half ? half : nullptr;
 }
 
@@ -256,10 +259,59 @@ void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)
     BTestInput::WaitForWindow(window);
 }
 
+namespace {
+
+// The window's title is its thread's to change: read it under the lock.
+bool has_title(BWindow* window, const char* title)
+{
+    if (!window->Lock())
+        return false;
+    bool same = strcmp(window->Title(), title) == 0;
+    window->Unlock();
+    return same;
+}
+
+} // namespace
+
+namespace {
+
+class CallingLooper : public BLooper
+{
+public:
+    explicit CallingLooper(const std::function<void()>& what)
+        : BLooper("test caller"), m_what(what)
+    {
+    }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != 'call') {
+            BLooper::MessageReceived(message);
+            return;
+        }
+        m_what();
+        message->SendReply(B_REPLY);
+    }
+
+private:
+    std::function<void()> m_what;
+};
+
+} // namespace
+
+void EditorApplicationTest::RunInLooper(const std::function<void()>& what)
+{
+    CallingLooper* looper = new CallingLooper(what);
+    looper->Run();
+    BMessage reply;
+    BMessenger(looper).SendMessage('call', &reply);
+    if (looper->Lock())
+        looper->Quit();
+}
+
 BWindow* EditorApplicationTest::FindWindow(const char* title)
 {
     for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
-        if (strcmp(window->Title(), title) == 0)
+        if (has_title(window, title))
             return window;
     }
     return nullptr;
@@ -269,7 +321,7 @@ int32 EditorApplicationTest::CountWindows(const char* title)
 {
     int32 count = 0;
     for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
-        if (strcmp(window->Title(), title) == 0)
+        if (has_title(window, title))
             count++;
     }
     return count;

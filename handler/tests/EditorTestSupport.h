@@ -49,6 +49,10 @@ public:
     // A data symbol of the loaded add-on (its globals), or null.
     static void* AddOnSymbol(const char* name);
     static BWindow* FindWindow(const char* title);
+    // Runs what inside a message of a looper of its own and waits for it:
+    // windows are made inside messages (of the application or a handler),
+    // and only then are their messages held until they are built.
+    static void RunInLooper(const std::function<void()>& what);
     // A stamp of the document's Ellipsoid tool at (x, y), as one step.
     static void Stamp(TovoDocument* document, float x, float y);
 

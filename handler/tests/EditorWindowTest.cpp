@@ -623,7 +623,9 @@ TEST_F(EditorWindowTest, PanelsStartBesideTheFileElseWhereTheLastChoiceWas)
         // A window on a picture: beside the picture, and titled after it.
         entry_ref photo;
         ASSERT_EQ(get_ref_for_path(At("photos/holiday.png").c_str(), &photo), B_OK);
-        ASSERT_EQ(Handler(application)->Open(&photo), 0);
+        int32 opened = -1;
+        RunInLooper([&] { opened = Handler(application)->Open(&photo); });
+        ASSERT_EQ(opened, 0);
         TovoEditorWindow* third = WaitForEditorWindow("holiday.png");
         ASSERT_NE(third, nullptr);
         third->PostMessage(TOVO_EXPORT);

@@ -90,6 +90,9 @@ public:
     // Starts the looper's thread and gives its id; B_ALREADY_RUNNING when
     // already started.
     virtual thread_id Run();
+    // Lets a looper started with RunHoldingDispatch() dispatch its
+    // messages; does nothing otherwise. Any thread.
+    void ReleaseDispatch();
     virtual void Quit();
     // Asked on B_QUIT_REQUESTED; returning true makes the looper quit.
     virtual bool QuitRequested();
@@ -132,6 +135,14 @@ protected:
     // Messages posted after Quit() fail with B_BAD_PORT_ID.
     // B_ALREADY_RUNNING when the looper was started already.
     status_t RunOnCurrentThread();
+    // Run(), for a looper that starts itself inside its constructor: when
+    // the calling thread is dispatching a message of a looper (the usual
+    // place where windows are made), the new thread dispatches nothing until
+    // that message is done or ReleaseDispatch() is called, so no message
+    // reaches an object whose derived constructors still run. Meanwhile other
+    // threads may lock the looper and messages queue. Called on any other
+    // thread it is Run().
+    thread_id RunHoldingDispatch();
     // Called on the posting thread, after each message is queued, while the
     // poster may hold locks of its own (never this looper's internal ones).
     // Must not block, lock this looper or call Quit(); typically it wakes the

@@ -3,6 +3,9 @@
 
 #include "Looper.h"
 
+#include <memory>
+#include <vector>
+
 #include <List.h>
 #include <Message.h>
 #include <MessageFilter.h>
@@ -36,6 +39,19 @@ bool filter_applies(BMessageFilter* filter, const BMessage* message)
     return filter->MessageSource() != B_REMOTE_SOURCE;
 }
 
+// How deep the calling thread is in dispatching messages, and the loopers it
+// started holding their dispatch, released when its outermost dispatch ends.
+thread_local int32 t_dispatch_depth = 0;
+thread_local std::vector<std::shared_ptr<BPrivate::LooperPort>> t_held_ports;
+
+void release_held_ports()
+{
+    std::vector<std::shared_ptr<BPrivate::LooperPort>> held;
+    held.swap(t_held_ports);
+    for (const std::shared_ptr<BPrivate::LooperPort>& port : held)
+        port->HoldDispatch(false);
+}
+
 // The looper's construction lock goes with the first start, when the
 // starting thread is the one that holds it.
 void release_construction_lock(LooperState& state)
@@ -62,6 +78,26 @@ thread_id BLooper::Run()
     release_construction_lock(state);
     resume_thread(thread);
     return thread;
+}
+
+thread_id BLooper::RunHoldingDispatch()
+{
+    if (t_dispatch_depth == 0)
+        return Run();
+    std::shared_ptr<LooperPort> port = m_state->port;
+    port->HoldDispatch(true);
+    thread_id thread = Run();
+    if (thread < 0) {
+        port->HoldDispatch(false);
+        return thread;
+    }
+    t_held_ports.push_back(port);
+    return thread;
+}
+
+void BLooper::ReleaseDispatch()
+{
+    m_state->port->HoldDispatch(false);
 }
 
 status_t BLooper::thread_main(void* data)
@@ -94,6 +130,7 @@ status_t BLooper::thread_main(void* data)
 void BLooper::dispatch_one(BMessage* message)
 {
     LooperState& state = *m_state;
+    t_dispatch_depth++;
     BMessage* outer = state.current;
     state.current = message;
     BHandler* target = resolve_target(message);
@@ -112,6 +149,10 @@ void BLooper::dispatch_one(BMessage* message)
     if (state.current == message)
         delete message;
     state.current = outer;
+    // The looper may be gone now (a quit on its own thread): only the
+    // thread's own state is touched.
+    if (--t_dispatch_depth == 0 && !t_held_ports.empty())
+        release_held_ports();
 }
 
 BHandler* BLooper::resolve_target(BMessage* message)

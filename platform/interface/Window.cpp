@@ -517,6 +517,8 @@ void BWindow::Show()
     WindowLocker locker(this);
     if (!locker.IsLocked())
         return;
+    // A window shown is built: its messages may come.
+    ReleaseDispatch();
     m_window->hide_count--;
     if (m_window->hide_count == 0) {
         {

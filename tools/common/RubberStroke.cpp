@@ -117,4 +117,6 @@ void RubberTool::EndStroke(BRect total, bool speedFlag)
         Invalidate(r, true);
     }
     matter->SetSpeedFlag(speedFlag);
+    // The staging cells are not needed until the next stroke.
+    matter->ReleaseRubberBuffer();
 }

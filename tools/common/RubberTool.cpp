@@ -113,8 +113,9 @@ void RubberTool::SetMatter(Matter* matter)
     m_parameters.distances = matter->GetDistances();
     m_rubber = TBC2DBuffer(8, matter->RubberBounds(), matter->GetRubber());
     m_rubber_buffer = TBC2DBuffer(8, matter->RubberBounds(), matter->GetRubberBuffer());
-    const int32 tableRadius =
-        m_parameters.distances != nullptr ? std::max<int32>(0, m_parameters.distances->Radius()) : 0;
+    const int32 tableRadius = m_parameters.distances != nullptr
+                                  ? std::max<int32>(0, m_parameters.distances->Radius())
+                                  : 0;
     m_scratch.assign((size_t)ScratchFloats(tableRadius), 0);
     m_inputs[2] = m_scratch.data();
 }

@@ -43,8 +43,8 @@ RubberToolEditor::RubberToolEditor(RubberTool* tool)
     for (int32 i = 0; i < description.parameterCount && i < 3; i++) {
         const rubber_tool_parameter& parameter = description.parameters[i];
         const float top = kFirstRow + (float)i * kRowHeight;
-        QxDDString* label = new QxDDString(BPoint(8, top), "label", parameter.label, nullptr,
-                                           &font, QXCOLOR_BLACK, B_ALIGN_LEFT);
+        QxDDString* label = new QxDDString(BPoint(8, top), "label", parameter.label, nullptr, &font,
+                                           QXCOLOR_BLACK, B_ALIGN_LEFT);
         m_view->AddDirectDrawer(label);
         BMessage* message = new BMessage(RUBBER_TOOL_VALUE);
         message->AddInt32("index", i);

@@ -222,9 +222,9 @@ int main(int argc, char** argv)
     {
         const char* tool;
         CentredPicture picture;
-    } pictures[] = {{"UnTovo", untovo},       {"Scalene", scalene},   {"Ellipsoid", ellipsoid},
-                    {"Translate", translate}, {"Move", move},         {"Twirl", twirl},
-                    {"Zoom", zoom},           {"Push", push},         {"Smooth", smooth}};
+    } pictures[] = {{"UnTovo", untovo},       {"Scalene", scalene}, {"Ellipsoid", ellipsoid},
+                    {"Translate", translate}, {"Move", move},       {"Twirl", twirl},
+                    {"Zoom", zoom},           {"Push", push},       {"Smooth", smooth}};
     CentredPicture picture = nullptr;
     for (const auto& entry : pictures)
         if (std::strcmp(argv[1], entry.tool) == 0)

@@ -9,20 +9,22 @@
 namespace {
 
 const rubber_tool_parameter kParameters[] = {
-    {"strength", "Strength (%)",
-     "How closely the picture follows the pointer", 0, 100, 100},
+    {"strength", "Strength (%)", "How closely the picture follows the pointer", 0, 100, 100},
 };
 
-const rubber_tool_description kMove = {
-    {"Move", "Move drags the picture under the brush with the pointer.", TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-move"},
-    kParameters, 1, false};
+const rubber_tool_description kMove = {{"Move",
+                                        "Move drags the picture under the brush with the pointer.",
+                                        TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-move"},
+                                       kParameters,
+                                       1,
+                                       false};
 
 } // namespace
 
 Move::Move(BMessage* archive) : RubberTool(archive, kMove) {}
 
 BRect Move::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
-                       RDP_Parameters* parameters)
+                     RDP_Parameters* parameters)
 {
     if (dab.x == dab.fromX && dab.y == dab.fromY)
         return BRect(0, 0, 0, 0);

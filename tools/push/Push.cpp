@@ -9,20 +9,23 @@
 namespace {
 
 const rubber_tool_parameter kParameters[] = {
-    {"strength", "Strength (%)",
-     "How far the picture moves sideways for each pixel of the stroke", 0, 100, 50},
+    {"strength", "Strength (%)", "How far the picture moves sideways for each pixel of the stroke",
+     0, 100, 50},
 };
 
 const rubber_tool_description kPush = {
-    {"Push", "Push moves the picture to the left of the stroke; Shift moves it to the right.", TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-push"},
-    kParameters, 1, false};
+    {"Push", "Push moves the picture to the left of the stroke; Shift moves it to the right.",
+     TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-push"},
+    kParameters,
+    1,
+    false};
 
 } // namespace
 
 Push::Push(BMessage* archive) : RubberTool(archive, kPush) {}
 
 BRect Push::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
-                       RDP_Parameters* parameters)
+                     RDP_Parameters* parameters)
 {
     if (dab.x == dab.fromX && dab.y == dab.fromY)
         return BRect(0, 0, 0, 0);

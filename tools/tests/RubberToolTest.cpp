@@ -260,9 +260,9 @@ TEST(RubberTools, HoldingStill)
         // along x and y; 0, 0 for a tool that does nothing.
         int signX, signY;
     } cases[] = {
-        {"Twirl", 0, 0, -1}, {"Twirl", B_SHIFT_KEY, 0, 1}, {"Zoom", 0, -1, 0},
-        {"Zoom", B_SHIFT_KEY, 1, 0}, {"Translate", 0, 0, 0}, {"Move", 0, 0, 0},
-        {"Push", 0, 0, 0}, {"Smooth", 0, 0, 0},
+        {"Twirl", 0, 0, -1},         {"Twirl", B_SHIFT_KEY, 0, 1}, {"Zoom", 0, -1, 0},
+        {"Zoom", B_SHIFT_KEY, 1, 0}, {"Translate", 0, 0, 0},       {"Move", 0, 0, 0},
+        {"Push", 0, 0, 0},           {"Smooth", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tool << (c.modifiers ? " with Shift" : ""));

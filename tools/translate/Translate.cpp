@@ -9,20 +9,22 @@
 namespace {
 
 const rubber_tool_parameter kParameters[] = {
-    {"strength", "Strength (%)",
-     "How far the picture moves along the stroke", 0, 100, 100},
+    {"strength", "Strength (%)", "How far the picture moves along the stroke", 0, 100, 100},
 };
 
 const rubber_tool_description kTranslate = {
-    {"Translate", "Translate pushes the picture along the stroke.", TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-translate"},
-    kParameters, 1, false};
+    {"Translate", "Translate pushes the picture along the stroke.", TRANSFORMER_RUBBER_TOOL, true,
+     "x-plek-tovo-translate"},
+    kParameters,
+    1,
+    false};
 
 } // namespace
 
 Translate::Translate(BMessage* archive) : RubberTool(archive, kTranslate) {}
 
 BRect Translate::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
-                       RDP_Parameters* parameters)
+                          RDP_Parameters* parameters)
 {
     if (dab.x == dab.fromX && dab.y == dab.fromY)
         return BRect(0, 0, 0, 0);

@@ -9,22 +9,25 @@
 namespace {
 
 const rubber_tool_parameter kParameters[] = {
-    {"strength", "Strength (%)",
-     "How much of the turning rate applies", 0, 100, 100},
-    {"rate", "Rate (degrees per second)",
-     "How fast the picture turns at the brush centre", 5, 720, 180},
+    {"strength", "Strength (%)", "How much of the turning rate applies", 0, 100, 100},
+    {"rate", "Rate (degrees per second)", "How fast the picture turns at the brush centre", 5, 720,
+     180},
 };
 
-const rubber_tool_description kTwirl = {
-    {"Twirl", "Twirl turns the picture under the brush clockwise while the button is held; Shift turns it anticlockwise.", TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-twirl"},
-    kParameters, 2, true};
+const rubber_tool_description kTwirl = {{"Twirl",
+                                         "Twirl turns the picture under the brush clockwise while "
+                                         "the button is held; Shift turns it anticlockwise.",
+                                         TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-twirl"},
+                                        kParameters,
+                                        2,
+                                        true};
 
 } // namespace
 
 Twirl::Twirl(BMessage* archive) : RubberTool(archive, kTwirl) {}
 
 BRect Twirl::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
-                       RDP_Parameters* parameters)
+                      RDP_Parameters* parameters)
 {
     // A positive angle turns clockwise on the screen (y grows downwards).
     float angle = Value(0) / 100 * Value(1) * (float)(M_PI / 180) * dab.seconds;

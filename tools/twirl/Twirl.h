@@ -2,8 +2,8 @@
 
 #include "RubberTool.h"
 
-// Twirl turns the picture under the brush clockwise while the button is held; Shift turns it anticlockwise.
-// The values, the stroke and the threads are RubberTool's.
+// Twirl turns the picture under the brush clockwise while the button is held; Shift turns it
+// anticlockwise. The values, the stroke and the threads are RubberTool's.
 class Twirl : public RubberTool
 {
 public:

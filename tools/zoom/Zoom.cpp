@@ -9,22 +9,24 @@
 namespace {
 
 const rubber_tool_parameter kParameters[] = {
-    {"strength", "Strength (%)",
-     "How much of the zooming rate applies", 0, 100, 100},
-    {"rate", "Rate (% per second)",
-     "How fast the brush centre grows", 5, 400, 60},
+    {"strength", "Strength (%)", "How much of the zooming rate applies", 0, 100, 100},
+    {"rate", "Rate (% per second)", "How fast the brush centre grows", 5, 400, 60},
 };
 
 const rubber_tool_description kZoom = {
-    {"Zoom", "Zoom magnifies the picture under the brush while the button is held; Shift shrinks it.", TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-zoom"},
-    kParameters, 2, true};
+    {"Zoom",
+     "Zoom magnifies the picture under the brush while the button is held; Shift shrinks it.",
+     TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-zoom"},
+    kParameters,
+    2,
+    true};
 
 } // namespace
 
 Zoom::Zoom(BMessage* archive) : RubberTool(archive, kZoom) {}
 
 BRect Zoom::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
-                       RDP_Parameters* parameters)
+                     RDP_Parameters* parameters)
 {
     // A factor below 1 takes each cell's content from nearer the centre:
     // it magnifies. Shift's factor is the exact inverse, so a bloat and a

@@ -76,8 +76,18 @@ bool LooperPort::IsOpen() const
 bool LooperPort::WaitForMessage()
 {
     std::unique_lock<std::recursive_mutex> guard(m_queue.m_mutex);
-    m_arrived.wait(guard, [this] { return m_stopping || !m_queue.m_messages.empty(); });
+    m_arrived.wait(guard,
+                   [this] { return m_stopping || (!m_held && !m_queue.m_messages.empty()); });
     return !m_stopping;
+}
+
+void LooperPort::HoldDispatch(bool hold)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_queue.m_mutex);
+        m_held = hold;
+    }
+    m_arrived.notify_all();
 }
 
 BMessage* LooperPort::TakeNext()

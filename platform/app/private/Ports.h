@@ -37,9 +37,11 @@ public:
     status_t Deliver(BMessage* message, bigtime_t timeout);
     bool IsOpen() const;
 
-    // For the looper's thread: waits until a message is queued (true) or
-    // the looper stops (false).
+    // For the looper's thread: waits until a message is queued and
+    // dispatching is not held (true) or the looper stops (false).
     bool WaitForMessage();
+    // While held, WaitForMessage waits even with messages queued.
+    void HoldDispatch(bool hold);
     // The first queued message, taken out, or null.
     BMessage* TakeNext();
     int32 CountQueued() const;
@@ -67,6 +69,7 @@ private:
     // while holding its own mutex, which must never wait for a queue).
     std::atomic<bool> m_open{true};
     bool m_stopping = false;
+    bool m_held = false;
     BLooper* m_announce = nullptr;
     int32 m_announcing = 0;
     LooperLock m_lock;

@@ -471,8 +471,8 @@ TEST(RubberSmooth, JaggedWarpBecomesSmoother)
     std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
     for (int y = -10; y < 70; y++)
         for (int x = -10; x < 70; x++)
-            field.Rubber(x, y) = rubber_t{x + 2 * std::sin(0.3f * y) + jitter(random),
-                                          y + jitter(random)};
+            field.Rubber(x, y) =
+                rubber_t{x + 2 * std::sin(0.3f * y) + jitter(random), y + jitter(random)};
     field.scratch.assign(rdp_smooth_scratch_floats(15, 3), 0);
     field.inputs[2] = field.scratch.data();
     float values[2] = {1, 3};
