@@ -251,28 +251,34 @@ TEST(CanvasWindow, ShiftGoesToAnActiveRubberTool)
 
 // A plain press hands the image point (host point - frame + scroll) to the
 // clay tool, which stamps there; the document is dirty afterwards.
+// Also a quick click whose button is up again before the tool first reads
+// the pointer: the press still counts.
 TEST(CanvasWindow, PressRunsTheActiveToolAtTheImagePoint)
 {
     run_in_application([] {
-        CanvasFixture f(300, 200, 150, 100);
-        f.UseTool("Ellipsoid");
-        scroll_to(f, BPoint(20, 10));
-        Matter* matter = f.document->GetMatter();
-        f.Press(BPoint(60, 50), kHeld, 0, drag(BPoint(60, 50), {}));
-        EXPECT_TRUE(f.document->IsDirty());
+        for (bool quick : {false, true}) {
+            SCOPED_TRACE(quick ? "released before the tool read the pointer" : "held");
+            CanvasFixture f(300, 200, 150, 100);
+            f.UseTool("Ellipsoid");
+            scroll_to(f, BPoint(20, 10));
+            Matter* matter = f.document->GetMatter();
+            f.Press(BPoint(60, 50), kHeld, 0,
+                    quick ? std::vector<Step>{{BPoint(60, 50), 0}} : drag(BPoint(60, 50), {}));
+            EXPECT_TRUE(f.document->IsDirty());
 
-        // The highest clay point lies at image point (75, 40): clay point
-        // (i, j) sits at (i - 0.5, j - 0.5).
-        const float* clay = matter->GetClay();
-        const int32 width = matter->ClayIntegerWidth();
-        int32 best = 0;
-        for (int32 i = 0; i < width * matter->ClayIntegerHeight(); i++)
-            if (clay[i] > clay[best])
-                best = i;
-        EXPECT_GT(clay[best], 0);
-        EXPECT_NEAR(best % width - 0.5, 75, 1.01);
-        EXPECT_NEAR(best / width - 0.5, 40, 1.01);
-        EXPECT_EQ(clay[150 * width + 250], 0);
+            // The highest clay point lies at image point (75, 40): clay point
+            // (i, j) sits at (i - 0.5, j - 0.5).
+            const float* clay = matter->GetClay();
+            const int32 width = matter->ClayIntegerWidth();
+            int32 best = 0;
+            for (int32 i = 0; i < width * matter->ClayIntegerHeight(); i++)
+                if (clay[i] > clay[best])
+                    best = i;
+            EXPECT_GT(clay[best], 0);
+            EXPECT_NEAR(best % width - 0.5, 75, 1.01);
+            EXPECT_NEAR(best / width - 0.5, 40, 1.01);
+            EXPECT_EQ(clay[150 * width + 250], 0);
+        }
     });
 }
 
