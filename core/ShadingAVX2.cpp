@@ -344,6 +344,11 @@ AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, f
     const __m256i clayRows = _mm256_set1_epi32(clay.rows);
     const __m256i oneCell = _mm256_set1_epi32(1);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Prefetching pays only where the clay leaves the caches and the map
+    // rows cross its rows; elsewhere the processor's own prefetch keeps up.
+    const int32 kShadowAhead = 24;
+    const bool prefetch = (int64)clay.columns * clay.rows > (1 << 21) &&
+                          std::fabs(light.c) > 0.05f && std::fabs(light.s) > 0.05f;
 
     int32 row = first;
     for (; row + 8 <= end; row += 8) {
@@ -373,6 +378,26 @@ AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, f
             __m256 ax = _mm256_sub_ps(fx, _mm256_cvtepi32_ps(i));
             __m256 ay = _mm256_sub_ps(fy, _mm256_cvtepi32_ps(k));
             __m256i point = _mm256_add_epi32(_mm256_mullo_epi32(k, clayColumns), i);
+            if (prefetch) {
+                // The clay under the cells kShadowAhead columns on, asked
+                // for now: along a light that is not along an axis each
+                // lane meets a new clay row every cell or two, which no
+                // prefetcher foresees. A hint only; the position is clamped
+                // into the clay as the heights' is.
+                const __m256 ua = _mm256_set1_ps(N0 + (float)(j + kShadowAhead));
+                __m256 xa = _mm256_sub_ps(_mm256_mul_ps(c, ua), sv);
+                __m256 ya = _mm256_add_ps(_mm256_mul_ps(s, ua), cv);
+                __m256 fxa = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(xa, left), right), left);
+                __m256 fya = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(ya, top), bottom), top);
+                alignas(32) int32 ahead[8];
+                _mm256_store_si256(
+                    (__m256i*)ahead,
+                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvttps_epi32(fya), clayColumns),
+                                     _mm256_cvttps_epi32(fxa)));
+#pragma GCC unroll 8
+                for (int32 lane = 0; lane < 8; lane++)
+                    _mm_prefetch((const char*)(clay.heights + ahead[lane]), _MM_HINT_T0);
+            }
             __m256i next = _mm256_and_si256(
                 _mm256_cmpgt_epi32(clayColumns, _mm256_add_epi32(i, oneCell)), oneCell);
             __m256i down = _mm256_and_si256(

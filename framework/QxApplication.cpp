@@ -9,6 +9,7 @@
 
 #include <Directory.h>
 #include <Entry.h>
+#include <FilePanel.h>
 #include <MessageFilter.h>
 #include <NodeInfo.h>
 #include <Path.h>
@@ -17,6 +18,9 @@
 
 #include "QxAlert.h"
 #include "QxDocumentHandler.h"
+
+// The application setting that keeps the folder of the last panel choice.
+static const char* const kLastPanelFolderKey = "LastPanelFolder";
 
 typedef QxDocumentHandler* (*instantiate_document_handler_func)(entry_ref* handlerFile,
                                                                 entry_ref* applicationFolder);
@@ -60,11 +64,29 @@ void QxApplication::init_application(const entry_ref* applicationFile)
     }
     m_application_file = *applicationFile;
     AddResourceFile(&m_application_file);
+    // The panels start where the user last chose something, also in an
+    // earlier run (while that folder still exists).
+    LockPreferences();
+    const char* lastFolder = PreferencesToSave()->GetString(kLastPanelFolderKey, nullptr);
+    BEntry last(lastFolder != nullptr ? lastFolder : "", true);
+    if (lastFolder != nullptr && last.IsDirectory())
+        BFilePanel::SetLastChosenDirectory(lastFolder);
+    UnlockPreferences();
     LoadDocumentHandlers();
 }
 
 QxApplication::~QxApplication()
 {
+    // Kept for the next run; the preference owner writes it as it goes.
+    entry_ref lastFolder;
+    BPath lastPath;
+    if (BFilePanel::GetLastChosenDirectory(&lastFolder) == B_OK &&
+        lastPath.SetTo(&lastFolder) == B_OK) {
+        LockPreferences();
+        PreferencesToSave()->RemoveName(kLastPanelFolderKey);
+        PreferencesToSave()->AddString(kLastPanelFolderKey, lastPath.Path());
+        UnlockPreferences();
+    }
     {
         BAutolock lock(m_window_list_lock);
         m_windows.clear();

@@ -64,8 +64,8 @@ void QxDocumentWindow::init_document_window()
 {
     if (m_document)
         m_document->SetDocumentWindow(this);
-    std::lock_guard<std::mutex> lock(s_document_windows_lock);
     place_on_screen();
+    std::lock_guard<std::mutex> lock(s_document_windows_lock);
     s_document_windows.push_back(this);
 }
 
@@ -82,9 +82,16 @@ void QxDocumentWindow::place_on_screen()
     const float height = std::min(frame.Height(), screen.Height());
     frame.right = frame.left + width;
     frame.bottom = frame.top + height;
+    // The others' places, read under the list's lock; the window is moved
+    // without it.
+    std::vector<BPoint> taken;
+    {
+        std::lock_guard<std::mutex> lock(s_document_windows_lock);
+        for (QxDocumentWindow* other : s_document_windows)
+            taken.push_back(other->Frame().LeftTop());
+    }
     auto in_place = [&](BPoint leftTop) {
-        for (QxDocumentWindow* other : s_document_windows) {
-            BPoint there = other->Frame().LeftTop();
+        for (BPoint there : taken) {
             if (std::fabs(there.x - leftTop.x) < kSamePlace &&
                 std::fabs(there.y - leftTop.y) < kSamePlace)
                 return true;
@@ -92,7 +99,7 @@ void QxDocumentWindow::place_on_screen()
         return false;
     };
     BPoint leftTop = frame.LeftTop();
-    for (size_t tries = 0; tries <= s_document_windows.size(); tries++) {
+    for (size_t tries = 0; tries <= taken.size(); tries++) {
         if (leftTop.x + width > screen.right || leftTop.x < screen.left)
             leftTop.x = screen.left + kCascadeStep * (float)(tries % 8);
         if (leftTop.y + height > screen.bottom || leftTop.y < screen.top)

@@ -328,6 +328,12 @@ BRect DDTovoBitmapView::ImageRectToView(BRect r) const
 
 void DDTovoBitmapView::GetHostMouse(BPoint* where, uint32* buttons)
 {
+    if (m_press_unread) {
+        m_press_unread = false;
+        *where = m_press_where;
+        *buttons = m_press_buttons;
+        return;
+    }
     QxBitmapView* host = Parent();
     if (host == nullptr) {
         *buttons = 0;

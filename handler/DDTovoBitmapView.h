@@ -124,7 +124,9 @@ public:
     BRect CanvasBounds() const override;
     BRect CanvasFrame() const override;
     void InvalidateCanvas(BRect r, bool updateNow) override;
-    // Every gesture reads the pointer here (host view coordinates).
+    // Every gesture reads the pointer here (host view coordinates). A tool's
+    // first read of a press gets the press itself: a click released before
+    // the tool looked at the pointer still counts as a press.
     void GetHostMouse(BPoint* where, uint32* buttons) override;
     // The view transform for the tools and the brush outline; these lock
     // the window themselves.
@@ -153,7 +155,7 @@ private:
     void scroll_gesture(BPoint where);
     void scale_gesture(BPoint where);
     void light_gesture(BPoint where);
-    void tool_press(BPoint where);
+    void tool_press(BPoint where, uint32 buttons);
     bool rubber_tool_active() const;
     // The brush radius the outline shows: the profile's reach while a
     // rubber tool is active, else 0.
@@ -200,6 +202,11 @@ private:
     BBitmap* m_bitmap = nullptr;
     BRect m_visible;
     float m_view_scale = 1;
+    // The press a tool has not read yet (the mouse-down thread sets and
+    // reads it; see GetHostMouse).
+    bool m_press_unread = false;
+    BPoint m_press_where;
+    uint32 m_press_buttons = 0;
     BRect m_margins;
     bool m_adjust_bars = true;
     bool m_owns_bitmap = true;

@@ -54,7 +54,7 @@ std::string action_name(Transformer* tool)
 
 } // namespace
 
-void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
+void DDTovoBitmapView::MouseDown(BPoint where, int32 buttons, int32, int32 modifiers)
 {
     QxBitmapView* host = Parent();
     if (host == nullptr)
@@ -76,7 +76,7 @@ void DDTovoBitmapView::MouseDown(BPoint where, int32, int32, int32 modifiers)
                !rubber_tool_active()) {
         light_gesture(where);
     } else {
-        tool_press(where);
+        tool_press(where, (uint32)buttons);
     }
 }
 
@@ -240,7 +240,7 @@ void DDTovoBitmapView::light_gesture(BPoint where)
     m_document->EndUndoAction();
 }
 
-void DDTovoBitmapView::tool_press(BPoint where)
+void DDTovoBitmapView::tool_press(BPoint where, uint32 buttons)
 {
     Transformer* tool = m_document->ActiveTransformer();
     if (tool == nullptr)
@@ -249,7 +249,13 @@ void DDTovoBitmapView::tool_press(BPoint where)
     // Press to release of every tool is one step of the history, found by
     // what changed (the document also decides whether it is dirty).
     m_document->UndoAction(action_name(tool).c_str());
+    // A quick click can be over before the tool reads the pointer; its first
+    // read then still sees the press.
+    m_press_unread = buttons != 0;
+    m_press_where = where;
+    m_press_buttons = buttons;
     tool->MouseDown(image.x, image.y);
+    m_press_unread = false;
     m_document->EndUndoAction();
 }
 

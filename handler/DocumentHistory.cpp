@@ -229,12 +229,20 @@ void DocumentHistory::push(std::unique_ptr<Step> step)
 void DocumentHistory::drop_to_limit()
 {
     while (m_bytes > m_limit && !m_steps.empty()) {
-        m_bytes -= m_steps.front()->bytes;
-        m_steps.pop_front();
-        if (m_cursor > 0)
+        if (m_cursor > 0) {
+            m_bytes -= m_steps.front()->bytes;
+            m_steps.pop_front();
             m_cursor--;
-        // The state before the dropped step can no longer be reached.
-        m_saved = m_saved > 0 ? m_saved - 1 : -1;
+            // The state before the dropped step can no longer be reached.
+            m_saved = m_saved > 0 ? m_saved - 1 : -1;
+        } else {
+            // Everything is undone: the oldest step is the present state's
+            // next one, which the others build on. The farthest redo goes.
+            m_bytes -= m_steps.back()->bytes;
+            m_steps.pop_back();
+            if (m_saved > int64(m_steps.size()))
+                m_saved = -1;
+        }
     }
 }
 

@@ -53,13 +53,15 @@ using HistoryPictureSwap = std::function<Matter*(HistoryPicture*)>;
 // code of its own, including cells of the rubber's border that no render
 // touches.
 //
-// The bound counts the steps' bytes; the oldest steps are dropped first
-// (a step larger than the bound is dropped at once). The baseline is one
-// copy of the rubber and the clay on top of the bound.
+// The bound counts the steps' bytes; the oldest steps are dropped first (a
+// step larger than the bound is dropped at once; with every step undone the
+// farthest redo step goes, since the others build on the next one). The
+// baseline is one copy of the rubber and the clay on top of the bound.
 //
 // Saved state: MarkSaved() remembers the position; AtSaved() says whether
-// the matter is at that position again (false once it can no longer be
-// reached, after its steps were dropped or replaced).
+// the matter is at that position again, or separated from it only by
+// neutral steps (false once it can no longer be reached, after its steps
+// were dropped or replaced).
 //
 // Threads and locks: Reset, Commit, Undo and Redo change the matter and run
 // under the document's lock. The names, counts, bytes and the saved state

@@ -68,24 +68,38 @@ int32 RecoveryWriter::Writes()
     return m_writes;
 }
 
-bool RecoveryWriter::WaitForWrites(int32 count, bigtime_t timeout)
+int32 RecoveryWriter::Looks()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_looks;
+}
+
+bool RecoveryWriter::wait_until(bigtime_t timeout, const std::function<bool()>& done)
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    return m_written.wait_for(guard, std::chrono::microseconds(timeout),
-                              [&] { return m_writes >= count; });
+    return m_written.wait_for(guard, std::chrono::microseconds(timeout), done);
+}
+
+bool RecoveryWriter::WaitForWrites(int32 count, bigtime_t timeout)
+{
+    return wait_until(timeout, [&] { return m_writes >= count; });
 }
 
 bool RecoveryWriter::WaitForIdle(bigtime_t timeout)
 {
-    std::unique_lock<std::mutex> guard(m_lock);
-    return m_written.wait_for(guard, std::chrono::microseconds(timeout),
-                              [&] { return !m_wake_pending && !m_looking; });
+    return wait_until(timeout, [&] { return !m_wake_pending && !m_looking; });
+}
+
+bool RecoveryWriter::WaitForLooks(int32 count, bigtime_t timeout)
+{
+    return wait_until(timeout, [&] { return m_looks >= count; });
 }
 
 void RecoveryWriter::SetInterval(bigtime_t interval)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_interval = interval;
+    m_interval_changed = true;
     m_wake.notify_all();
 }
 
@@ -94,11 +108,19 @@ void RecoveryWriter::run()
     std::unique_lock<std::mutex> guard(m_lock);
     bool retry = false;
     while (!m_stop) {
-        if (retry)
+        if (retry) {
             m_wake.wait_for(guard, kBusyRetry, [&] { return m_stop; });
-        else
-            m_wake.wait_for(guard, std::chrono::microseconds(m_interval),
-                            [&] { return m_stop || m_wake_pending; });
+        } else {
+            bool woken = m_wake.wait_for(guard, std::chrono::microseconds(m_interval), [&] {
+                return m_stop || m_wake_pending || m_interval_changed;
+            });
+            // A new interval counts from now.
+            if (woken && m_interval_changed && !m_stop && !m_wake_pending) {
+                m_interval_changed = false;
+                continue;
+            }
+            m_interval_changed = false;
+        }
         if (m_stop)
             break;
         m_wake_pending = false;
@@ -107,6 +129,7 @@ void RecoveryWriter::run()
         retry = !look();
         guard.lock();
         m_looking = false;
+        m_looks++;
         // A busy document is looked at again soon: not idle yet.
         if (retry)
             m_wake_pending = true;

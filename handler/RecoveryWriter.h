@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -54,10 +55,18 @@ public:
     // Waits until the writer has looked at every change it was woken for
     // (the file then matches the document's state); false after timeout.
     bool WaitForIdle(bigtime_t timeout);
+    // The looks at the document so far (a look writes only what changed),
+    // and waiting for one.
+    int32 Looks();
+    bool WaitForLooks(int32 count, bigtime_t timeout);
+    // The time between looks, counted afresh from the call.
     void SetInterval(bigtime_t interval);
 
 private:
     void run();
+    // Waits on m_written, under m_lock, until done holds; false after
+    // timeout.
+    bool wait_until(bigtime_t timeout, const std::function<bool()>& done);
     // One look at the document: written, removed or left alone; false when
     // its lock was busy and the look must be repeated soon.
     bool look();
@@ -73,8 +82,10 @@ private:
     bool m_stop = false;
     bool m_wake_pending = false;
     bool m_looking = false;
+    bool m_interval_changed = false;
     bigtime_t m_interval = TOVO_RECOVERY_INTERVAL;
     int32 m_writes = 0;
+    int32 m_looks = 0;
     int32 m_steps_since_write = 0;
     // Changes of the document, and the change count the file holds.
     std::atomic<int64> m_changes{1};

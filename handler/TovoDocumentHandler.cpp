@@ -267,9 +267,11 @@ void TovoDocumentHandler::show_add_ons_window(BMessage* message)
                                                TOVO_TOOL_PANEL_WIDTH));
     QxAddOnsWindow* window =
         new QxAddOnsWindow(m_transformer_handler, frame, this, "Add-ons", kAddOnsFrameKey);
+    m_add_ons_window = BMessenger(window);
     // The window cannot be closed; Escape puts it away until it is asked for.
-    // Its filters are its thread's to read: added under its lock.
-    window->Lock();
+    // It runs already: its filters change under its lock.
+    if (!window->Lock())
+        return;
     window->AddCommonFilter(new BMessageFilter(
         B_KEY_DOWN, [](BMessage* key, BHandler**, BMessageFilter* filter) -> filter_result {
             if (key->GetInt32("raw_char", 0) != B_ESCAPE)
@@ -278,7 +280,6 @@ void TovoDocumentHandler::show_add_ons_window(BMessage* message)
             return B_SKIP_MESSAGE;
         }));
     window->Unlock();
-    m_add_ons_window = BMessenger(window);
 }
 
 void TovoDocumentHandler::open_image_file(BMessage* message)

@@ -1,17 +1,20 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <Application.h>
 #include <Entry.h>
+#include <FilePanel.h>
 #include <Looper.h>
 #include <OS.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Path.h>
 #include <TestInput.h>
 #include <View.h>
 #include <Window.h>
@@ -351,4 +354,32 @@ TEST_F(ApplicationTest, ApplicationSettingsAreWrittenOnRequestAndAtTheEnd)
     BMessage written = Unflattened(ReadBytes(file));
     EXPECT_EQ(written.GetInt32("used", -1), 1);
     EXPECT_TRUE(written.HasRect("SomeWindow"));
+}
+
+// The folder of the last panel choice is kept in the application's settings
+// and given back to the panels at the next start, while it exists.
+TEST_F(ApplicationTest, TheLastPanelFolderIsKeptForTheNextRun)
+{
+    const std::string file = SettingsFile("x-vnd.tovo-framework-test");
+    std::filesystem::create_directories(At("chosen"));
+    BFilePanel::SetLastChosenDirectory(At("chosen").c_str());
+    RunApplication([&](QxApplication*) { Sync(be_app_messenger); });
+    EXPECT_STREQ(Unflattened(ReadBytes(file)).GetString("LastPanelFolder", ""),
+                 At("chosen").c_str());
+
+    BFilePanel::SetLastChosenDirectory(nullptr);
+    RunApplication([&](QxApplication*) {
+        entry_ref folder;
+        ASSERT_EQ(BFilePanel::GetLastChosenDirectory(&folder), B_OK);
+        EXPECT_STREQ(BPath(&folder).Path(), At("chosen").c_str());
+    });
+
+    // A folder that has gone since is not offered.
+    std::filesystem::remove(At("chosen"));
+    BFilePanel::SetLastChosenDirectory(nullptr);
+    RunApplication([&](QxApplication*) {
+        entry_ref folder;
+        EXPECT_NE(BFilePanel::GetLastChosenDirectory(&folder), B_OK);
+    });
+    BFilePanel::SetLastChosenDirectory(nullptr);
 }

@@ -86,6 +86,11 @@ bool ApplicationTest::RunApplication(const std::function<void(QxApplication*)>& 
                                      const std::function<void(QxApplication*)>& beforeRun)
 {
     size_t threadsBefore = count_threads();
+    // A test may run the application more than once.
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = false;
+    }
     entry_ref program;
     EXPECT_EQ(get_ref_for_path(At("app/tovo").c_str(), &program), B_OK);
     QxApplication* application =

@@ -3,7 +3,10 @@
 // image point, the wheel, resizing, and drawing a matter's asynchronous
 // renders.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -248,28 +251,34 @@ TEST(CanvasWindow, ShiftGoesToAnActiveRubberTool)
 
 // A plain press hands the image point (host point - frame + scroll) to the
 // clay tool, which stamps there; the document is dirty afterwards.
+// Also a quick click whose button is up again before the tool first reads
+// the pointer: the press still counts.
 TEST(CanvasWindow, PressRunsTheActiveToolAtTheImagePoint)
 {
     run_in_application([] {
-        CanvasFixture f(300, 200, 150, 100);
-        f.UseTool("Ellipsoid");
-        scroll_to(f, BPoint(20, 10));
-        Matter* matter = f.document->GetMatter();
-        f.Press(BPoint(60, 50), kHeld, 0, drag(BPoint(60, 50), {}));
-        EXPECT_TRUE(f.document->IsDirty());
+        for (bool quick : {false, true}) {
+            SCOPED_TRACE(quick ? "released before the tool read the pointer" : "held");
+            CanvasFixture f(300, 200, 150, 100);
+            f.UseTool("Ellipsoid");
+            scroll_to(f, BPoint(20, 10));
+            Matter* matter = f.document->GetMatter();
+            f.Press(BPoint(60, 50), kHeld, 0,
+                    quick ? std::vector<Step>{{BPoint(60, 50), 0}} : drag(BPoint(60, 50), {}));
+            EXPECT_TRUE(f.document->IsDirty());
 
-        // The highest clay point lies at image point (75, 40): clay point
-        // (i, j) sits at (i - 0.5, j - 0.5).
-        const float* clay = matter->GetClay();
-        const int32 width = matter->ClayIntegerWidth();
-        int32 best = 0;
-        for (int32 i = 0; i < width * matter->ClayIntegerHeight(); i++)
-            if (clay[i] > clay[best])
-                best = i;
-        EXPECT_GT(clay[best], 0);
-        EXPECT_NEAR(best % width - 0.5, 75, 1.01);
-        EXPECT_NEAR(best / width - 0.5, 40, 1.01);
-        EXPECT_EQ(clay[150 * width + 250], 0);
+            // The highest clay point lies at image point (75, 40): clay point
+            // (i, j) sits at (i - 0.5, j - 0.5).
+            const float* clay = matter->GetClay();
+            const int32 width = matter->ClayIntegerWidth();
+            int32 best = 0;
+            for (int32 i = 0; i < width * matter->ClayIntegerHeight(); i++)
+                if (clay[i] > clay[best])
+                    best = i;
+            EXPECT_GT(clay[best], 0);
+            EXPECT_NEAR(best % width - 0.5, 75, 1.01);
+            EXPECT_NEAR(best / width - 0.5, 40, 1.01);
+            EXPECT_EQ(clay[150 * width + 250], 0);
+        }
     });
 }
 
@@ -597,6 +606,64 @@ TEST(CanvasWindow, AsynchronousRendersDrawThroughTheCanvas)
             EXPECT_EQ(shown.red, (expected >> 16) & 0xFF);
             EXPECT_EQ(shown.green, (expected >> 8) & 0xFF);
             EXPECT_EQ(shown.blue, expected & 0xFF);
+        }
+    });
+}
+
+// Figures for the notes, not limits: how long after a pointer move the
+// native window shows the drag's new pixels, for a rubber and a clay drag on
+// pictures of 1024 and 4096 pixels a side. The move goes in through the
+// native window, as a real one does; the time runs until the pixel the
+// drag reaches first shows a new colour there. The test itself only asks
+// that the pixels follow at all.
+TEST(CanvasWindow, DragPixelsFollowThePointer)
+{
+    run_in_application([] {
+        for (int32 side : {1024, 4096}) {
+            for (const char* tool : {"Translate", "Ellipsoid"}) {
+                CanvasFixture f(side, side, 600, 400);
+                f.UseTool(tool);
+                const bool clay = std::strcmp(tool, "Ellipsoid") == 0;
+                // Host coordinates: the canvas lies at (5, 20). The rubber
+                // drag's pointer stays on the picture's vertical grid lines
+                // (every 16 pixels), which it moves away from under it.
+                BPoint at(5 + 96, 220);
+                ASSERT_EQ(BTestInput::MouseDown(f.window, at, B_PRIMARY_MOUSE_BUTTON, 0), B_OK);
+                ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+                std::vector<double> delays;
+                for (int32 step = 0; step < 12; step++) {
+                    at.x += clay ? 40 : 32;
+                    // A clay drag changes the pixels ahead of its last stamp
+                    // first (the ridge's rim); a rubber drag under the
+                    // pointer.
+                    const BPoint probe = clay ? at + BPoint(18, 0) : at;
+                    rgb_color before = {};
+                    ASSERT_EQ(BTestInput::NativeColorAt(f.window, probe, &before), B_OK);
+                    auto start = std::chrono::steady_clock::now();
+                    ASSERT_EQ(BTestInput::MouseMoved(f.window, at, B_PRIMARY_MOUSE_BUTTON, 0),
+                              B_OK);
+                    bool followed = false;
+                    while (!followed &&
+                           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+                        rgb_color now = {};
+                        ASSERT_EQ(BTestInput::NativeColorAt(f.window, probe, &now), B_OK);
+                        followed = now.red != before.red || now.green != before.green ||
+                                   now.blue != before.blue;
+                    }
+                    ASSERT_TRUE(followed) << tool << " " << side << " step " << step;
+                    delays.push_back(std::chrono::duration<double, std::milli>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+                }
+                ASSERT_EQ(BTestInput::MouseUp(f.window, at, 0, 0), B_OK);
+                ASSERT_TRUE(f.canvas->WaitForPresses(1));
+                ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+                std::sort(delays.begin(), delays.end());
+                std::printf("%s drag on %d x %d: move to native pixels %.2f ms median, "
+                            "%.2f ms at most (%zu moves)\n",
+                            tool, (int)side, (int)side, delays[delays.size() / 2], delays.back(),
+                            delays.size());
+            }
         }
     });
 }

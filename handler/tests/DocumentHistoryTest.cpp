@@ -346,6 +346,22 @@ TEST_F(DocumentHistoryTest, BoundDropsTheOldestStepsFirst)
     // The new document was clean before the first twirl, which is gone.
     EXPECT_TRUE(d->IsDirty());
 
+    // With everything undone, the bound takes the farthest redo steps: what
+    // is left still redoes exactly.
+    while (d->RedoStep()) {
+    }
+    while (d->UndoStep()) {
+    }
+    const int32 first = 6 - kept;
+    history->SetLimit(history->Bytes() / 2);
+    const int32 left = history->CountSteps();
+    EXPECT_LT(left, kept);
+    for (int32 i = 0; i < left; i++) {
+        ASSERT_TRUE(d->RedoStep());
+        EXPECT_TRUE(same_fields(fields_of(matter), states[first + i + 1]));
+    }
+    EXPECT_FALSE(d->RedoStep());
+
     // A step larger than the whole bound is not kept.
     history->SetLimit(1024);
     EXPECT_EQ(history->CountSteps(), 0);

@@ -232,3 +232,31 @@ TEST_F(RecoveryTest, KilledProcessLeavesTheStateOfTheLastBackgroundWrite)
     EXPECT_TRUE(document->HasStoredRubber());
     orphans[0]->Remove();
 }
+
+// Without twenty strokes the clock writes: one stroke and the interval
+// (shortened here from a minute) are enough; an unchanged document is not
+// written again.
+TEST_F(RecoveryTest, ClockWritesUnsavedChangesOnlyWhenTheyChanged)
+{
+    std::unique_ptr<TovoDocument> document = RecoveredDocument();
+    RecoveryWriter* writer = document->Recovery();
+    ASSERT_NE(writer, nullptr);
+    numbered_stroke(document.get(), 0);
+    writer->SetInterval(20000);
+    ASSERT_TRUE(writer->WaitForWrites(1, kGenerous));
+    BMessage written;
+    ASSERT_TRUE(writer->File()->Read(&written));
+    EXPECT_TRUE(holds_every_field_of(written, Archived(document.get())));
+    // More ticks without a change: still one write. Then a change is
+    // written at the next tick.
+    ASSERT_TRUE(writer->WaitForLooks(writer->Looks() + 3, kGenerous));
+    writer->SetInterval(3600 * 1000000LL);
+    const int32 writes = writer->Writes();
+    EXPECT_EQ(writes, 1);
+    numbered_stroke(document.get(), 1);
+    writer->SetInterval(20000);
+    ASSERT_TRUE(writer->WaitForWrites(writes + 1, kGenerous));
+    writer->SetInterval(3600 * 1000000LL);
+    ASSERT_TRUE(writer->File()->Read(&written));
+    EXPECT_TRUE(holds_every_field_of(written, Archived(document.get())));
+}

@@ -581,6 +581,12 @@ void BPrivate::forget_last_panel_directory()
     s_last_directory.clear();
 }
 
+void BFilePanel::SetLastChosenDirectory(const char* path)
+{
+    std::lock_guard<std::mutex> lock(s_last_directory_lock);
+    s_last_directory = path != nullptr ? path : "";
+}
+
 status_t BFilePanel::GetLastChosenDirectory(entry_ref* directory)
 {
     std::string path;

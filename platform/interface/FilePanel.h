@@ -77,6 +77,9 @@ public:
     // folder saved into, or of the first file opened); B_ENTRY_NOT_FOUND
     // before the first. Any thread.
     static status_t GetLastChosenDirectory(entry_ref* directory);
+    // Sets what GetLastChosenDirectory reports (the folder remembered from
+    // an earlier run); an empty or null path forgets it.
+    static void SetLastChosenDirectory(const char* path);
     void SetHideWhenDone(bool hideWhenDone);
     bool HidesWhenDone() const;
     void Refresh();

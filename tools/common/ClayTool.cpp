@@ -89,6 +89,10 @@ void ClayTool::MouseDown(float x, float y)
     uint32 buttons = 0;
     uint32 changes = 0;
     WaitForMouse(&where, &buttons, &changes, 0);
+    // A pointer already past the press point moved after the press: the
+    // drag's first wait must not sleep on that move.
+    if (where != BPoint(x, y))
+        changes--;
     if ((modifiers() & B_SHIFT_KEY) != 0 || buttons != 1)
         return;
     const float width = matter->ImageIntegerWidth(), height = matter->ImageIntegerHeight();

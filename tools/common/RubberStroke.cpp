@@ -36,6 +36,10 @@ bool RubberTool::BeginStroke(float x, float y, uint32* buttons, bool* speedFlag)
         return false;
     BPoint where;
     WaitForMouse(&where, buttons, &m_pointer_changes, 0);
+    // A pointer already past the press point moved after the press: the
+    // stroke's first wait must not sleep on that move.
+    if (where != BPoint(x, y))
+        m_pointer_changes--;
     if (*buttons != 1)
         return false;
     if (!(x >= 0 && x < matter->ImageIntegerWidth() && y >= 0 && y < matter->ImageIntegerHeight()))
