@@ -143,6 +143,7 @@ void Matter::allocate_buffer_arrays()
     m_write_back_inputs[0] = &m_rubber_descriptor;
     m_write_back_inputs[1] = &m_rubber_buffer_descriptor;
     m_write_back_inputs[2] = &m_input_descriptor;
+    m_write_back_inputs[3] = &m_freeze_descriptor;
     m_write_back_outputs[0] = &m_intermediate_descriptor;
 }
 

@@ -126,6 +126,27 @@ public:
     // as the rubber deforms it, before the clay is shaded over it.
     uint32* GetIntermediateImage() const { return m_intermediate; }
 
+    // The freeze mask: one value per image pixel (w x h, rows of w), 0 free
+    // to 255 frozen. Committing a rubber tool's staged cells scales each
+    // cell's change by (1 - mask / 255), so a frozen pixel's rubber never
+    // moves; the border cells are always free. A matter has no mask (null)
+    // until one is asked for; without one, or with one that is 0
+    // everywhere, the commit is exactly the plain copy. SetImage drops the
+    // mask; the re-sampling constructor re-samples it with the rubber.
+    uint8* GetFreezeMask() { return m_freeze.empty() ? nullptr : m_freeze.data(); }
+    const uint8* GetFreezeMask() const { return m_freeze.empty() ? nullptr : m_freeze.data(); }
+    // The mask, allocated (all 0) when there was none; null on an unusable
+    // matter.
+    uint8* FreezeMask();
+    // Sets every value to 255 (FreezeAll), 0 (ThawAll) or 255 - value
+    // (InvertFreeze). Thawing everything drops the mask.
+    void FreezeAll();
+    void ThawAll();
+    void InvertFreeze();
+    // Replaces the mask by a copy of w x h values (null drops it); false,
+    // and nothing changed, on an unusable matter.
+    bool SetFreezeMask(const uint8* values);
+
     // Clipping; each returns BRect(0, 0, 0, 0) on an unusable matter, except
     // RoundToClay, which computes without buffers.
     BRect ClipToImage(BRect r) const;
@@ -245,6 +266,7 @@ private:
     void resample_rubber(Matter* source);
     void fade_rubber_border();
     void resample_clay(Matter* source);
+    void resample_freeze(Matter* source);
     void start_render_looper();
     BRect render_rubber_rect(BRect r);
     BRect render_rubber_stage(BRect r);
@@ -281,6 +303,8 @@ private:
     int32 m_rubber_bottom;
     int32 m_rubber_right;
     float* m_clay;
+    // The freeze mask; empty: none.
+    std::vector<uint8> m_freeze;
     float* m_smoothing_ring;
     float* m_coefficients_a;
     float* m_coefficients_b;
@@ -306,6 +330,7 @@ private:
     TBC2DBuffer m_rubber_descriptor;
     TBC2DBuffer m_rubber_buffer_descriptor;
     TBC2DBuffer m_intermediate_descriptor;
+    TBC2DBuffer m_freeze_descriptor;
 
     // Input and output descriptor lists of each processing routine.
     void* m_shadow_coefficients_inputs[1];
@@ -320,7 +345,7 @@ private:
     void* m_render_surface_and_shadow_outputs[1];
     void* m_render_rubber_inputs[2];
     void* m_render_rubber_outputs[1];
-    void* m_write_back_inputs[3];
+    void* m_write_back_inputs[4];
     void* m_write_back_outputs[1];
 
     int32 m_init_status;

@@ -358,7 +358,10 @@ BRect Matter::WriteBackAndRenderRubber(BRect r)
     if (m_init_status != 0)
         return BRect(0, 0, 0, 0);
     catch_up();
-    BRect done = IMP_write_back_and_render(m_write_back_inputs, m_write_back_outputs, &r);
+    BRect done = m_freeze.empty()
+                     ? IMP_write_back_and_render(m_write_back_inputs, m_write_back_outputs, &r)
+                     : IMP_write_back_frozen_and_render(m_write_back_inputs,
+                                                        m_write_back_outputs, &r);
     shade_output(done);
     return done;
 }

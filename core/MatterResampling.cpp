@@ -52,6 +52,7 @@ Matter::Matter(Matter* source, uint32* input, uint32* output, int32 width, int32
             copy_illumination(source);
             if (!sameSize)
                 resample_clay(source);
+            resample_freeze(source);
         }
     }
     start_render_looper();

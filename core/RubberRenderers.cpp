@@ -329,7 +329,27 @@ BRect IMP_render_hq_5x5_subpixel_was(void**, void**, void* parameter)
     return *(BRect*)parameter;
 }
 
-BRect IMP_write_back_and_render(void** inputs, void** outputs, void* parameter)
+namespace {
+
+// A staged cell committed over the rubber cell, moved by (255 - frozen) / 255
+// of its change. The plain cases are copies, so a free cell commits exactly
+// as without a mask.
+inline void commit_cell(rubber_t* cell, const rubber_t& staged, uint8 frozen)
+{
+    if (frozen == 0) {
+        *cell = staged;
+        return;
+    }
+    if (frozen == 255)
+        return;
+    const float free = (float)(255 - frozen) * (1.0f / 255.0f);
+    cell->x += (staged.x - cell->x) * free;
+    cell->y += (staged.y - cell->y) * free;
+}
+
+// Both write-backs; mask null: every cell is free.
+BRect write_back_and_render(void** inputs, void** outputs, void* parameter,
+                            const TBC2DBuffer* mask)
 {
     const TBC2DBuffer* rubber = (const TBC2DBuffer*)inputs[0];
     const TBC2DBuffer* buffer = (const TBC2DBuffer*)inputs[1];
@@ -369,14 +389,24 @@ BRect IMP_write_back_and_render(void** inputs, void** outputs, void* parameter)
 
     // Committed cells inside the output are rendered in runs of consecutive
     // cells, each run in one call of the bilinear row kernel.
+    const uint8* maskData = mask != nullptr ? (const uint8*)mask->data : nullptr;
     for (int32 j = 0; j < rows; j++) {
         int32 y = y0 + j;
         bool rowInside = render && y >= top && y <= bottom;
+        // The mask's row when the cells' row lies in the image.
+        const uint8* maskRow = maskData != nullptr && y >= 0 && y < maxY + 1
+                                   ? maskData + (intptr_t)y * (maxX + 1)
+                                   : nullptr;
         int32 runStart = -1;
         for (int32 i = 0; i <= columns; i++) {
             bool written = i < columns && staged[i].x > RUBBER_CELL_UNTOUCHED;
-            if (written)
-                cell[i] = staged[i];
+            if (written) {
+                int32 column = x0 + i;
+                if (maskRow == nullptr || column < 0 || column > maxX)
+                    cell[i] = staged[i];
+                else
+                    commit_cell(cell + i, staged[i], maskRow[column]);
+            }
             int32 x = x0 + i;
             bool draw = written && rowInside && x >= left && x <= right;
             if (draw && runStart < 0)
@@ -391,6 +421,18 @@ BRect IMP_write_back_and_render(void** inputs, void** outputs, void* parameter)
         staged += columns + bufferStep;
     }
     return outputRect;
+}
+
+} // namespace
+
+BRect IMP_write_back_and_render(void** inputs, void** outputs, void* parameter)
+{
+    return write_back_and_render(inputs, outputs, parameter, nullptr);
+}
+
+BRect IMP_write_back_frozen_and_render(void** inputs, void** outputs, void* parameter)
+{
+    return write_back_and_render(inputs, outputs, parameter, (const TBC2DBuffer*)inputs[3]);
 }
 
 bool HasMMX()

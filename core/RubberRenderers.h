@@ -47,6 +47,11 @@ BRect IMP_render_hq_5x5_subpixel_was(void** inputs, void** outputs, void* parame
 // rubber, and its output pixel, when inside the image, is rendered as by
 // IMP_render_lq. Returns the request clipped to the output.
 BRect IMP_write_back_and_render(void** inputs, void** outputs, void* parameter);
+// The same with a freeze mask: inputs [rubber, rubber buffer, input image,
+// mask] (one uint8 per image pixel, 0..255). A written cell inside the image
+// moves by (1 - mask / 255) of its staged change: 0 takes the staged cell as
+// it is, 255 keeps the rubber cell; border cells take it as it is.
+BRect IMP_write_back_frozen_and_render(void** inputs, void** outputs, void* parameter);
 
 // Processor extensions of the platform the system was first written for;
 // both are false.

@@ -110,8 +110,8 @@ TEST_F(TovoDocumentTest, NewDocumentHoldsOneInstanceOfEveryTool)
 {
     std::unique_ptr<TovoDocument> document = NewDocument();
     QxAddOnHandler* tools = m_handler->GetTransformerHandler();
-    // UnTovo, Scalene, Ellipsoid and the six warp tools.
-    const int32 count = 9;
+    // UnTovo, Scalene, Ellipsoid, the six warp tools, Freeze and Thaw.
+    const int32 count = 11;
     ASSERT_EQ(tools->CountAddOns(), count);
     ASSERT_EQ(document->CountTransformers(), count);
     for (int32 i = 0; i < count; i++) {

@@ -139,7 +139,12 @@ BRect RubberTool::apply(const rubber_dab& dab)
     BRect processed = StageDab(dab, m_inputs, m_outputs, &m_parameters);
     if (!processed.IsValid() || processed == BRect(0, 0, 0, 0))
         return BRect();
-    return matter->WriteBackAndRenderRubber(processed);
+    return CommitDab(processed);
+}
+
+BRect RubberTool::CommitDab(BRect processed)
+{
+    return GetMatter()->WriteBackAndRenderRubber(processed);
 }
 
 BRect RubberTool::Operation(float x, float y, float* values)

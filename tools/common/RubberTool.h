@@ -118,6 +118,11 @@ protected:
     // The scratch floats the tool's primitive needs with a distance table of
     // the radius; base: 2 · (radius + 1).
     virtual int32 ScratchFloats(int32 tableRadius) const;
+    // Makes a staged dab over processed take effect and returns the area to
+    // draw again (invalid: none); base: the matter's write-back and fast
+    // render of the rubber buffer. A tool that stages nothing in the rubber
+    // buffer commits its own way.
+    virtual BRect CommitDab(BRect processed);
     // Waits for the next pointer sample and reads it (image coordinates):
     // as soon as the pointer changes after the last sample (the latest
     // state, moves made meanwhile taken together), or after 20 ms at rest,

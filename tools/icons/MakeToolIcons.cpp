@@ -197,6 +197,30 @@ Colour smooth(float u, float v)
     return warped_sheet(u, v, u + 0.12f * rough * zig, v + 0.12f * rough * zag);
 }
 
+// The sheet with a frozen disc laid over it in translucent red, as the
+// canvas shows the mask.
+Colour frozen_disc(float u, float v, bool thawed)
+{
+    Colour sheet = warped_sheet(u, v, u, v);
+    const float d = std::hypot(u, v);
+    if (brush_rim(u, v, 0, 0, 0.5f))
+        return kOrange;
+    if (sheet.alpha == 0 || d > 0.5f || (thawed && u > 0))
+        return sheet;
+    return Colour{(sheet.red + 255) / 2, sheet.green / 2, sheet.blue / 2, 1};
+}
+
+Colour freeze(float u, float v)
+{
+    return frozen_disc(u, v, false);
+}
+
+// Half of the disc cleared.
+Colour thaw(float u, float v)
+{
+    return frozen_disc(u, v, true);
+}
+
 // The tools' pictures take u and v from -1 to 1, v downwards.
 typedef Colour (*CentredPicture)(float u, float v);
 
@@ -224,7 +248,8 @@ int main(int argc, char** argv)
         CentredPicture picture;
     } pictures[] = {{"UnTovo", untovo},       {"Scalene", scalene}, {"Ellipsoid", ellipsoid},
                     {"Translate", translate}, {"Move", move},       {"Twirl", twirl},
-                    {"Zoom", zoom},           {"Push", push},       {"Smooth", smooth}};
+                    {"Zoom", zoom},           {"Push", push},       {"Smooth", smooth},
+                    {"Freeze", freeze},       {"Thaw", thaw}};
     CentredPicture picture = nullptr;
     for (const auto& entry : pictures)
         if (std::strcmp(argv[1], entry.tool) == 0)

@@ -3,7 +3,9 @@
 // pointer goes through the platform's pointer hook and the host view's
 // GetMouse, as a canvas's does.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -386,4 +388,130 @@ TEST(RubberTools, SmoothLowersTheRoughness)
     EXPECT_LT(roughness(56, 64), 0.3 * before);
     EXPECT_EQ(roughness(90, 100), away);
     EXPECT_EQ(scene.Cell(80, 95).x, far.x);
+}
+
+// A frozen disc stops every warp tool: a stroke across it leaves each frozen
+// cell's rubber as it was, bit for bit, while the free cells along the path
+// move; once thawed the same stroke moves the disc too.
+TEST(RubberTools, FrozenCellsNeverMove)
+{
+    const char* const tools[] = {"Translate", "Move", "Twirl", "Zoom", "Push", "Smooth", "UnTovo"};
+    for (const char* name : tools) {
+        SCOPED_TRACE(name);
+        for (bool frozen : {true, false}) {
+            RubberScene scene(name, 14);
+            ASSERT_NE(scene.tool, nullptr);
+            // A rough warp, so that Smooth and UnTovo have something to undo.
+            std::mt19937 random(5);
+            std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+            for (int32 y = 30; y < 90; y++)
+                for (int32 x = 30; x < 110; x++)
+                    scene.Cell(x, y) = rubber_t{x + jitter(random), y + jitter(random)};
+            if (frozen) {
+                uint8* mask = scene.matter->FreezeMask();
+                ASSERT_NE(mask, nullptr);
+                for (int32 y = 0; y < 120; y++)
+                    for (int32 x = 0; x < 160; x++)
+                        if ((x - 70) * (x - 70) + (y - 60) * (y - 60) <= 64)
+                            mask[y * 160 + x] = 255;
+                scene.matter->FreezeMask()[60 * 160 + 50] = 0;
+            } else {
+                scene.matter->FreezeAll();
+                scene.matter->ThawAll();
+                EXPECT_EQ(scene.matter->GetFreezeMask(), nullptr);
+            }
+            std::vector<rubber_t> before;
+            for (int32 y = 0; y < 120; y++)
+                for (int32 x = 0; x < 160; x++)
+                    before.push_back(scene.Cell(x, y));
+            std::vector<BPoint> path;
+            for (float x = 50; x <= 90; x += 4)
+                path.push_back({x, 60});
+            for (int i = 0; i < 4; i++)
+                path.push_back({90, 60});
+            scene.Drag(path);
+            int discMoved = 0, pathMoved = 0;
+            for (int32 y = 0; y < 120; y++) {
+                for (int32 x = 0; x < 160; x++) {
+                    const rubber_t was = before[(size_t)y * 160 + x];
+                    const rubber_t now = scene.Cell(x, y);
+                    const bool moved = std::memcmp(&was, &now, sizeof was) != 0;
+                    const bool inDisc = (x - 70) * (x - 70) + (y - 60) * (y - 60) <= 64;
+                    if (inDisc)
+                        discMoved += moved;
+                    else if (std::abs(y - 60) <= 4 && x >= 50 && x <= 90)
+                        pathMoved += moved;
+                }
+            }
+            if (frozen)
+                EXPECT_EQ(discMoved, 0);
+            else
+                EXPECT_GT(discMoved, 100);
+            EXPECT_GT(pathMoved, 50);
+        }
+    }
+}
+
+// A cell frozen by half moves by half: the committed change is the staged
+// one scaled by (1 - mask / 255).
+TEST(RubberTools, PartlyFrozenCellsMovePartly)
+{
+    RubberScene plain("Translate", 14), half("Translate", 14);
+    ASSERT_NE(plain.tool, nullptr);
+    ASSERT_NE(half.tool, nullptr);
+    std::fill(half.matter->FreezeMask(), half.matter->FreezeMask() + 160 * 120, (uint8)51);
+    // One dab: the staged change is then the same in both.
+    float values[4] = {60, 60, 0.02f, 0};
+    plain.tool->Operation(66, 60, values);
+    half.tool->Operation(66, 60, values);
+    for (int32 x = 56; x <= 70; x += 2) {
+        EXPECT_NEAR(half.ShiftX(x, 60), 0.8f * plain.ShiftX(x, 60), 1e-4f) << x;
+        EXPECT_NE(plain.ShiftX(x, 60), 0) << x;
+    }
+}
+
+// Freeze paints the mask along its stroke without moving the rubber; Thaw
+// clears it again; a stroke of a warp tool then moves what was frozen.
+TEST(RubberTools, FreezeAndThawPaintTheMask)
+{
+    RubberScene scene("Freeze", 8);
+    ASSERT_NE(scene.tool, nullptr);
+    const std::vector<rubber_t> rubber(scene.matter->GetRubber(),
+                                       scene.matter->GetRubber() +
+                                           scene.matter->RubberIntegerWidth() *
+                                               scene.matter->RubberIntegerHeight());
+    EXPECT_EQ(scene.matter->GetFreezeMask(), nullptr);
+    scene.Drag({{40, 60}, {60, 60}, {80, 60}, {80, 60}});
+    const uint8* mask = scene.matter->GetFreezeMask();
+    ASSERT_NE(mask, nullptr);
+    for (int32 x = 40; x <= 80; x += 5)
+        EXPECT_EQ(mask[60 * 160 + x], 255) << x;
+    EXPECT_EQ(mask[60 * 160 + 20], 0);
+    EXPECT_EQ(mask[90 * 160 + 60], 0);
+    EXPECT_EQ(std::memcmp(rubber.data(), scene.matter->GetRubber(),
+                          rubber.size() * sizeof(rubber_t)),
+              0);
+
+    // Another tool on the same matter drags through the scene's stroke.
+    auto dragWith = [&](std::unique_ptr<Transformer>& other, std::vector<BPoint> path) {
+        std::swap(scene.tool, other);
+        scene.Drag(path);
+        std::swap(scene.tool, other);
+    };
+    LoadedTool translateFile("Translate"), thawFile("Thaw");
+    std::unique_ptr<Transformer> translate = translateFile.Make(), thaw = thawFile.Make();
+    ASSERT_NE(translate, nullptr);
+    ASSERT_NE(thaw, nullptr);
+    for (Transformer* tool : {translate.get(), thaw.get()}) {
+        tool->SetDecayFunction(scene.profile.get());
+        tool->SetMatter(scene.matter.get());
+    }
+    dragWith(translate, {{50, 60}, {60, 60}, {70, 60}, {70, 60}});
+    EXPECT_EQ(scene.ShiftX(60, 60), 0);
+
+    dragWith(thaw, {{40, 60}, {60, 60}, {80, 60}, {80, 60}});
+    for (int32 x = 40; x <= 80; x += 5)
+        EXPECT_EQ(mask[60 * 160 + x], 0) << x;
+    dragWith(translate, {{50, 60}, {60, 60}, {70, 60}, {70, 60}});
+    EXPECT_LT(scene.ShiftX(60, 60), -0.3f);
 }
