@@ -44,7 +44,8 @@ bool Matter::SetFreezeMask(const uint8* values)
         m_freeze_descriptor = TBC2DBuffer();
         return true;
     }
-    std::memcpy(FreezeMask(), values, m_freeze.size());
+    uint8* mask = FreezeMask();
+    std::memcpy(mask, values, m_freeze.size());
     return true;
 }
 

@@ -16,6 +16,10 @@ enum
 {
     kRubberField = 0,
     kClayField = 1,
+    // The freeze mask, one byte per image pixel; a matter without one has
+    // the mask that is 0 everywhere.
+    kMaskField = 2,
+    kFields = 3,
 };
 
 // The clay's layers (shading, shadows) belong to the light: the illumination
@@ -38,7 +42,7 @@ DocumentHistory::DocumentHistory(size_t limit) : m_limit(limit) {}
 
 DocumentHistory::~DocumentHistory() = default;
 
-bool DocumentHistory::fields_of(Matter* matter, Field fields[2]) const
+bool DocumentHistory::fields_of(Matter* matter, Field fields[kFields]) const
 {
     if (matter == nullptr || matter->InitStatus() != 0)
         return false;
@@ -46,14 +50,22 @@ bool DocumentHistory::fields_of(Matter* matter, Field fields[2]) const
                             matter->RubberIntegerHeight(), int32(sizeof(rubber_t))};
     fields[kClayField] = {(uint8*)matter->GetClay(), matter->ClayIntegerWidth(),
                           matter->ClayIntegerHeight(), int32(sizeof(float))};
+    uint8* mask = matter->GetFreezeMask();
+    const size_t pixels = size_t(matter->ImageIntegerWidth()) * matter->ImageIntegerHeight();
+    if (mask == nullptr) {
+        if (m_no_mask.size() != pixels)
+            m_no_mask.assign(pixels, 0);
+        mask = m_no_mask.data();
+    }
+    fields[kMaskField] = {mask, matter->ImageIntegerWidth(), matter->ImageIntegerHeight(), 1};
     return fields[kRubberField].data != nullptr && fields[kClayField].data != nullptr;
 }
 
-bool DocumentHistory::matches_baseline(Matter* matter, Field fields[2]) const
+bool DocumentHistory::matches_baseline(Matter* matter, Field fields[kFields]) const
 {
     if (matter != m_matter || !fields_of(matter, fields))
         return false;
-    for (int32 f = 0; f < 2; f++) {
+    for (int32 f = 0; f < kFields; f++) {
         if (fields[f].width != m_shape[f].width || fields[f].height != m_shape[f].height)
             return false;
     }
@@ -74,9 +86,9 @@ void DocumentHistory::Reset(Matter* matter, bool savedHere)
 
 void DocumentHistory::take_baseline(Matter* matter)
 {
-    Field fields[2];
+    Field fields[kFields];
     m_matter = nullptr;
-    for (int32 f = 0; f < 2; f++) {
+    for (int32 f = 0; f < kFields; f++) {
         m_baseline[f].clear();
         m_baseline[f].shrink_to_fit();
         m_shape[f] = Field();
@@ -84,7 +96,7 @@ void DocumentHistory::take_baseline(Matter* matter)
     if (!fields_of(matter, fields))
         return;
     m_matter = matter;
-    for (int32 f = 0; f < 2; f++) {
+    for (int32 f = 0; f < kFields; f++) {
         m_shape[f] = fields[f];
         size_t size = size_t(fields[f].width) * size_t(fields[f].height) * fields[f].cell_bytes;
         m_baseline[f].assign(fields[f].data, fields[f].data + size);
@@ -147,12 +159,12 @@ void DocumentHistory::copy_tile(const Field& field, uint8* grid, int32 index,
 
 bool DocumentHistory::Commit(Matter* matter, const char* name)
 {
-    Field fields[2];
+    Field fields[kFields];
     if (!matches_baseline(matter, fields))
         return false;
     auto step = std::make_unique<Step>();
     step->name = name != nullptr ? name : "";
-    for (int32 f = 0; f < 2; f++) {
+    for (int32 f = 0; f < kFields; f++) {
         uint8* baseline = m_baseline[f].data();
         for (int32 index = 0; index < tile_count(fields[f]); index++) {
             if (!tile_differs(fields[f], baseline, index))
@@ -258,7 +270,12 @@ void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSw
         m_bytes = m_bytes - before + after;
         return;
     }
-    Field fields[2];
+    Field fields[kFields];
+    // A mask coming back to a matter without one: the matter gets one (the
+    // zero mask stands in only for reading).
+    for (const Tile& tile : step->tiles)
+        if (tile.field == kMaskField && matter->GetFreezeMask() == nullptr)
+            matter->FreezeMask();
     fields_of(matter, fields);
     std::vector<uint8> shown;
     m_last_local = !step->has_light;
@@ -274,8 +291,11 @@ void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSw
         const float right = left + (float)(rows.run_bytes / field.cell_bytes) - 1;
         const float shift = tile.field == kRubberField ? border : 0.5f;
         BRect cells(left - shift, rows.top - shift, right - shift, rows.bottom - 1 - shift);
-        BRect& changed = tile.field == kRubberField ? m_last_rubber : m_last_clay;
-        changed = changed.IsValid() ? changed | cells : cells;
+        // The mask changes nothing that is rendered.
+        if (tile.field != kMaskField) {
+            BRect& changed = tile.field == kRubberField ? m_last_rubber : m_last_clay;
+            changed = changed.IsValid() ? changed | cells : cells;
+        }
         copy_tile(field, field.data, tile.index, &shown, true);
         copy_tile(field, field.data, tile.index, &tile.bytes, false);
         copy_tile(field, m_baseline[tile.field].data(), tile.index, &tile.bytes, false);
@@ -310,7 +330,7 @@ bool DocumentHistory::Redo(Matter* matter, const HistoryPictureSwap& swap)
 
 bool DocumentHistory::step(Matter* matter, bool redo, const HistoryPictureSwap& swap)
 {
-    Field fields[2];
+    Field fields[kFields];
     if (!matches_baseline(matter, fields))
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
