@@ -12,7 +12,9 @@ function(tovo_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
-    set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # Labelled with the executable, so that a run can pick whole test
+    # executables (CI's ThreadSanitizer run picks the threaded ones).
+    set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})

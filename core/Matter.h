@@ -121,6 +121,11 @@ public:
     int32 ClayIntegerHeight() const { return m_clay_height; }
     BRect ClayBounds() const;
     float* GetClay() const { return m_clay; }
+    // Replaces the clay by clay, clayWidth x clayHeight points made for a
+    // picture a point smaller each way, re-sampled to this matter's picture
+    // as the re-sampling constructor does (heights scale with the picture).
+    // The caller renders; an unusable matter or clay changes nothing.
+    void ResampleClay(const float* clay, int32 clayWidth, int32 clayHeight);
     IMP_Distances* GetDistances() const { return m_distances; }
     // The rubber stage's result, w x h pixels like the output: the picture
     // as the rubber deforms it, before the clay is shaded over it.

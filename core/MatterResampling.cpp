@@ -160,16 +160,25 @@ void Matter::fade_rubber_border()
 
 void Matter::resample_clay(Matter* source)
 {
-    float cx = (float)(source->m_width + 1) / (float)(m_width + 1);
-    float cy = (float)(source->m_height + 1) / (float)(m_height + 1);
-    float left = source->m_clay_left;
-    float top = source->m_clay_top;
-    float right = source->m_clay_right;
-    float bottom = source->m_clay_bottom;
-    int32 lastColumn = source->m_clay_width - 1;
-    int32 lastRow = source->m_clay_height - 1;
-    const float* old = source->m_clay;
-    int32 oldRow = source->m_clay_width;
+    ResampleClay(source->m_clay, source->m_clay_width, source->m_clay_height);
+}
+
+void Matter::ResampleClay(const float* old, int32 clayWidth, int32 clayHeight)
+{
+    if (m_init_status != 0 || old == nullptr || clayWidth < 1 || clayHeight < 1)
+        return;
+    // The clay has a point more than its picture each way, the first at
+    // (-0.5, -0.5).
+    const int32 sourceWidth = clayWidth - 1, sourceHeight = clayHeight - 1;
+    float cx = (float)(sourceWidth + 1) / (float)(m_width + 1);
+    float cy = (float)(sourceHeight + 1) / (float)(m_height + 1);
+    float left = -0.5f;
+    float top = -0.5f;
+    float right = sourceWidth - 0.5f;
+    float bottom = sourceHeight - 0.5f;
+    int32 lastColumn = clayWidth - 1;
+    int32 lastRow = clayHeight - 1;
+    int32 oldRow = clayWidth;
     // Heights are in pixels like the positions: a picture made k times larger
     // gets bumps k times higher, so the relief keeps its slopes, its light
     // and its shadows (unscaled heights would flatten a full-size export).

@@ -16,11 +16,14 @@ enum
 {
     kRubberField = 0,
     kClayField = 1,
-    // The freeze mask, one byte per image pixel; a matter without one has
-    // the mask that is 0 everywhere.
+    // The freeze mask, which a matter has only once it was asked for: a
+    // matter without one counts as one that is 0 everywhere.
     kMaskField = 2,
-    kFields = 3,
 };
+
+// Zeros to compare with, and to copy from, where a matter has no mask: at
+// least one tile row of the widest cell.
+const uint8 kZeros[64 * 8] = {};
 
 // The clay's layers (shading, shadows) belong to the light: the illumination
 // editor switches them. The rubber layer is the view's.
@@ -42,7 +45,7 @@ DocumentHistory::DocumentHistory(size_t limit) : m_limit(limit) {}
 
 DocumentHistory::~DocumentHistory() = default;
 
-bool DocumentHistory::fields_of(Matter* matter, Field fields[kFields]) const
+bool DocumentHistory::fields_of(Matter* matter, Field fields[kFieldCount]) const
 {
     if (matter == nullptr || matter->InitStatus() != 0)
         return false;
@@ -50,22 +53,16 @@ bool DocumentHistory::fields_of(Matter* matter, Field fields[kFields]) const
                             matter->RubberIntegerHeight(), int32(sizeof(rubber_t))};
     fields[kClayField] = {(uint8*)matter->GetClay(), matter->ClayIntegerWidth(),
                           matter->ClayIntegerHeight(), int32(sizeof(float))};
-    uint8* mask = matter->GetFreezeMask();
-    const size_t pixels = size_t(matter->ImageIntegerWidth()) * matter->ImageIntegerHeight();
-    if (mask == nullptr) {
-        if (m_no_mask.size() != pixels)
-            m_no_mask.assign(pixels, 0);
-        mask = m_no_mask.data();
-    }
-    fields[kMaskField] = {mask, matter->ImageIntegerWidth(), matter->ImageIntegerHeight(), 1};
+    fields[kMaskField] = {matter->GetFreezeMask(), matter->ImageIntegerWidth(),
+                          matter->ImageIntegerHeight(), 1};
     return fields[kRubberField].data != nullptr && fields[kClayField].data != nullptr;
 }
 
-bool DocumentHistory::matches_baseline(Matter* matter, Field fields[kFields]) const
+bool DocumentHistory::matches_baseline(Matter* matter, Field fields[kFieldCount]) const
 {
     if (matter != m_matter || !fields_of(matter, fields))
         return false;
-    for (int32 f = 0; f < kFields; f++) {
+    for (int32 f = 0; f < kFieldCount; f++) {
         if (fields[f].width != m_shape[f].width || fields[f].height != m_shape[f].height)
             return false;
     }
@@ -86,9 +83,9 @@ void DocumentHistory::Reset(Matter* matter, bool savedHere)
 
 void DocumentHistory::take_baseline(Matter* matter)
 {
-    Field fields[kFields];
+    Field fields[kFieldCount];
     m_matter = nullptr;
-    for (int32 f = 0; f < kFields; f++) {
+    for (int32 f = 0; f < kFieldCount; f++) {
         m_baseline[f].clear();
         m_baseline[f].shrink_to_fit();
         m_shape[f] = Field();
@@ -96,10 +93,13 @@ void DocumentHistory::take_baseline(Matter* matter)
     if (!fields_of(matter, fields))
         return;
     m_matter = matter;
-    for (int32 f = 0; f < kFields; f++) {
+    for (int32 f = 0; f < kFieldCount; f++) {
         m_shape[f] = fields[f];
         size_t size = size_t(fields[f].width) * size_t(fields[f].height) * fields[f].cell_bytes;
-        m_baseline[f].assign(fields[f].data, fields[f].data + size);
+        if (fields[f].data != nullptr)
+            m_baseline[f].assign(fields[f].data, fields[f].data + size);
+        else
+            m_baseline[f].assign(size, 0);
     }
     matter->Illumination(&m_illumination, &m_material);
     m_layers = matter->LayerState() & kClayLayers;
@@ -135,7 +135,8 @@ bool DocumentHistory::tile_differs(const Field& field, const uint8* baseline, in
     const TileRows rows = tile_rows(field, index);
     for (int32 y = rows.top; y < rows.bottom; y++) {
         size_t offset = size_t(y) * rows.row_bytes + rows.left_bytes;
-        if (std::memcmp(field.data + offset, baseline + offset, rows.run_bytes) != 0)
+        const uint8* cells = field.data != nullptr ? field.data + offset : kZeros;
+        if (std::memcmp(cells, baseline + offset, rows.run_bytes) != 0)
             return true;
     }
     return false;
@@ -149,22 +150,25 @@ void DocumentHistory::copy_tile(const Field& field, uint8* grid, int32 index,
         packed->resize(rows.run_bytes * size_t(rows.bottom - rows.top));
     uint8* run = packed->data();
     for (int32 y = rows.top; y < rows.bottom; y++, run += rows.run_bytes) {
-        uint8* cells = grid + size_t(y) * rows.row_bytes + rows.left_bytes;
+        // A field without cells (no mask) reads as zeros; it is never
+        // written (swap_in makes the mask first).
+        uint8* cells =
+            grid != nullptr ? grid + size_t(y) * rows.row_bytes + rows.left_bytes : nullptr;
         if (toPacked)
-            std::memcpy(run, cells, rows.run_bytes);
-        else
+            std::memcpy(run, cells != nullptr ? cells : kZeros, rows.run_bytes);
+        else if (cells != nullptr)
             std::memcpy(cells, run, rows.run_bytes);
     }
 }
 
 bool DocumentHistory::Commit(Matter* matter, const char* name)
 {
-    Field fields[kFields];
+    Field fields[kFieldCount];
     if (!matches_baseline(matter, fields))
         return false;
     auto step = std::make_unique<Step>();
     step->name = name != nullptr ? name : "";
-    for (int32 f = 0; f < kFields; f++) {
+    for (int32 f = 0; f < kFieldCount; f++) {
         uint8* baseline = m_baseline[f].data();
         for (int32 index = 0; index < tile_count(fields[f]); index++) {
             if (!tile_differs(fields[f], baseline, index))
@@ -270,12 +274,7 @@ void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSw
         m_bytes = m_bytes - before + after;
         return;
     }
-    Field fields[kFields];
-    // A mask coming back to a matter without one: the matter gets one (the
-    // zero mask stands in only for reading).
-    for (const Tile& tile : step->tiles)
-        if (tile.field == kMaskField && matter->GetFreezeMask() == nullptr)
-            matter->FreezeMask();
+    Field fields[kFieldCount];
     fields_of(matter, fields);
     std::vector<uint8> shown;
     m_last_local = !step->has_light;
@@ -283,16 +282,19 @@ void DocumentHistory::swap_in(Matter* matter, Step* step, const HistoryPictureSw
     m_last_clay = BRect();
     const float border = (float)matter->GetBorderSize();
     for (Tile& tile : step->tiles) {
+        // A mask comes back into a matter that has dropped its own.
+        if (tile.field == kMaskField && fields[kMaskField].data == nullptr)
+            fields[kMaskField].data = matter->FreezeMask();
         const Field& field = fields[tile.field];
         // The tile's cells: rubber cells sit border cells off the image's
-        // pixels, clay points half a pixel off.
+        // pixels, clay points half a pixel off. The mask shows nothing of
+        // its own.
         const TileRows rows = tile_rows(field, tile.index);
-        const float left = (float)(rows.left_bytes / field.cell_bytes);
-        const float right = left + (float)(rows.run_bytes / field.cell_bytes) - 1;
-        const float shift = tile.field == kRubberField ? border : 0.5f;
-        BRect cells(left - shift, rows.top - shift, right - shift, rows.bottom - 1 - shift);
-        // The mask changes nothing that is rendered.
         if (tile.field != kMaskField) {
+            const float left = (float)(rows.left_bytes / field.cell_bytes);
+            const float right = left + (float)(rows.run_bytes / field.cell_bytes) - 1;
+            const float shift = tile.field == kRubberField ? border : 0.5f;
+            BRect cells(left - shift, rows.top - shift, right - shift, rows.bottom - 1 - shift);
             BRect& changed = tile.field == kRubberField ? m_last_rubber : m_last_clay;
             changed = changed.IsValid() ? changed | cells : cells;
         }
@@ -330,7 +332,7 @@ bool DocumentHistory::Redo(Matter* matter, const HistoryPictureSwap& swap)
 
 bool DocumentHistory::step(Matter* matter, bool redo, const HistoryPictureSwap& swap)
 {
-    Field fields[kFields];
+    Field fields[kFieldCount];
     if (!matches_baseline(matter, fields))
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
@@ -387,7 +389,10 @@ size_t DocumentHistory::Bytes() const
 
 size_t DocumentHistory::BaselineBytes() const
 {
-    return m_baseline[0].size() + m_baseline[1].size();
+    size_t bytes = 0;
+    for (const std::vector<uint8>& field : m_baseline)
+        bytes += field.size();
+    return bytes;
 }
 
 size_t DocumentHistory::Limit() const

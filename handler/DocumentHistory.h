@@ -119,6 +119,9 @@ public:
     bool AtSaved() const;
 
 private:
+    // Rubber, clay and freeze mask.
+    static const int32 kFieldCount = 3;
+
     struct Tile
     {
         int32 field;
@@ -158,9 +161,9 @@ private:
         size_t run_bytes;
     };
 
-    bool fields_of(Matter* matter, Field fields[3]) const;
+    bool fields_of(Matter* matter, Field fields[kFieldCount]) const;
     TileRows tile_rows(const Field& field, int32 index) const;
-    bool matches_baseline(Matter* matter, Field fields[3]) const;
+    bool matches_baseline(Matter* matter, Field fields[kFieldCount]) const;
     // The number of tiles across and down a field.
     int32 tiles_across(const Field& field) const;
     int32 tile_count(const Field& field) const;
@@ -177,11 +180,8 @@ private:
     bool step(Matter* matter, bool redo, const HistoryPictureSwap& swap);
     void drop_to_limit();
 
-    // Rubber, clay and freeze mask.
-    std::vector<uint8> m_baseline[3];
-    Field m_shape[3];
-    // The mask of a matter that has none: 0 everywhere, never written.
-    mutable std::vector<uint8> m_no_mask;
+    std::vector<uint8> m_baseline[kFieldCount];
+    Field m_shape[kFieldCount];
     const Matter* m_matter = nullptr;
     illumination_t m_illumination = {};
     material_t m_material = {};

@@ -270,10 +270,12 @@ void TovoDocument::apply_stored_fields()
                       m_stored_clay + (size_t)m_stored_clay_width * m_stored_clay_height,
                       m_matter->GetClay());
         } else {
+            // As the stored rubber is: the picture file changed size.
             std::printf("The stored clay of a %" B_PRId32 " x %" B_PRId32
-                        " picture does not fit this one; it is left out.\n",
-                        m_stored_clay_width - 1, m_stored_clay_height - 1);
-            m_load_problems.push_back("the clay, made for a picture of another size,");
+                        " picture is re-sampled to %" B_PRId32 " x %" B_PRId32 ".\n",
+                        m_stored_clay_width - 1, m_stored_clay_height - 1,
+                        m_matter->ImageIntegerWidth(), m_matter->ImageIntegerHeight());
+            m_matter->ResampleClay(m_stored_clay, m_stored_clay_width, m_stored_clay_height);
         }
     }
     if (!m_stored_freeze.empty()) {

@@ -231,9 +231,12 @@ void TovoDocumentHandler::MessageReceived(BMessage* message)
     case TOVO_NEW_FROM_FILE:
         open_image_file(message);
         break;
-    case TOVO_OFFER_RECOVERY:
-        OfferRecovery();
+    case TOVO_OFFER_RECOVERY: {
+        BMessenger first;
+        message->FindMessenger("window", &first);
+        OfferRecovery(first);
         break;
+    }
     case TOVO_SHOW_ADD_ONS:
         show_add_ons_window(message);
         break;
@@ -342,12 +345,16 @@ int32 TovoDocumentHandler::make_document_window(entry_ref* ref, BBitmap* bitmap,
         // one.
         document->SetName(UntitledText());
     }
-    show_document_window(document, bitmap, nullptr);
+    // A plain new document (no file, no picture given) may give way to
+    // recovered ones.
+    show_document_window(document, bitmap, nullptr,
+                         ref == nullptr && bitmap == nullptr && picture == nullptr);
     return 0;
 }
 
 void TovoDocumentHandler::show_document_window(TovoDocument* document, BBitmap* bitmap,
-                                               std::unique_ptr<RecoveryFile> recovery)
+                                               std::unique_ptr<RecoveryFile> recovery,
+                                               bool plainNew)
 {
     TovoEditorWindow* window = new TovoEditorWindow(texteditorwindowarchive, document, bitmap);
     // The window has shown itself at the end of its construction.
@@ -359,6 +366,10 @@ void TovoDocumentHandler::show_document_window(TovoDocument* document, BBitmap* 
     // Documents left unsaved by a run that was killed or crashed are offered
     // once, after the first window of this run, so that the question shows
     // above it.
-    if (!m_recovery_offered.exchange(true))
-        PostMessage(TOVO_OFFER_RECOVERY);
+    if (!m_recovery_offered.exchange(true)) {
+        BMessage offer(TOVO_OFFER_RECOVERY);
+        if (plainNew)
+            offer.AddMessenger("window", BMessenger(window));
+        PostMessage(&offer);
+    }
 }

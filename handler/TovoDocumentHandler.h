@@ -82,9 +82,12 @@ public:
     // a recovered document opens in a window, unsaved, named "<name>
     // (recovered)", saving to the file it came from when that still exists,
     // and keeps the recovery file until it is saved or closed; a discarded
-    // one's file is removed. On the handler's thread; posted to it after the
-    // first window of a run.
-    void OfferRecovery();
+    // one's file is removed. When something was recovered, firstWindow (the
+    // run's first window when it is a plain new document; invalid
+    // otherwise) closes if nobody has touched it yet.
+    // On the handler's thread; posted to it ("window") after the first
+    // window of a run.
+    void OfferRecovery(const BMessenger& firstWindow);
     // The document of a recovery file's message (RecoveryFile::Read), as
     // OfferRecovery makes it for its window: named after the name it had,
     // dirty, its file the one it came from when that exists. The caller owns
@@ -94,9 +97,10 @@ public:
 private:
     int32 make_document_window(entry_ref* ref, BBitmap* bitmap, const entry_ref* picture = nullptr);
     // The editor window of document (which it takes), keeping its recovery
-    // file in recovery (a new one when null).
+    // file in recovery (a new one when null); plainNew: a new document made
+    // with nothing given, which recovered documents may replace.
     void show_document_window(TovoDocument* document, BBitmap* bitmap,
-                              std::unique_ptr<RecoveryFile> recovery);
+                              std::unique_ptr<RecoveryFile> recovery, bool plainNew = false);
     void open_image_file(BMessage* message);
     void add_preset_brushes();
     void show_add_ons_window(BMessage* message);

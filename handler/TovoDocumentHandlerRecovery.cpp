@@ -10,6 +10,7 @@
 #include "RecoveryFile.h"
 #include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
+#include "TovoEditorWindow.h"
 
 TovoDocument* TovoDocumentHandler::RecoveredDocument(BMessage* archive)
 {
@@ -28,11 +29,12 @@ TovoDocument* TovoDocumentHandler::RecoveredDocument(BMessage* archive)
     return document;
 }
 
-void TovoDocumentHandler::OfferRecovery()
+void TovoDocumentHandler::OfferRecovery(const BMessenger& firstWindow)
 {
     std::string folder = RecoveryFile::Folder();
     if (folder.empty())
         return;
+    bool recovered = false;
     for (std::unique_ptr<RecoveryFile>& file : RecoveryFile::TakeOrphans(folder)) {
         BMessage archive;
         if (!file->Read(&archive)) {
@@ -48,9 +50,14 @@ void TovoDocumentHandler::OfferRecovery()
                       archive.GetString(TOVO_RECOVERY_NAME, UntitledText()));
         BAlert* alert = new BAlert("Recover", text, "Discard", "Recover", nullptr, B_WIDTH_AS_USUAL,
                                    B_WARNING_ALERT);
-        if (alert->Go() == 1)
+        if (alert->Go() == 1) {
             show_document_window(RecoveredDocument(&archive), nullptr, std::move(file));
-        else
+            recovered = true;
+        } else {
             file->Remove();
+        }
     }
+    // The empty document the run started with is not wanted beside them.
+    if (recovered)
+        firstWindow.SendMessage(TOVO_CLOSE_IF_UNTOUCHED);
 }

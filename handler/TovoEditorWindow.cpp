@@ -116,6 +116,11 @@ TovoEditorWindow::TovoEditorWindow(BMessage* archive, TovoDocument* document, BB
 
 TovoEditorWindow::~TovoEditorWindow()
 {
+    // A gesture still running (the window closed during a drag) holds the
+    // document's lock and waits for the window: it ends before the
+    // document goes.
+    if (m_host != nullptr)
+        m_host->StopMouseDownThreads();
     // The looper may be waiting for this window or the document: it gives
     // up, and is gone before either is.
     m_process_looper->Stop();

@@ -30,6 +30,9 @@ enum
     // processing looper.
     TOVO_UNDO = 'TvUn',
     TOVO_REDO = 'TvRe',
+    // Closes the window when its document is new and untouched (no file, no
+    // step, clean): the empty start document beside recovered ones.
+    TOVO_CLOSE_IF_UNTOUCHED = 'TvCU',
     TOVO_HELP = 'Help',
     // The Window and Help menu buttons.
     TOVO_WINDOW_MENU = 'Wndw',
@@ -178,6 +181,7 @@ private:
     void add_view_shortcuts();
     void zoom(uint32 what);
     void pop_up_edit_menu();
+    void close_if_untouched();
     void show_help();
     void place_beside(BWindow* window);
     void pop_up_window_menu();

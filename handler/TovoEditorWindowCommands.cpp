@@ -14,11 +14,11 @@
 #include <Node.h>
 #include <NodeInfo.h>
 #include <PopUpMenu.h>
-#include <Screen.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
 #include <QxBitmapView.h>
 #include <QxDDButton.h>
+#include <Screen.h>
 #include <TextView.h>
 #include <Transformer.h>
 
@@ -91,6 +91,9 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
     case TOVO_ZOOM_FIT:
     case TOVO_ZOOM_ACTUAL:
         zoom(message->what);
+        break;
+    case TOVO_CLOSE_IF_UNTOUCHED:
+        close_if_untouched();
         break;
     case TOVO_UNDO:
     case TOVO_REDO:

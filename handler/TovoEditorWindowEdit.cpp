@@ -1,5 +1,6 @@
 // The Edit menu of the editor window: undo and redo of the document's
-// history, named after the step each would take back or bring back.
+// history, named after the step each would take back or bring back; and the
+// closing of an untouched start document beside recovered ones.
 #include "TovoEditorWindow.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <QxBitmapView.h>
 #include <QxDDButton.h>
 
+#include "DocumentHistory.h"
 #include "ProcessLooper.h"
 #include "TovoDocument.h"
 
@@ -43,4 +45,12 @@ void TovoEditorWindow::pop_up_edit_menu()
     BPoint where = m_host->ConvertToScreen(m_edit_button->Frame().LeftBottom());
     menu->Go(where, true, true);
     delete menu;
+}
+
+void TovoEditorWindow::close_if_untouched()
+{
+    DocumentHistory* history = m_tovo_document->History();
+    if (m_tovo_document->IsDirty() || m_tovo_document->IsRefValid() || history->CountSteps() > 0)
+        return;
+    PostMessage(B_QUIT_REQUESTED);
 }

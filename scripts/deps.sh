@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the application need,
-# only those that are missing. Usage: scripts/deps.sh [run | package | bench]
+# only those that are missing. Usage: scripts/deps.sh [run | package | bench | sanitize]
 set -euo pipefail
 
 packages=(
@@ -14,6 +14,10 @@ if [ "${1:-}" = run ]; then
 fi
 if [ "${1:-}" = package ]; then
     packages+=(dpkg-dev fakeroot)
+fi
+# The sanitizer builds use clang (its sanitizer runtimes come with it).
+if [ "${1:-}" = sanitize ]; then
+    packages+=(clang)
 fi
 # OpenCV's cv::remap runs beside the bilinear renderer in the benchmarks.
 if [ "${1:-}" = bench ]; then

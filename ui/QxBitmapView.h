@@ -116,6 +116,12 @@ public:
     // The unit of edge offsets given in lines.
     float LineHeight() const { return m_line_height; }
 
+    // Ends the threads running drawers' MouseDown (each ends at its next
+    // wait for the window or snooze) and waits for them: for an owner about
+    // to delete what the gestures use (a document), before the view goes.
+    // The caller may hold the window's lock.
+    void StopMouseDownThreads() { stop_mouse_down_threads(); }
+
     // Locks the window when attached; true when not attached. False when the
     // window is gone; a killed thread ends in here.
     bool Lock();

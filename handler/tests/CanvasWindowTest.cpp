@@ -350,6 +350,9 @@ TEST(CanvasWindow, EveryPressIsOneNamedStepOfTheHistory)
             {"Twirl", 0, "Twirl Stroke"},
             {"Zoom", 0, "Zoom Stroke"},
             {"Smooth", 0, "Smooth Stroke"},
+            // The freeze mask's brushes (Thaw after Freeze has frozen).
+            {"Freeze", 0, "Freeze Stroke"},
+            {"Thaw", 0, "Thaw Stroke"},
             {"Scalene", 0, "Scalene Stamp"},
             {"Ellipsoid", 0, "Ellipsoid Stamp"},
             {"Ellipsoid", B_SHIFT_KEY, "Light"},

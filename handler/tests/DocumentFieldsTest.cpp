@@ -175,6 +175,37 @@ TEST_F(DocumentFieldsTest, SavedDocumentComesBackWithEverything)
     EXPECT_EQ(std::memcmp(a, b, (size_t)aSize), 0);
 }
 
+// A picture whose file changed size since the save: the clay is re-sampled
+// to it as the rubber is (as the matter's re-sampling constructor does),
+// not lost.
+TEST_F(DocumentFieldsTest, ClayOfAnotherSizeIsResampledToThePicture)
+{
+    std::unique_ptr<TovoDocument> document = WorkedDocument();
+    Matter* matter = document->GetMatter();
+    entry_ref ref = Save(document.get(), "worked.tovo");
+
+    TovoDocument opened(m_handler, &ref);
+    ASSERT_TRUE(opened.IsRefValid());
+    delete opened.TakeStoredPicture();
+    BBitmap* larger = make_picture(450, 300);
+    opened.SetBitmap(larger, new BBitmap(larger));
+    EXPECT_EQ(opened.TakeLoadProblems(), "");
+
+    Matter* again = opened.GetMatter();
+    ASSERT_NE(again, nullptr);
+    BBitmap* output = new BBitmap(larger);
+    Matter expected(matter, (uint32*)larger->Bits(), (uint32*)output->Bits(), 450, 300);
+    ASSERT_EQ(again->ClayIntegerWidth(), expected.ClayIntegerWidth());
+    ASSERT_EQ(again->ClayIntegerHeight(), expected.ClayIntegerHeight());
+    size_t points = (size_t)expected.ClayIntegerWidth() * expected.ClayIntegerHeight();
+    EXPECT_EQ(std::memcmp(again->GetClay(), expected.GetClay(), points * sizeof(float)), 0);
+    float highest = 0;
+    for (size_t i = 0; i < points; i++)
+        highest = std::max(highest, again->GetClay()[i]);
+    EXPECT_GT(highest, 9.0f);
+    delete output;
+}
+
 // The picture travels inside the document only when nothing else can bring
 // it back.
 TEST_F(DocumentFieldsTest, ThePictureTravelsWhenItHasNoFile)

@@ -571,3 +571,42 @@ TEST_F(DocumentHistoryTest, PreferencesPageEditsTheBound)
     }
     delete page;
 }
+
+// The freeze mask is undone too, also where a step dropped it whole (thawing
+// everything) or made it first.
+TEST_F(DocumentHistoryTest, FreezeMaskChangesAreSteps)
+{
+    std::unique_ptr<TovoDocument> document = Document(300, 200);
+    TovoDocument* d = document.get();
+    Matter* matter = d->GetMatter();
+    ASSERT_EQ(matter->GetFreezeMask(), nullptr);
+    auto mask_of = [matter] {
+        const uint8* mask = matter->GetFreezeMask();
+        const size_t size = size_t(matter->ImageIntegerWidth()) * matter->ImageIntegerHeight();
+        return mask != nullptr ? std::vector<uint8>(mask, mask + size)
+                               : std::vector<uint8>(size, 0);
+    };
+    const std::vector<uint8> none = mask_of();
+
+    d->UndoAction("Freeze Stroke");
+    uint8* mask = matter->FreezeMask();
+    ASSERT_NE(mask, nullptr);
+    for (int32 y = 40; y < 90; y++)
+        for (int32 x = 100; x < 180; x++)
+            mask[y * 300 + x] = 255;
+    ASSERT_TRUE(d->EndUndoAction());
+    const std::vector<uint8> frozen = mask_of();
+    Act(d, "Thaw All", [](TovoDocument* document) { document->GetMatter()->ThawAll(); });
+    EXPECT_EQ(matter->GetFreezeMask(), nullptr);
+
+    struct Move
+    {
+        bool redo;
+        const std::vector<uint8>* mask;
+    } moves[] = {
+        {false, &frozen}, {false, &none}, {true, &frozen}, {true, &none}, {false, &frozen}};
+    for (const Move& move : moves) {
+        ASSERT_TRUE(move.redo ? d->RedoStep() : d->UndoStep());
+        EXPECT_TRUE(mask_of() == *move.mask);
+    }
+}

@@ -153,6 +153,8 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         EXPECT_TRUE(std::filesystem::exists(paths[0]));
         EXPECT_FALSE(std::filesystem::exists(paths[1]));
         EXPECT_EQ(CountWindows("sketch.tovo (recovered)"), 0);
+        // The empty document the start made is not kept beside it.
+        ASSERT_TRUE(WaitUntil([&] { return CountWindows("Untitled-1") == 0; }));
         // The bound of the undo history is the handler's preferences page.
         QxPreferenceView* page = Handler(application)->GetPreferenceEditor(0);
         ASSERT_NE(page, nullptr);
