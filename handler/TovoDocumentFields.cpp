@@ -278,17 +278,10 @@ void TovoDocument::apply_stored_fields()
             m_matter->ResampleClay(m_stored_clay, m_stored_clay_width, m_stored_clay_height);
         }
     }
-    if (!m_stored_freeze.empty()) {
-        if (m_stored_freeze_width == m_matter->ImageIntegerWidth() &&
-            m_stored_freeze_height == m_matter->ImageIntegerHeight()) {
-            m_matter->SetFreezeMask(m_stored_freeze.data());
-        } else {
-            std::printf("The stored freeze mask of a %" B_PRId32 " x %" B_PRId32
-                        " picture does not fit this one; it is left out.\n",
-                        m_stored_freeze_width, m_stored_freeze_height);
-            m_load_problems.push_back("the freeze mask, made for a picture of another size,");
-        }
-    }
+    // A mask made for another size is re-sampled, as the clay and rubber are.
+    if (!m_stored_freeze.empty())
+        m_matter->ResampleFreezeMask(m_stored_freeze.data(), m_stored_freeze_width,
+                                     m_stored_freeze_height);
     std::vector<uint8>().swap(m_stored_freeze);
     m_stored_freeze_bytes.clear();
     if (m_has_stored_lighting) {
