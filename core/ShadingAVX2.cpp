@@ -271,6 +271,78 @@ template int32 render_row_avx2<Layers::shadow>(const Intensities&, const ShadowR
 template int32 render_row_avx2<Layers::both>(const Intensities&, const ShadowReader&, bool, int32,
                                              int32, uint32*, const float*, const float*, int32);
 
+namespace {
+
+// The clay as eight lanes see it: its bounds, the one-unit margin beyond them
+// and its cell counts, set once per call.
+struct Clay8
+{
+    const float* heights;
+    __m256 left, right, top, bottom;
+    __m256 outerLeft, outerRight, outerTop, outerBottom;
+    __m256i columns, rows;
+};
+
+AVX2 inline Clay8 clay8(const ClaySampler& clay)
+{
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 left = _mm256_set1_ps(clay.left), right = _mm256_set1_ps(clay.right);
+    const __m256 top = _mm256_set1_ps(clay.top), bottom = _mm256_set1_ps(clay.bottom);
+    return Clay8{clay.heights,
+                 left,
+                 right,
+                 top,
+                 bottom,
+                 _mm256_sub_ps(left, one),
+                 _mm256_add_ps(right, one),
+                 _mm256_sub_ps(top, one),
+                 _mm256_add_ps(bottom, one),
+                 _mm256_set1_epi32(clay.columns),
+                 _mm256_set1_epi32(clay.rows)};
+}
+
+// The position (x, y) clamped into the clay, less its top left corner.
+AVX2 inline void clay_offset8(const Clay8& clay, __m256 x, __m256 y, __m256* fx, __m256* fy)
+{
+    // max_ps gives its second operand for NaN, keeping those lanes (which
+    // the caller's inside mask drops) within the clay.
+    *fx = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(x, clay.left), clay.right), clay.left);
+    *fy = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(y, clay.top), clay.bottom), clay.top);
+}
+
+// ClaySampler::height of eight positions, with the same operations in the
+// same order.
+AVX2 inline __m256 clay_height8(const Clay8& clay, __m256 x, __m256 y)
+{
+    const __m256i oneCell = _mm256_set1_epi32(1);
+    __m256 inside = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(x, clay.outerLeft, _CMP_GE_OQ),
+                                                _mm256_cmp_ps(x, clay.outerRight, _CMP_LE_OQ)),
+                                  _mm256_and_ps(_mm256_cmp_ps(y, clay.outerTop, _CMP_GE_OQ),
+                                                _mm256_cmp_ps(y, clay.outerBottom, _CMP_LE_OQ)));
+    __m256 fx, fy;
+    clay_offset8(clay, x, y, &fx, &fy);
+    __m256i i = _mm256_cvttps_epi32(fx);
+    __m256i k = _mm256_cvttps_epi32(fy);
+    __m256 ax = _mm256_sub_ps(fx, _mm256_cvtepi32_ps(i));
+    __m256 ay = _mm256_sub_ps(fy, _mm256_cvtepi32_ps(k));
+    __m256i point = _mm256_add_epi32(_mm256_mullo_epi32(k, clay.columns), i);
+    __m256i next =
+        _mm256_and_si256(_mm256_cmpgt_epi32(clay.columns, _mm256_add_epi32(i, oneCell)), oneCell);
+    __m256i down =
+        _mm256_and_si256(_mm256_cmpgt_epi32(clay.rows, _mm256_add_epi32(k, oneCell)), clay.columns);
+    __m256 h00 = _mm256_i32gather_ps(clay.heights, point, 4);
+    __m256 h10 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, next), 4);
+    __m256 h01 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, down), 4);
+    __m256 h11 =
+        _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(_mm256_add_epi32(point, down), next), 4);
+    __m256 upper = _mm256_add_ps(h00, _mm256_mul_ps(_mm256_sub_ps(h10, h00), ax));
+    __m256 lower = _mm256_add_ps(h01, _mm256_mul_ps(_mm256_sub_ps(h11, h01), ax));
+    return _mm256_and_ps(_mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), ay)),
+                         inside);
+}
+
+} // namespace
+
 AVX2 int32 shadow_heights_avx2(const ClaySampler& clay, const ShadowLight& light, float N0, float v,
                                int32 first, int32 count, float* heights)
 {
@@ -279,14 +351,7 @@ AVX2 int32 shadow_heights_avx2(const ClaySampler& clay, const ShadowLight& light
     const __m256 sv = _mm256_mul_ps(s, _mm256_set1_ps(v));
     const __m256 cv = _mm256_mul_ps(c, _mm256_set1_ps(v));
     const __m256 origin = _mm256_set1_ps(N0);
-    const __m256 left = _mm256_set1_ps(clay.left), right = _mm256_set1_ps(clay.right);
-    const __m256 top = _mm256_set1_ps(clay.top), bottom = _mm256_set1_ps(clay.bottom);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 outerLeft = _mm256_sub_ps(left, one), outerRight = _mm256_add_ps(right, one);
-    const __m256 outerTop = _mm256_sub_ps(top, one), outerBottom = _mm256_add_ps(bottom, one);
-    const __m256i columns = _mm256_set1_epi32(clay.columns);
-    const __m256i rows = _mm256_set1_epi32(clay.rows);
-    const __m256i oneCell = _mm256_set1_epi32(1);
+    const Clay8 box = clay8(clay);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     int32 done = 0;
     for (; done + 8 <= count; done += 8) {
@@ -294,32 +359,7 @@ AVX2 int32 shadow_heights_avx2(const ClaySampler& clay, const ShadowLight& light
         __m256 u = _mm256_add_ps(origin, _mm256_cvtepi32_ps(j));
         __m256 x = _mm256_sub_ps(_mm256_mul_ps(c, u), sv);
         __m256 y = _mm256_add_ps(_mm256_mul_ps(s, u), cv);
-        __m256 inside = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(x, outerLeft, _CMP_GE_OQ),
-                                                    _mm256_cmp_ps(x, outerRight, _CMP_LE_OQ)),
-                                      _mm256_and_ps(_mm256_cmp_ps(y, outerTop, _CMP_GE_OQ),
-                                                    _mm256_cmp_ps(y, outerBottom, _CMP_LE_OQ)));
-        // max_ps gives its second operand for NaN, keeping those lanes (which
-        // inside drops) within the clay.
-        __m256 fx = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(x, left), right), left);
-        __m256 fy = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(y, top), bottom), top);
-        __m256i i = _mm256_cvttps_epi32(fx);
-        __m256i k = _mm256_cvttps_epi32(fy);
-        __m256 ax = _mm256_sub_ps(fx, _mm256_cvtepi32_ps(i));
-        __m256 ay = _mm256_sub_ps(fy, _mm256_cvtepi32_ps(k));
-        __m256i point = _mm256_add_epi32(_mm256_mullo_epi32(k, columns), i);
-        __m256i next =
-            _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_add_epi32(i, oneCell)), oneCell);
-        __m256i down =
-            _mm256_and_si256(_mm256_cmpgt_epi32(rows, _mm256_add_epi32(k, oneCell)), columns);
-        __m256 h00 = _mm256_i32gather_ps(clay.heights, point, 4);
-        __m256 h10 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, next), 4);
-        __m256 h01 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, down), 4);
-        __m256 h11 = _mm256_i32gather_ps(clay.heights,
-                                         _mm256_add_epi32(_mm256_add_epi32(point, down), next), 4);
-        __m256 upper = _mm256_add_ps(h00, _mm256_mul_ps(_mm256_sub_ps(h10, h00), ax));
-        __m256 lower = _mm256_add_ps(h01, _mm256_mul_ps(_mm256_sub_ps(h11, h01), ax));
-        __m256 d = _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), ay));
-        _mm256_storeu_ps(heights + done, _mm256_and_ps(d, inside));
+        _mm256_storeu_ps(heights + done, clay_height8(box, x, y));
     }
     return done;
 }
@@ -336,13 +376,7 @@ AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, f
     const __m256 penumbraRange = _mm256_set1_ps(1.0f - shadowIntensity);
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 byteScale = _mm256_set1_ps(255.0f);
-    const __m256 left = _mm256_set1_ps(clay.left), right = _mm256_set1_ps(clay.right);
-    const __m256 top = _mm256_set1_ps(clay.top), bottom = _mm256_set1_ps(clay.bottom);
-    const __m256 outerLeft = _mm256_sub_ps(left, one), outerRight = _mm256_add_ps(right, one);
-    const __m256 outerTop = _mm256_sub_ps(top, one), outerBottom = _mm256_add_ps(bottom, one);
-    const __m256i clayColumns = _mm256_set1_epi32(clay.columns);
-    const __m256i clayRows = _mm256_set1_epi32(clay.rows);
-    const __m256i oneCell = _mm256_set1_epi32(1);
+    const Clay8 box = clay8(clay);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     // Prefetching pays only where the clay leaves the caches and the map
     // rows cross its rows; elsewhere the processor's own prefetch keeps up.
@@ -367,17 +401,6 @@ AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, f
             // The clay height under the cell, as ClaySampler::height.
             __m256 x = _mm256_sub_ps(_mm256_mul_ps(c, u), sv);
             __m256 y = _mm256_add_ps(_mm256_mul_ps(s, u), cv);
-            __m256 inside = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(x, outerLeft, _CMP_GE_OQ),
-                                                        _mm256_cmp_ps(x, outerRight, _CMP_LE_OQ)),
-                                          _mm256_and_ps(_mm256_cmp_ps(y, outerTop, _CMP_GE_OQ),
-                                                        _mm256_cmp_ps(y, outerBottom, _CMP_LE_OQ)));
-            __m256 fx = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(x, left), right), left);
-            __m256 fy = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(y, top), bottom), top);
-            __m256i i = _mm256_cvttps_epi32(fx);
-            __m256i k = _mm256_cvttps_epi32(fy);
-            __m256 ax = _mm256_sub_ps(fx, _mm256_cvtepi32_ps(i));
-            __m256 ay = _mm256_sub_ps(fy, _mm256_cvtepi32_ps(k));
-            __m256i point = _mm256_add_epi32(_mm256_mullo_epi32(k, clayColumns), i);
             if (prefetch) {
                 // The clay under the cells kShadowAhead columns on, asked
                 // for now: along a light that is not along an axis each
@@ -387,30 +410,18 @@ AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, f
                 const __m256 ua = _mm256_set1_ps(N0 + (float)(j + kShadowAhead));
                 __m256 xa = _mm256_sub_ps(_mm256_mul_ps(c, ua), sv);
                 __m256 ya = _mm256_add_ps(_mm256_mul_ps(s, ua), cv);
-                __m256 fxa = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(xa, left), right), left);
-                __m256 fya = _mm256_sub_ps(_mm256_min_ps(_mm256_max_ps(ya, top), bottom), top);
+                __m256 fxa, fya;
+                clay_offset8(box, xa, ya, &fxa, &fya);
                 alignas(32) int32 ahead[8];
                 _mm256_store_si256(
                     (__m256i*)ahead,
-                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvttps_epi32(fya), clayColumns),
+                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvttps_epi32(fya), box.columns),
                                      _mm256_cvttps_epi32(fxa)));
 #pragma GCC unroll 8
                 for (int32 lane = 0; lane < 8; lane++)
                     _mm_prefetch((const char*)(clay.heights + ahead[lane]), _MM_HINT_T0);
             }
-            __m256i next = _mm256_and_si256(
-                _mm256_cmpgt_epi32(clayColumns, _mm256_add_epi32(i, oneCell)), oneCell);
-            __m256i down = _mm256_and_si256(
-                _mm256_cmpgt_epi32(clayRows, _mm256_add_epi32(k, oneCell)), clayColumns);
-            __m256 h00 = _mm256_i32gather_ps(clay.heights, point, 4);
-            __m256 h10 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, next), 4);
-            __m256 h01 = _mm256_i32gather_ps(clay.heights, _mm256_add_epi32(point, down), 4);
-            __m256 h11 = _mm256_i32gather_ps(
-                clay.heights, _mm256_add_epi32(_mm256_add_epi32(point, down), next), 4);
-            __m256 upper = _mm256_add_ps(h00, _mm256_mul_ps(_mm256_sub_ps(h10, h00), ax));
-            __m256 lower = _mm256_add_ps(h01, _mm256_mul_ps(_mm256_sub_ps(h11, h01), ax));
-            __m256 d = _mm256_and_ps(
-                _mm256_add_ps(upper, _mm256_mul_ps(_mm256_sub_ps(lower, upper), ay)), inside);
+            __m256 d = clay_height8(box, x, y);
 
             // The horizon tracker, each branch of the plain loop as a mask.
             __m256 V =

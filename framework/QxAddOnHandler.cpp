@@ -150,6 +150,16 @@ QxAddOnHandler::QxAddOnHandler(entry_ref* folder, const char* type, int32 flags,
     }
 }
 
+int32 QxAddOnHandler::LoadAddOn(QxAddOnInfo* record)
+{
+    if (!record)
+        return -1;
+    if (record->Load(m_flags & QX_INSTANTIATE_ON_LOAD) == 0)
+        return 0;
+    remove_record(record);
+    return -1;
+}
+
 QxAddOnHandler::~QxAddOnHandler()
 {
     wait_for_scan();
@@ -159,12 +169,7 @@ QxAddOnHandler::~QxAddOnHandler()
     }
     for (int32 index = 0; index < m_add_ons.CountItems(); index++) {
         QxAddOnInfo* record = static_cast<QxAddOnInfo*>(m_add_ons.ItemAtFast(index));
-        if (record->m_loaded) {
-            if (record->m_will_unload)
-                record->m_will_unload();
-            record->ForgetLoad();
-            unload_add_on(record->m_image);
-        }
+        record->Unload();
         delete record;
     }
     for (int32 index = 0; index < m_removed.CountItems(); index++)
@@ -300,8 +305,7 @@ void QxAddOnHandler::ScanDirectoryForAddOns(BDirectory* directory)
             continue;
         }
         QxAddOnInfo* record = new QxAddOnInfo(name.c_str(), full.c_str(), mangled.c_str(), ref);
-        record->m_file_large_icon = largeIcon;
-        record->m_file_mini_icon = miniIcon;
+        record->SetFileIcons(largeIcon, miniIcon);
         InsertAddOn(record);
         notify_record(QX_ADD_ON_ADDED, record);
         if (!(m_flags & QX_DEFER_LOADING))
@@ -381,9 +385,9 @@ QxAddOn* QxAddOnHandler::NewInstance(const char* name, BMessage* archive)
             archive = &empty;
         archive->RemoveName(QX_RESOURCE_OWNER_KEY);
         archive->RemoveName(QX_PREFERENCE_OWNER_KEY);
-        archive->AddPointer(QX_RESOURCE_OWNER_KEY, record->m_resource_owner);
-        archive->AddPointer(QX_PREFERENCE_OWNER_KEY, record->m_preference_owner);
-        instance = record->m_instantiate(archive);
+        archive->AddPointer(QX_RESOURCE_OWNER_KEY, record->ResourceOwner());
+        archive->AddPointer(QX_PREFERENCE_OWNER_KEY, record->PreferenceOwner());
+        instance = record->InstantiateFunction()(archive);
     }
     if (instance)
         return instance;

@@ -102,8 +102,6 @@ private:
     QxAddOnInfo* find_record(const char* name);
     void remove_record(QxAddOnInfo* record);
     void wait_for_scan();
-    // Tries the entry point at symbol index *next and on; 0 when one served.
-    int32 load_from_symbols(QxAddOnInfo* record, int32* next);
 
     entry_ref m_folder;
     bool m_has_folder = false;

@@ -66,6 +66,22 @@ private:
     QxAddOnInfo& operator=(const QxAddOnInfo&) = delete;
 
     void SetName(const char* name);
+    // Takes the icons of the file's resources (either may be null).
+    void SetFileIcons(BBitmap* large, BBitmap* mini)
+    {
+        m_file_large_icon = large;
+        m_file_mini_icon = mini;
+    }
+    // Loads the image and binds its entry points, Info, icons and owners
+    // (and makes the instance when instantiateOnLoad); 0 when loaded, else
+    // the image is unloaded again and -1 returned. Called from the
+    // handler's loading, which serialises loads of one record.
+    int32 Load(bool instantiateOnLoad);
+    // Tells a loaded add-on it goes, drops what the load made and unloads
+    // the image.
+    void Unload();
+    // Tries the entry point at symbol index *next and on; 0 when one served.
+    int32 bind_symbols(bool instantiateOnLoad, int32* next);
     // Drops what a load attempt made (owners, instance, entry points).
     void ForgetLoad();
 

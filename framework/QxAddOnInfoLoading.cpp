@@ -6,7 +6,6 @@
 #include <image.h>
 
 #include "QxAddOn.h"
-#include "QxAddOnHandler.h"
 #include "QxAddOnInfo.h"
 #include "QxAlert.h"
 #include "QxPreferenceOwner.h"
@@ -17,31 +16,40 @@ static bool starts_with(const char* text, const char* prefix)
     return strncmp(text, prefix, strlen(prefix)) == 0;
 }
 
-int32 QxAddOnHandler::LoadAddOn(QxAddOnInfo* record)
+int32 QxAddOnInfo::Load(bool instantiateOnLoad)
 {
-    if (!record)
-        return -1;
-    if (record->m_loaded)
+    if (m_loaded)
         return 0;
-    image_id image = load_add_on(record->FullPath());
-    if (image >= 0) {
-        record->m_image = image;
-        int32 next = 0;
-        if (load_from_symbols(record, &next) == 0)
-            return 0;
-        unload_add_on(image);
-        record->m_image = -1;
-    } else {
-        printf("Cannot load the add-on %s: %s\n", record->FullPath(), get_add_on_load_error());
+    image_id image = load_add_on(FullPath());
+    if (image < 0) {
+        printf("Cannot load the add-on %s: %s\n", FullPath(), get_add_on_load_error());
+        return -1;
     }
-    remove_record(record);
+    m_image = image;
+    int32 next = 0;
+    if (bind_symbols(instantiateOnLoad, &next) == 0)
+        return 0;
+    unload_add_on(image);
+    m_image = -1;
     return -1;
 }
 
-int32 QxAddOnHandler::load_from_symbols(QxAddOnInfo* record, int32* next)
+void QxAddOnInfo::Unload()
 {
-    image_id image = record->m_image;
-    const char* filename = record->Filename();
+    if (!m_loaded)
+        return;
+    if (m_will_unload)
+        m_will_unload();
+    ForgetLoad();
+    unload_add_on(m_image);
+    m_image = -1;
+    m_loaded = false;
+}
+
+int32 QxAddOnInfo::bind_symbols(bool instantiateOnLoad, int32* next)
+{
+    image_id image = m_image;
+    const char* filename = Filename();
     char name[251];
     for (;;) {
         // The next function whose name begins with "Instantiate": what
@@ -65,17 +73,17 @@ int32 QxAddOnHandler::load_from_symbols(QxAddOnInfo* record, int32* next)
             break;
         }
         if (!found) {
-            if (record->m_loaded && record->m_will_unload)
-                record->m_will_unload();
-            record->ForgetLoad();
-            record->m_loaded = false;
+            if (m_loaded && m_will_unload)
+                m_will_unload();
+            ForgetLoad();
+            m_loaded = false;
             return -1;
         }
-        if (record->m_loaded && record->m_will_unload)
-            record->m_will_unload();
-        record->ForgetLoad();
-        record->m_loaded = true;
-        record->m_instantiate = reinterpret_cast<qx_instantiate_add_on_func>(instantiate);
+        if (m_loaded && m_will_unload)
+            m_will_unload();
+        ForgetLoad();
+        m_loaded = true;
+        m_instantiate = reinterpret_cast<qx_instantiate_add_on_func>(instantiate);
 
         auto symbol = [&](const char* base, int32 type) -> void* {
             void* location = nullptr;
@@ -86,10 +94,10 @@ int32 QxAddOnHandler::load_from_symbols(QxAddOnInfo* record, int32* next)
         };
         if (auto loaded =
                 reinterpret_cast<qx_add_on_loaded_func>(symbol("AddOnLoaded", B_SYMBOL_TYPE_TEXT)))
-            loaded(&record->m_ref);
-        record->m_will_unload = reinterpret_cast<qx_add_on_will_unload_func>(
+            loaded(&m_ref);
+        m_will_unload = reinterpret_cast<qx_add_on_will_unload_func>(
             symbol("AddOnWillUnload", B_SYMBOL_TYPE_TEXT));
-        record->m_drag_representation = reinterpret_cast<qx_get_drag_representation_func>(
+        m_drag_representation = reinterpret_cast<qx_get_drag_representation_func>(
             symbol("GetDragRepresentation", B_SYMBOL_TYPE_TEXT));
 
         BMessage** infoVariable = static_cast<BMessage**>(symbol("Info", B_SYMBOL_TYPE_DATA));
@@ -97,30 +105,30 @@ int32 QxAddOnHandler::load_from_symbols(QxAddOnInfo* record, int32* next)
             qx_alert_format("", QX_WARNING_ALERT, "OK", "Info is not exported in add-on \"%s\"!\n",
                             filename);
         } else {
-            record->m_info = *infoVariable;
+            m_info = *infoVariable;
         }
 
-        record->m_large_icon = static_cast<BBitmap**>(symbol("LargeIcon", B_SYMBOL_TYPE_DATA));
-        record->m_mini_icon = static_cast<BBitmap**>(symbol("MiniIcon", B_SYMBOL_TYPE_DATA));
-        if (record->m_large_icon && !*record->m_large_icon)
-            *record->m_large_icon = record->m_file_large_icon;
-        if (record->m_mini_icon && !*record->m_mini_icon)
-            *record->m_mini_icon = record->m_file_mini_icon;
+        m_large_icon = static_cast<BBitmap**>(symbol("LargeIcon", B_SYMBOL_TYPE_DATA));
+        m_mini_icon = static_cast<BBitmap**>(symbol("MiniIcon", B_SYMBOL_TYPE_DATA));
+        if (m_large_icon && !*m_large_icon)
+            *m_large_icon = m_file_large_icon;
+        if (m_mini_icon && !*m_mini_icon)
+            *m_mini_icon = m_file_mini_icon;
 
-        record->m_resource_owner = new QxResourceOwner(&record->m_ref);
+        m_resource_owner = new QxResourceOwner(&m_ref);
         const char* signature = nullptr;
-        if (record->m_info && record->m_info->FindString("Signature", &signature) == B_OK)
-            record->m_preference_owner = new QxPreferenceOwner(signature);
+        if (m_info && m_info->FindString("Signature", &signature) == B_OK)
+            m_preference_owner = new QxPreferenceOwner(signature);
 
         const char* addOnName = nullptr;
-        if (m_flags & QX_INSTANTIATE_ON_LOAD) {
+        if (instantiateOnLoad) {
             BMessage archive;
-            archive.AddPointer(QX_RESOURCE_OWNER_KEY, record->m_resource_owner);
-            archive.AddPointer(QX_PREFERENCE_OWNER_KEY, record->m_preference_owner);
-            QxAddOn* instance = record->m_instantiate(&archive);
+            archive.AddPointer(QX_RESOURCE_OWNER_KEY, m_resource_owner);
+            archive.AddPointer(QX_PREFERENCE_OWNER_KEY, m_preference_owner);
+            QxAddOn* instance = m_instantiate(&archive);
             if (instance && instance->GetInfo()->FindString("Name", &addOnName) == B_OK) {
-                record->m_instance = instance;
-                record->SetName(addOnName);
+                m_instance = instance;
+                SetName(addOnName);
                 return 0;
             }
             if (instance) {
@@ -130,8 +138,8 @@ int32 QxAddOnHandler::load_from_symbols(QxAddOnInfo* record, int32* next)
             }
             continue;
         }
-        if (record->m_info && record->m_info->FindString("Name", &addOnName) == B_OK) {
-            record->SetName(addOnName);
+        if (m_info && m_info->FindString("Name", &addOnName) == B_OK) {
+            SetName(addOnName);
             return 0;
         }
         qx_alert_format("", QX_WARNING_ALERT, "OK",
