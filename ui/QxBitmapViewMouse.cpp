@@ -127,10 +127,12 @@ void QxBitmapView::stop_mouse_down_threads()
         std::lock_guard<std::mutex> guard(m_threads_lock);
         threads = m_mouse_down_threads;
     }
-    for (thread_id thread : threads) {
+    // All are told first: one may wait for a lock (a document's) that
+    // another holds until it ends.
+    for (thread_id thread : threads)
         kill_thread(thread);
+    for (thread_id thread : threads)
         wait_for_thread(thread, nullptr);
-    }
 }
 
 void QxBitmapView::handle_mouse_up(BPoint where)
