@@ -97,9 +97,17 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         break;
     case TOVO_UNDO:
     case TOVO_REDO:
+    case TOVO_FREEZE_ALL:
+    case TOVO_THAW_ALL:
+    case TOVO_INVERT_FREEZE:
         // The history changes the matter under the document's lock, which
         // this thread, holding the window's, may not wait for.
         ProcessMessenger().SendMessage(message);
+        break;
+    case TOVO_SHOW_FREEZE:
+    case TOVO_SHOW_MESH:
+    case TOVO_SHOW_ORIGINAL:
+        switch_canvas_view(message);
         break;
     case TOVO_HELP:
         show_help();

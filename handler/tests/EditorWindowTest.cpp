@@ -782,7 +782,8 @@ TEST_F(EditorWindowTest, TheViewMenuAndItsShortcutsZoomTheView)
         ASSERT_TRUE(WaitUntil([&] { return scale() == 1.0f; }));
         ASSERT_FALSE(Menus().empty());
         EXPECT_EQ(Menus().back(),
-                  (std::vector<std::string>{"Zoom In", "Zoom Out", "Fit", "Actual Size"}));
+                  (std::vector<std::string>{"Zoom In", "Zoom Out", "Fit", "Actual Size",
+                                            "Show Freeze Mask", "Show Mesh", "Show Original"}));
 
         const struct
         {
