@@ -120,6 +120,16 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         pop_up_help_menu();
         m_help_button->SetState(0);
         break;
+    case QX_DOCUMENT_PREFERENCES:
+        // Beside this window, as the other auxiliary windows.
+        if (Document() != nullptr) {
+            BRect owner = Frame();
+            BRect screen = BScreen(this).Frame();
+            Document()->OpenPreferencesWindow([owner, screen](BRect frame) {
+                return tovo_place_auxiliary(owner, screen, frame.Width(), frame.Height());
+            });
+        }
+        break;
     case TOVO_SHOW_ADD_ONS:
         if (QxDocumentHandler* handler = DocumentHandler()) {
             BMessage show(TOVO_SHOW_ADD_ONS);
@@ -249,9 +259,8 @@ void TovoEditorWindow::place_beside(BWindow* window)
 {
     BRect frame = window->Frame();
     BRect owner = Frame();
-    window->MoveTo(tovo_place_beside_owner(owner, BScreen(this).Frame(), frame.Width(),
-                                           frame.Height(), owner.top + 44 + frame.Height() / 2,
-                                           TOVO_TOOL_PANEL_WIDTH));
+    window->MoveTo(tovo_place_auxiliary(owner, BScreen(this).Frame(), frame.Width(),
+                                        frame.Height()));
 }
 
 void TovoEditorWindow::open_color_window()
