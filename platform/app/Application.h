@@ -116,4 +116,3 @@ private:
 
 extern BApplication* be_app;
 extern BMessenger be_app_messenger;
-
