@@ -97,3 +97,44 @@ function(tovo_library_program target)
         COMPILE_DEFINITIONS "LIBRARY_PROGRAM_INTERPRETER=\"${loader}\"")
     target_link_options(${target} PRIVATE -Wl,-e,library_program_entry)
 endfunction()
+
+# tovo_carry_copies(<target> [EXPORTED] SOURCES <files...>)
+# Compiles the shared modules that a deliverable carries a copy of (the fast
+# math tables, the distance table, the colour conversions, the buffer
+# descriptor and the envelope) from their one source file into <target>.
+# A copy is hidden: the target's own calls bind to it, and nothing outside
+# binds to it, so two copies never share or refill each other's state. With
+# EXPORTED the copy is the one other libraries link against. Each source is
+# compiled once per visibility and the objects go into every carrier; an
+# object library passes them on to the targets that link it.
+function(tovo_carry_copies target)
+    cmake_parse_arguments(ARG "EXPORTED" "" "SOURCES" ${ARGN})
+    if(ARG_EXPORTED)
+        set(kind exported)
+    else()
+        set(kind hidden)
+    endif()
+    get_target_property(targetType ${target} TYPE)
+    foreach(source IN LISTS ARG_SOURCES)
+        get_filename_component(source "${source}" ABSOLUTE)
+        get_filename_component(module "${source}" NAME_WE)
+        set(copy carried_${module}_${kind})
+        if(NOT TARGET ${copy})
+            add_library(${copy} OBJECT "${source}")
+            get_filename_component(folder "${source}" DIRECTORY)
+            target_include_directories(${copy} PRIVATE "${folder}")
+            target_link_libraries(${copy} PRIVATE Platform)
+            if(NOT ARG_EXPORTED)
+                target_compile_definitions(${copy} PRIVATE FM_PRIVATE_COPY)
+                set_target_properties(${copy} PROPERTIES
+                    CXX_VISIBILITY_PRESET hidden
+                    VISIBILITY_INLINES_HIDDEN ON)
+            endif()
+        endif()
+        if(targetType STREQUAL "OBJECT_LIBRARY")
+            target_sources(${target} INTERFACE $<TARGET_OBJECTS:${copy}>)
+        else()
+            target_sources(${target} PRIVATE $<TARGET_OBJECTS:${copy}>)
+        endif()
+    endforeach()
+endfunction()

@@ -151,6 +151,10 @@ public:
     // Replaces the mask by a copy of w x h values (null drops it); false,
     // and nothing changed, on an unusable matter.
     bool SetFreezeMask(const uint8* values);
+    // Replaces the mask by one of another size re-sampled to this matter's
+    // (each pixel from the nearest old one); false on an unusable matter or
+    // without values.
+    bool ResampleFreezeMask(const uint8* values, int32 width, int32 height);
 
     // Clipping; each returns BRect(0, 0, 0, 0) on an unusable matter, except
     // RoundToClay, which computes without buffers.

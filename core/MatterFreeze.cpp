@@ -44,25 +44,31 @@ bool Matter::SetFreezeMask(const uint8* values)
         m_freeze_descriptor = TBC2DBuffer();
         return true;
     }
-    std::memcpy(FreezeMask(), values, m_freeze.size());
+    uint8* mask = FreezeMask();
+    std::memcpy(mask, values, m_freeze.size());
     return true;
+}
+
+void Matter::resample_freeze(Matter* source)
+{
+    if (source->GetFreezeMask() != nullptr)
+        ResampleFreezeMask(source->GetFreezeMask(), source->m_width, source->m_height);
 }
 
 // Nearest pixel of the old image for each new one (the mask is painted, and
 // a blend of two values would soften its edge at every change of size).
-void Matter::resample_freeze(Matter* source)
+bool Matter::ResampleFreezeMask(const uint8* old, int32 oldWidth, int32 oldHeight)
 {
-    if (m_init_status != 0 || source->GetFreezeMask() == nullptr)
-        return;
+    if (m_init_status != 0 || old == nullptr || oldWidth <= 0 || oldHeight <= 0)
+        return false;
     uint8* mask = FreezeMask();
-    const uint8* old = source->GetFreezeMask();
-    const int32 oldWidth = source->m_width;
-    const int32 oldHeight = source->m_height;
     for (int32 y = 0; y < m_height; y++) {
-        const int32 oy = std::min(oldHeight - 1, (int32)((y + 0.5) * oldHeight / m_height));
+        const int32 oy =
+            std::min(oldHeight - 1, (int32)((y + 0.5) * oldHeight / m_height));
         for (int32 x = 0; x < m_width; x++) {
             const int32 ox = std::min(oldWidth - 1, (int32)((x + 0.5) * oldWidth / m_width));
             mask[(size_t)y * m_width + x] = old[(size_t)oy * oldWidth + ox];
         }
     }
+    return true;
 }

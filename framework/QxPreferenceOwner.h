@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <EntryRef.h>
@@ -78,8 +79,10 @@ public:
     void Save();
     void Revert();
     void StartEditing();
-    // Activates the owner's preferences window, or opens one.
-    void OpenPreferencesWindow();
+    // Activates the owner's preferences window, or opens one. place, if
+    // given, says where a new window goes when no frame of it is remembered
+    // (its left-top for its frame); called on the caller's thread.
+    void OpenPreferencesWindow(const std::function<BPoint(BRect)>& place = {});
 
     BMessage* PreferencesToUse() { return &m_to_use; }
     BMessage* PreferencesToSave() { return &m_to_save; }

@@ -3,7 +3,7 @@
 #include "QxPreferenceOwner.h"
 #include "QxPreferenceWindow.h"
 
-void QxPreferenceOwner::OpenPreferencesWindow()
+void QxPreferenceOwner::OpenPreferencesWindow(const std::function<BPoint(BRect)>& place)
 {
     if (m_preferences_window.LockTarget()) {
         BLooper* looper = nullptr;
@@ -13,7 +13,7 @@ void QxPreferenceOwner::OpenPreferencesWindow()
         looper->Unlock();
         return;
     }
-    QxPreferenceWindow* window = new QxPreferenceWindow(this, nullptr, true, true);
+    QxPreferenceWindow* window = new QxPreferenceWindow(this, nullptr, true, true, place);
     if (window->IsEmpty()) {
         window->Lock();
         window->Quit();

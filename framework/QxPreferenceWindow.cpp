@@ -8,6 +8,7 @@
 #include <View.h>
 
 #include "QxAlert.h"
+#include "QxCloseOnEscape.h"
 #include "QxDocument.h"
 #include "QxDocumentHandler.h"
 #include "QxEtchedBackground.h"
@@ -20,19 +21,22 @@ static const float kButtonWidth = 64;
 static const float kButtonHeight = 15;
 
 QxPreferenceWindow::QxPreferenceWindow(QxPreferenceOwner* owner, const char* title, bool allPages,
-                                       bool quitAfterUseOrSave)
+                                       bool quitAfterUseOrSave,
+                                       const std::function<BPoint(BRect)>& place)
     : QxWindow(BRect(100, 100, 200, 200), title ? title : "Preferences", B_TITLED_WINDOW,
                B_NOT_RESIZABLE | B_NOT_ZOOMABLE, owner, "PreferencesWindow"),
       m_owner(owner), m_quit_after_use_or_save(quitAfterUseOrSave)
 {
     SetQxFlags(QX_PREFERENCES_WINDOW_KIND);
     Lock();
+    bool remembered = false;
     if (owner) {
         BRect last;
         owner->LockPreferences();
         status_t status = owner->PreferencesToSave()->FindRect("PreferenceWindowFrame", &last);
         owner->UnlockPreferences();
-        if (status == B_OK && last.IsValid())
+        remembered = status == B_OK && last.IsValid();
+        if (remembered)
             MoveTo(last.LeftTop());
     }
 
@@ -67,6 +71,10 @@ QxPreferenceWindow::QxPreferenceWindow(QxPreferenceOwner* owner, const char* tit
         return;
     }
     build();
+    QxCloseOnEscape(this);
+    // Placed once its size is known, before it is seen.
+    if (!remembered && place)
+        MoveTo(place(Frame()));
     Unlock();
     Show();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "QxWindow.h"
@@ -27,9 +28,10 @@ enum
 class QxPreferenceWindow : public QxWindow
 {
 public:
-    // A null title is "Preferences".
+    // A null title is "Preferences". place, if given, gives the left-top of
+    // the built window's frame where the owner remembers no frame for it.
     QxPreferenceWindow(QxPreferenceOwner* owner, const char* title, bool allPages,
-                       bool quitAfterUseOrSave);
+                       bool quitAfterUseOrSave, const std::function<BPoint(BRect)>& place = {});
     ~QxPreferenceWindow() override;
 
     void MessageReceived(BMessage* message) override;

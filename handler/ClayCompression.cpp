@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include "BigEndian.h"
+
 #include <Matter.h>
 
 namespace {
@@ -17,19 +19,6 @@ const uint32 kHeaderSize = 16;
 // 2^28 heights (1 GiB of floats): far beyond any picture the editor holds,
 // and a bound that keeps every byte count within 32 bits.
 const uint64 kMaxHeights = (uint64)1 << 28;
-
-void put_uint32(uint8* at, uint32 value)
-{
-    at[0] = (uint8)(value >> 24);
-    at[1] = (uint8)(value >> 16);
-    at[2] = (uint8)(value >> 8);
-    at[3] = (uint8)value;
-}
-
-uint32 get_uint32(const uint8* at)
-{
-    return (uint32)at[0] << 24 | (uint32)at[1] << 16 | (uint32)at[2] << 8 | (uint32)at[3];
-}
 
 } // namespace
 
@@ -65,10 +54,10 @@ int32 FlattenClay(const Matter* matter, void** data, uint32* size)
         std::free(buffer);
         return -1;
     }
-    put_uint32(buffer, kSignature);
-    put_uint32(buffer + 4, width);
-    put_uint32(buffer + 8, height);
-    put_uint32(buffer + 12, (uint32)deflated);
+    put_big_uint32(buffer, kSignature);
+    put_big_uint32(buffer + 4, width);
+    put_big_uint32(buffer + 8, height);
+    put_big_uint32(buffer + 12, (uint32)deflated);
     *data = buffer;
     *size = kHeaderSize + (uint32)deflated;
     return 0;
@@ -80,11 +69,11 @@ int32 UnflattenClay(const void* data, uint32 length, float** clay, int32* width,
         length < kHeaderSize)
         return -1;
     const uint8* bytes = (const uint8*)data;
-    const uint32 columns = get_uint32(bytes + 4);
-    const uint32 rows = get_uint32(bytes + 8);
-    const uint32 deflated = get_uint32(bytes + 12);
+    const uint32 columns = get_big_uint32(bytes + 4);
+    const uint32 rows = get_big_uint32(bytes + 8);
+    const uint32 deflated = get_big_uint32(bytes + 12);
     const uint64 count = (uint64)columns * rows;
-    if (get_uint32(bytes) != kSignature || columns == 0 || rows == 0 || count > kMaxHeights ||
+    if (get_big_uint32(bytes) != kSignature || columns == 0 || rows == 0 || count > kMaxHeights ||
         deflated > length - kHeaderSize)
         return -1;
 

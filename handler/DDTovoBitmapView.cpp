@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include <Bitmap.h>
+#include <Locker.h>
 #include <QxBitmapView.h>
 #include <Window.h>
 
 #include "DDThinSlider.h"
 #include "ScaleBitmap.h"
+#include "TovoDocument.h"
 
 namespace {
 
@@ -69,11 +71,27 @@ void DDTovoBitmapView::DirectDraw(BRect update, BBitmap* target)
     if (m_bitmap == nullptr)
         return;
     BRect frame = Frame();
+    // The source picture in place of the result, read under the document's
+    // lock (never waited for: during a gesture the result shows).
+    BLocker* documentLock = nullptr;
+    BBitmap* shown = m_bitmap;
+    if (m_original_shown && m_document != nullptr &&
+        m_document->DocumentLock()->LockWithTimeout(0) == B_OK) {
+        documentLock = m_document->DocumentLock();
+        BBitmap* input = m_document->GetInputBitmap();
+        if (input != nullptr && input->Bounds() == m_bitmap->Bounds() &&
+            input->BytesPerRow() == m_bitmap->BytesPerRow())
+            m_bitmap = input;
+    }
     if (m_view_scale != 1)
         draw_scaled(update, target);
     else
         QxBitmapView::OverlayBitmap(target, update & frame, m_bitmap, frame.LeftTop(),
                                     m_visible.LeftTop(), B_OP_COPY);
+    m_bitmap = shown;
+    if (documentLock != nullptr)
+        documentLock->Unlock();
+    draw_overlay(update & frame, target);
     if (m_outline.IsShown() && rubber_tool_active())
         m_outline.Draw(target, update & frame, image_scale(), image_offset());
 }
@@ -279,8 +297,36 @@ BRect DDTovoBitmapView::CanvasFrame() const
     return frame;
 }
 
+void DDTovoBitmapView::draw_overlay(BRect update, BBitmap* target)
+{
+    const float scale = image_scale();
+    const BPoint offset = image_offset();
+    // When no gesture holds the document, the overlay is taken afresh;
+    // during one the press thread keeps it up to date (InvalidateCanvas).
+    BLocker* documentLock = m_document != nullptr ? m_document->DocumentLock() : nullptr;
+    if (documentLock != nullptr && documentLock->LockWithTimeout(0) == B_OK) {
+        const BRect image((update.left - offset.x) / scale - 1, (update.top - offset.y) / scale - 1,
+                          (update.right - offset.x) / scale + 1,
+                          (update.bottom - offset.y) / scale + 1);
+        m_overlay.Update(m_document->GetMatter(), image);
+        documentLock->Unlock();
+    }
+    m_overlay.Draw(target, update, scale, offset);
+}
+
+void DDTovoBitmapView::UpdateOverlay(BRect r)
+{
+    if (m_document != nullptr)
+        m_overlay.Update(m_document->GetMatter(), r);
+}
+
 void DDTovoBitmapView::InvalidateCanvas(BRect r, bool updateNow)
 {
+    // The tools call this with the document's lock held, after a change.
+    if (r.IsValid()) {
+        const BPoint a = ViewToImage(r.LeftTop()), b = ViewToImage(r.RightBottom());
+        UpdateOverlay(BRect(a.x - 1, a.y - 1, b.x + 1, b.y + 1));
+    }
     r = r & CanvasFrame();
     if (r.IsValid())
         Invalidate(r, updateNow);

@@ -7,6 +7,7 @@
 #include <TransformerCanvas.h>
 
 #include "BrushOutline.h"
+#include "CanvasOverlay.h"
 
 class BBitmap;
 class DDThinSlider;
@@ -71,6 +72,19 @@ public:
     // now (after the brush was resized, or the tool changed). Window locked.
     void RefreshBrushOutline();
     const BrushOutline& Outline() const { return m_outline; }
+    // The freeze mask and mesh drawn over the picture (switches: window
+    // locked).
+    CanvasOverlay& Overlay() { return m_overlay; }
+    // Holding the document's lock: the overlay taken again from the matter
+    // inside r (image coordinates), for the next draw.
+    void UpdateOverlay(BRect r);
+    // Before and after: while on, the canvas shows the document's source
+    // picture at the working size (the matter's input) through the same
+    // view in place of the result, which is neither rendered nor touched.
+    // A draw that comes while a gesture holds the document shows the
+    // result. Window locked.
+    bool OriginalShown() const { return m_original_shown; }
+    void SetOriginalShown(bool shown) { m_original_shown = shown; }
     // Fits the canvas to the host (182 pixels kept free at the right, 9 at
     // the bottom, never larger than the bitmap) and its sliders 4 pixels
     // outside its right and bottom edges; only with adjust bars on.
@@ -181,6 +195,8 @@ private:
     // DirectDraw at a view scale other than 1: each screen pixel from the
     // image pixel under it, or zoomed out, the mean of the pixels it covers.
     void draw_scaled(BRect update, BBitmap* target);
+    // The freeze mask and the mesh over update (host view coordinates).
+    void draw_overlay(BRect update, BBitmap* target);
     // Slider values and proportions from the scroll position and the scale.
     void update_sliders();
     // The scroll position nearest to where that keeps the frame inside the
@@ -218,4 +234,6 @@ private:
     // Made when the canvas was given no bitmap; deleted with the canvas.
     std::unique_ptr<BBitmap> m_placeholder;
     BrushOutline m_outline;
+    CanvasOverlay m_overlay;
+    bool m_original_shown = false;
 };

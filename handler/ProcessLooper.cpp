@@ -138,6 +138,11 @@ void ProcessLooper::MessageReceived(BMessage* message)
     case TOVO_RESIZE_BRUSH:
         resize_brush(message);
         break;
+    case TOVO_FREEZE_ALL:
+    case TOVO_THAW_ALL:
+    case TOVO_INVERT_FREEZE:
+        change_freeze_mask(message->what);
+        break;
     case TOVO_PULSE:
         watch_editor();
         break;
@@ -145,6 +150,34 @@ void ProcessLooper::MessageReceived(BMessage* message)
         BLooper::MessageReceived(message);
         break;
     }
+}
+
+void ProcessLooper::change_freeze_mask(uint32 what)
+{
+    TovoDocument* document = m_window->GetTovoDocument();
+    if (!lock(document->DocumentLock()))
+        return;
+    Matter* matter = document->GetMatter();
+    if (matter == nullptr || matter->InitStatus() != 0) {
+        document->DocumentLock()->Unlock();
+        return;
+    }
+    const char* name = what == TOVO_FREEZE_ALL ? "Freeze all"
+                       : what == TOVO_THAW_ALL ? "Thaw all"
+                                               : "Invert";
+    document->UndoAction(name);
+    if (what == TOVO_FREEZE_ALL)
+        matter->FreezeAll();
+    else if (what == TOVO_THAW_ALL)
+        matter->ThawAll();
+    else
+        matter->InvertFreeze();
+    document->EndUndoAction();
+    if (lock_window()) {
+        m_window->InvalidateCanvas();
+        m_window->Unlock();
+    }
+    document->DocumentLock()->Unlock();
 }
 
 void ProcessLooper::resize_brush(BMessage* message)

@@ -21,6 +21,11 @@ enum
     TOVO_EXPORT_FULL_SIZE = 'TvFx',
     // Shrink or grow the brush: "factor" (float), from the '[' and ']' keys.
     TOVO_RESIZE_BRUSH = 'TvBs',
+    // The whole freeze mask: frozen, thawed, inverted (the Edit menu); each
+    // a step of the history.
+    TOVO_FREEZE_ALL = 'TvFA',
+    TOVO_THAW_ALL = 'TvTA',
+    TOVO_INVERT_FREEZE = 'TvFI',
 };
 
 // The second looper of an editor window ("processlooper"), for slow work
@@ -62,6 +67,7 @@ private:
     void export_full_size(BMessage* message);
     // Resizes the brush under the document's lock and shows its outline.
     void resize_brush(BMessage* message);
+    void change_freeze_mask(uint32 what);
     // Renders the whole image again by the layers in use, with the
     // document's and the window's locks; false when stopped meanwhile.
     bool render_again();

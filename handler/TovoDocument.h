@@ -146,6 +146,9 @@ public:
 
     BBitmap* GetOriginalBitmap() const { return m_source; }
     BBitmap* GetWorkingBitmap() const { return m_working; }
+    // The working-size picture before any deformation: the matter's input
+    // (null without a picture). Under the document lock.
+    BBitmap* GetInputBitmap() const { return m_input_copy; }
     Matter* GetMatter() const { return m_matter; }
     DecayFunction* GetDecayFunction() const { return m_profile; }
     BLocker* DocumentLock() const { return m_lock; }
@@ -238,6 +241,12 @@ private:
     int32 m_stored_clay_width = 0;
     int32 m_stored_clay_height = 0;
     std::vector<uint8> m_stored_clay_bytes;
+    // The freeze mask read, until the matter takes it (empty: none), and
+    // the bytes it was read from.
+    std::vector<uint8> m_stored_freeze;
+    int32 m_stored_freeze_width = 0;
+    int32 m_stored_freeze_height = 0;
+    std::vector<uint8> m_stored_freeze_bytes;
     bool m_has_stored_lighting = false;
     illumination_t m_stored_illumination = {};
     material_t m_stored_material = {};

@@ -24,6 +24,7 @@
 
 #include "ClayCompression.h"
 #include "EmbeddedPicture.h"
+#include "FreezeCompression.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ const char* const kLayersField = "layers";
 const char* const kToolField = "tool";
 const char* const kBrushField = "brush";
 const char* const kPictureField = "picture";
+const char* const kFreezeField = "freeze";
 
 const uint32 kClayLayers = MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE;
 
@@ -105,6 +107,16 @@ void TovoDocument::unarchive_fields(BMessage* archive)
         }
     } else if (has_field(archive, kClayField)) {
         m_load_problems.push_back("the clay");
+    }
+
+    if (archive->FindData(kFreezeField, B_RAW_TYPE, &data, &size) == B_OK) {
+        if (size > 0 && UnflattenFreezeMask(data, (size_t)size, &m_stored_freeze,
+                                            &m_stored_freeze_width, &m_stored_freeze_height))
+            m_stored_freeze_bytes.assign((const uint8*)data, (const uint8*)data + size);
+        else
+            m_load_problems.push_back("the freeze mask");
+    } else if (has_field(archive, kFreezeField)) {
+        m_load_problems.push_back("the freeze mask");
     }
 
     BMessage lighting;
@@ -181,7 +193,14 @@ void TovoDocument::archive_fields(BMessage* archive) const
         material_t material;
         m_matter->Illumination(&illumination, &material);
         add_lighting(archive, illumination, material, m_matter->LayerState() & kClayLayers);
+        std::vector<uint8> mask;
+        if (FlattenFreezeMask(m_matter->GetFreezeMask(), m_matter->ImageIntegerWidth(),
+                              m_matter->ImageIntegerHeight(), &mask))
+            archive->AddData(kFreezeField, B_RAW_TYPE, mask.data(), (ssize_t)mask.size(), true, 1);
     } else {
+        if (!m_stored_freeze_bytes.empty())
+            archive->AddData(kFreezeField, B_RAW_TYPE, m_stored_freeze_bytes.data(),
+                             (ssize_t)m_stored_freeze_bytes.size(), true, 1);
         // Read but not yet given a picture: saved again as it was read.
         if (!m_stored_clay_bytes.empty())
             archive->AddData(kClayField, B_RAW_TYPE, m_stored_clay_bytes.data(),
@@ -259,6 +278,12 @@ void TovoDocument::apply_stored_fields()
             m_matter->ResampleClay(m_stored_clay, m_stored_clay_width, m_stored_clay_height);
         }
     }
+    // A mask made for another size is re-sampled, as the clay and rubber are.
+    if (!m_stored_freeze.empty())
+        m_matter->ResampleFreezeMask(m_stored_freeze.data(), m_stored_freeze_width,
+                                     m_stored_freeze_height);
+    std::vector<uint8>().swap(m_stored_freeze);
+    m_stored_freeze_bytes.clear();
     if (m_has_stored_lighting) {
         m_matter->SetIllumination(&m_stored_illumination, &m_stored_material, false);
         m_matter->SetLayerState((m_matter->LayerState() & ~kClayLayers) | m_stored_layers);
@@ -275,6 +300,9 @@ void TovoDocument::drop_stored_fields()
     m_stored_clay = nullptr;
     m_stored_clay_width = m_stored_clay_height = 0;
     m_stored_clay_bytes.clear();
+    std::vector<uint8>().swap(m_stored_freeze);
+    m_stored_freeze_width = m_stored_freeze_height = 0;
+    m_stored_freeze_bytes.clear();
     m_has_stored_lighting = false;
     m_tool_name.clear();
     delete m_stored_picture;

@@ -265,9 +265,8 @@ void TovoDocumentHandler::show_add_ons_window(BMessage* message)
     bool remembered = PreferencesToSave()->HasRect(kAddOnsFrameKey);
     UnlockPreferences();
     if (!remembered && message->FindRect("frame", &owner) == B_OK)
-        frame.OffsetTo(tovo_place_beside_owner(owner, BScreen().Frame(), frame.Width(),
-                                               frame.Height(), owner.top + 44 + frame.Height() / 2,
-                                               TOVO_TOOL_PANEL_WIDTH));
+        frame.OffsetTo(tovo_place_auxiliary(owner, BScreen().Frame(), frame.Width(),
+                                            frame.Height()));
     QxAddOnsWindow* window =
         new QxAddOnsWindow(m_transformer_handler, frame, this, "Add-ons", kAddOnsFrameKey);
     m_add_ons_window = BMessenger(window);

@@ -70,6 +70,12 @@ enum
     TOVO_ZOOM_OUT = 'ZmOu',
     TOVO_ZOOM_FIT = 'ZmFt',
     TOVO_ZOOM_ACTUAL = 'Zm11',
+    // View menu switches of the canvas: the freeze mask's red, the mesh, and
+    // the source picture in place of the result ("show", bool, for the
+    // backslash key held and released; without it the switch flips).
+    TOVO_SHOW_FREEZE = 'TvSF',
+    TOVO_SHOW_MESH = 'TvSM',
+    TOVO_SHOW_ORIGINAL = 'TvSO',
 };
 
 // The window of one deformation document. Built from the archived window
@@ -206,6 +212,9 @@ private:
     void tool_about(BMessage* message);
     Transformer* sorted_tool(int32 index);
     bool brush_key(BMessage* message);
+    // Backslash held shows the source picture, released the result.
+    bool original_key(BMessage* message);
+    void switch_canvas_view(BMessage* message);
 
     TovoDocument* m_tovo_document;
     BFilePanel* m_import_panel = nullptr;

@@ -97,9 +97,17 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
         break;
     case TOVO_UNDO:
     case TOVO_REDO:
+    case TOVO_FREEZE_ALL:
+    case TOVO_THAW_ALL:
+    case TOVO_INVERT_FREEZE:
         // The history changes the matter under the document's lock, which
         // this thread, holding the window's, may not wait for.
         ProcessMessenger().SendMessage(message);
+        break;
+    case TOVO_SHOW_FREEZE:
+    case TOVO_SHOW_MESH:
+    case TOVO_SHOW_ORIGINAL:
+        switch_canvas_view(message);
         break;
     case TOVO_HELP:
         show_help();
@@ -111,6 +119,16 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
     case TOVO_HELP_MENU:
         pop_up_help_menu();
         m_help_button->SetState(0);
+        break;
+    case QX_DOCUMENT_PREFERENCES:
+        // Beside this window, as the other auxiliary windows.
+        if (Document() != nullptr) {
+            BRect owner = Frame();
+            BRect screen = BScreen(this).Frame();
+            Document()->OpenPreferencesWindow([owner, screen](BRect frame) {
+                return tovo_place_auxiliary(owner, screen, frame.Width(), frame.Height());
+            });
+        }
         break;
     case TOVO_SHOW_ADD_ONS:
         if (QxDocumentHandler* handler = DocumentHandler()) {
@@ -241,9 +259,8 @@ void TovoEditorWindow::place_beside(BWindow* window)
 {
     BRect frame = window->Frame();
     BRect owner = Frame();
-    window->MoveTo(tovo_place_beside_owner(owner, BScreen(this).Frame(), frame.Width(),
-                                           frame.Height(), owner.top + 44 + frame.Height() / 2,
-                                           TOVO_TOOL_PANEL_WIDTH));
+    window->MoveTo(tovo_place_auxiliary(owner, BScreen(this).Frame(), frame.Width(),
+                                        frame.Height()));
 }
 
 void TovoEditorWindow::open_color_window()

@@ -11,6 +11,7 @@
 #include <QxDDButton.h>
 
 #include "DocumentHistory.h"
+#include "ProcessLooper.h"
 #include "TovoDocument.h"
 
 namespace {
@@ -35,6 +36,11 @@ void TovoEditorWindow::pop_up_edit_menu()
         history_item(m_tovo_document->LastUndoOperation(), "Undo", TOVO_UNDO, B_COMMAND_KEY));
     menu->AddItem(history_item(m_tovo_document->LastRedoOperation(), "Redo", TOVO_REDO,
                                B_COMMAND_KEY | B_SHIFT_KEY));
+    // The freeze mask as a whole; the Freeze and Thaw tools paint it.
+    menu->AddSeparatorItem();
+    menu->AddItem(new BMenuItem("Freeze all", new BMessage(TOVO_FREEZE_ALL)));
+    menu->AddItem(new BMenuItem("Thaw all", new BMessage(TOVO_THAW_ALL)));
+    menu->AddItem(new BMenuItem("Invert", new BMessage(TOVO_INVERT_FREEZE)));
     menu->SetTargetForItems(this);
     BPoint where = m_host->ConvertToScreen(m_edit_button->Frame().LeftBottom());
     menu->Go(where, true, true);

@@ -13,6 +13,8 @@ void TovoEditorWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
     if (message->what == B_KEY_DOWN && brush_key(message))
         return;
+    if ((message->what == B_KEY_DOWN || message->what == B_KEY_UP) && original_key(message))
+        return;
     QxDocumentWindow::DispatchMessage(message, handler);
 }
 
@@ -46,4 +48,18 @@ void TovoEditorWindow::RefreshBrushOutline()
 {
     if (m_canvas != nullptr)
         m_canvas->RefreshBrushOutline();
+}
+
+bool TovoEditorWindow::original_key(BMessage* message)
+{
+    const uint32 held = (uint32)message->GetInt32("modifiers", 0);
+    if ((held & (B_CONTROL_KEY | B_OPTION_KEY | B_COMMAND_KEY)) != 0 || CurrentFocus() != nullptr)
+        return false;
+    const char* bytes = message->GetString("bytes", "");
+    if (bytes[0] != '\\' || bytes[1] != '\0')
+        return false;
+    BMessage show(TOVO_SHOW_ORIGINAL);
+    show.AddBool("show", message->what == B_KEY_DOWN);
+    switch_canvas_view(&show);
+    return true;
 }

@@ -44,6 +44,16 @@ void TovoEditorWindow::pop_up_view_menu()
     menu->AddItem(new BMenuItem("Fit", new BMessage(TOVO_ZOOM_FIT), '0', B_COMMAND_KEY));
     menu->AddItem(
         new BMenuItem("Actual Size", new BMessage(TOVO_ZOOM_ACTUAL), '1', B_COMMAND_KEY));
+    menu->AddSeparatorItem();
+    auto add_switch = [&](const char* label, uint32 what, bool on) {
+        BMenuItem* item = new BMenuItem(label, new BMessage(what));
+        item->SetMarked(on);
+        menu->AddItem(item);
+    };
+    const bool canvas = m_canvas != nullptr;
+    add_switch("Show Freeze Mask", TOVO_SHOW_FREEZE, canvas && m_canvas->Overlay().FreezeShown());
+    add_switch("Show Mesh", TOVO_SHOW_MESH, canvas && m_canvas->Overlay().MeshShown());
+    add_switch("Show Original", TOVO_SHOW_ORIGINAL, canvas && m_canvas->OriginalShown());
     menu->SetTargetForItems(this);
     BPoint where = m_host->ConvertToScreen(m_view_button->Frame().LeftBottom());
     menu->Go(where, true, true);
@@ -82,4 +92,23 @@ void TovoEditorWindow::FitLargePicture()
     float fit = std::min(1.0f, m_canvas->FitScale());
     m_canvas->SetViewScale(fit, m_canvas->Frame().LeftTop());
     SetOptimalWindowSize();
+}
+
+void TovoEditorWindow::switch_canvas_view(BMessage* message)
+{
+    if (m_canvas == nullptr)
+        return;
+    CanvasOverlay& overlay = m_canvas->Overlay();
+    switch (message->what) {
+    case TOVO_SHOW_FREEZE:
+        overlay.SetFreezeShown(message->GetBool("show", !overlay.FreezeShown()));
+        break;
+    case TOVO_SHOW_MESH:
+        overlay.SetMeshShown(message->GetBool("show", !overlay.MeshShown()));
+        break;
+    case TOVO_SHOW_ORIGINAL:
+        m_canvas->SetOriginalShown(message->GetBool("show", !m_canvas->OriginalShown()));
+        break;
+    }
+    m_canvas->Invalidate();
 }

@@ -29,3 +29,9 @@ BPoint tovo_place_beside_owner(BRect owner, BRect screen, float width, float hei
     x = std::max(x, screen.left);
     return BPoint(x, top);
 }
+
+BPoint tovo_place_auxiliary(BRect owner, BRect screen, float width, float height)
+{
+    return tovo_place_beside_owner(owner, screen, width, height, owner.top + 44 + height / 2,
+                                   TOVO_TOOL_PANEL_WIDTH);
+}

@@ -17,6 +17,11 @@
 BPoint tovo_place_beside_owner(BRect owner, BRect screen, float width, float height,
                                float preferredCentreY, float panelWidth);
 
+// Where an auxiliary window of the editor window (preferences, add-ons,
+// colours, a new image) goes: beside the owner, its top 44 pixels below the
+// owner's, never over the tool panel. A pure function: any thread.
+BPoint tovo_place_auxiliary(BRect owner, BRect screen, float width, float height);
+
 // The width of the editor window's tool panel, counted from the window's
 // right edge (the panel, its margin and the gap to the canvas' shadow).
 const float TOVO_TOOL_PANEL_WIDTH = 170;

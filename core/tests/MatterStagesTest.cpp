@@ -206,3 +206,46 @@ TEST_F(MatterStagesTest, AnUnshadedFlatClayLeavesThePictureAsItIs)
 }
 
 } // namespace
+
+namespace {
+// The fast renderer during a stroke and the full-quality one at its end show
+// the same picture: a pixel takes its colour from (about) the same place.
+TEST(MatterRenderersAgree, FastAndFullQualityReadTheSamePlaces)
+{
+    const int32 w = 120, h = 100;
+    MatterImages images(w, h);
+    for (int32 y = 0; y < h; y++)
+        for (int32 x = 0; x < w; x++)
+            images.input[(size_t)y * w + x] =
+                0xff000000u | (uint32)(x * 2) << 16 | (uint32)(y * 2) << 8;
+    auto matter = images.Make(4);
+    matter->SetLayerState(MATTER_LAYER_RUBBER);
+    matter->RenderAll();
+    BRect moved(20, 20, 100, 80);
+    rubber_t* staged;
+    int32 step;
+    matter->GetRubberBufferPointerAndStep(moved, &staged, &step);
+    for (int32 y = 20; y <= 80; y++, staged += step)
+        for (int32 x = 20; x <= 100; x++, staged++) {
+            float dx = x - 60.0f, dy = y - 50.0f;
+            float weight = std::exp(-(dx * dx + dy * dy) / 300.0f);
+            *staged = rubber_t{x - 15.3f * weight, y - 4.6f * weight};
+        }
+    matter->SetSpeedFlag(true);
+    matter->WriteBackAndRenderRubber(moved);
+    const uint32* shown = matter->GetIntermediateImage();
+    std::vector<uint32> fast(shown, shown + w * h);
+    matter->SetSpeedFlag(false);
+    matter->RenderRubber(moved.InsetByCopy(-1, -1));
+    const uint32* full = matter->GetIntermediateImage();
+    int32 worst = 0;
+    for (int32 y = 0; y < h; y++)
+        for (int32 x = 0; x < w; x++) {
+            uint32 a = fast[(size_t)y * w + x], b = full[(size_t)y * w + x];
+            int32 d = std::max(std::abs((int32)((a >> 16) & 255) - (int32)((b >> 16) & 255)),
+                               std::abs((int32)((a >> 8) & 255) - (int32)((b >> 8) & 255)));
+            worst = std::max(worst, d);
+        }
+    EXPECT_LE(worst, 4);
+}
+}

@@ -670,3 +670,139 @@ TEST(CanvasWindow, DragPixelsFollowThePointer)
         }
     });
 }
+
+namespace {
+
+// The canvas drawn into a bitmap of the host's size, window locked.
+std::unique_ptr<BBitmap> draw_canvas(CanvasFixture& f)
+{
+    auto target = std::make_unique<BBitmap>(f.host->Bounds(), B_RGB32);
+    std::memset(target->Bits(), 0, (size_t)target->BitsLength());
+    f.window->Lock();
+    f.canvas->DirectDraw(f.canvas->Frame(), target.get());
+    f.window->Unlock();
+    return target;
+}
+
+// Everything of the document the overlays could touch.
+struct DocumentBits
+{
+    explicit DocumentBits(TovoDocument* document)
+    {
+        Matter* m = document->GetMatter();
+        const size_t cells = (size_t)m->RubberIntegerWidth() * m->RubberIntegerHeight();
+        const size_t pixels = (size_t)m->ImageIntegerWidth() * m->ImageIntegerHeight();
+        rubber.assign((const uint8*)m->GetRubber(), (const uint8*)(m->GetRubber() + cells));
+        if (m->GetFreezeMask() != nullptr)
+            mask.assign(m->GetFreezeMask(), m->GetFreezeMask() + pixels);
+        output.assign(m->GetOutputImage(), m->GetOutputImage() + pixels);
+        input.assign(m->GetInputImage(), m->GetInputImage() + pixels);
+        intermediate.assign(m->GetIntermediateImage(), m->GetIntermediateImage() + pixels);
+    }
+    bool operator==(const DocumentBits&) const = default;
+
+    std::vector<uint8> rubber, mask;
+    std::vector<uint32> output, input, intermediate;
+};
+
+} // namespace
+
+// The freeze mask's red and the mesh are drawn over the picture, at any view
+// zoom, and change no bit of the document; the mask's red can be hidden.
+TEST(CanvasWindow, OverlaysChangeNothingOfTheDocument)
+{
+    CanvasFixture f(200, 160, 200, 160);
+    Matter* matter = f.document->GetMatter();
+    twirl_strokes(matter);
+    matter->RenderAll();
+    uint8* mask = matter->FreezeMask();
+    for (int32 y = 60; y < 100; y++)
+        for (int32 x = 120; x < 160; x++)
+            mask[y * 200 + x] = 255;
+    const DocumentBits before(f.document);
+    const BPoint origin = f.CanvasFrame().LeftTop();
+    auto at = [&](BBitmap* b, int32 x, int32 y) {
+        return pixel_at(b, (int32)origin.x + x, (int32)origin.y + y);
+    };
+
+    std::unique_ptr<BBitmap> plain = draw_canvas(f);
+    EXPECT_EQ(at(plain.get(), 10, 10), pixel_at(f.document->GetWorkingBitmap(), 10, 10));
+    // Frozen: redder than the picture.
+    const uint32 frozen = at(plain.get(), 140, 80);
+    const uint32 picture = pixel_at(f.document->GetWorkingBitmap(), 140, 80);
+    EXPECT_GT((frozen >> 16) & 0xFF, (picture >> 16) & 0xFF);
+    EXPECT_LT(frozen & 0xFF, (picture & 0xFF) + 1);
+
+    f.window->Lock();
+    f.canvas->Overlay().SetFreezeShown(false);
+    f.canvas->Overlay().SetMeshShown(true);
+    f.window->Unlock();
+    std::unique_ptr<BBitmap> mesh = draw_canvas(f);
+    EXPECT_EQ(at(mesh.get(), 140, 80), picture) << "the mask hidden";
+    // The mesh crosses a corner far from the twirl at 31/32 image pixels:
+    // the pixels between two lines are the picture's, the line's are not.
+    int32 lines = 0;
+    for (int32 x = 0; x < 200; x++)
+        lines += at(mesh.get(), x, 5) != pixel_at(f.document->GetWorkingBitmap(), x, 5);
+    EXPECT_GE(lines, 5);
+    EXPECT_LE(lines, 14);
+
+    // Zoomed out and in, the lines stay.
+    for (float scale : {0.25f, 4.0f}) {
+        f.window->Lock();
+        f.canvas->SetViewScale(scale, origin);
+        f.window->Unlock();
+        std::unique_ptr<BBitmap> zoomed = draw_canvas(f);
+        std::unique_ptr<BBitmap> bare;
+        f.window->Lock();
+        f.canvas->Overlay().SetMeshShown(false);
+        f.window->Unlock();
+        bare = draw_canvas(f);
+        f.window->Lock();
+        f.canvas->Overlay().SetMeshShown(true);
+        f.window->Unlock();
+        int32 differing = 0;
+        for (int32 x = 0; x < 150; x++)
+            differing += at(zoomed.get(), x, 2) != at(bare.get(), x, 2);
+        EXPECT_GT(differing, 2) << scale;
+    }
+    EXPECT_TRUE(DocumentBits(f.document) == before);
+}
+
+// Before and after: the source picture shows through the same view in place
+// of the result, without a render; switching back shows the result again.
+TEST(CanvasWindow, TheOriginalShowsWithoutTouchingTheResult)
+{
+    CanvasFixture f(200, 160, 200, 160);
+    Matter* matter = f.document->GetMatter();
+    twirl_strokes(matter);
+    matter->RenderAll();
+    const DocumentBits before(f.document);
+    const BPoint origin = f.CanvasFrame().LeftTop();
+    BBitmap* input = f.document->GetInputBitmap();
+    ASSERT_NE(input, nullptr);
+
+    f.window->Lock();
+    f.canvas->SetOriginalShown(true);
+    f.window->Unlock();
+    std::unique_ptr<BBitmap> original = draw_canvas(f);
+    int32 wrong = 0, deformed = 0;
+    for (int32 y = 0; y < 160; y += 3)
+        for (int32 x = 0; x < 200; x += 3) {
+            const uint32 shown = pixel_at(original.get(), (int32)origin.x + x, (int32)origin.y + y);
+            wrong += shown != pixel_at(input, x, y);
+            deformed += pixel_at(input, x, y) != pixel_at(f.document->GetWorkingBitmap(), x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(deformed, 100) << "the twirl shows in the result";
+
+    f.window->Lock();
+    f.canvas->SetOriginalShown(false);
+    f.window->Unlock();
+    std::unique_ptr<BBitmap> result = draw_canvas(f);
+    for (int32 y = 0; y < 160; y += 7)
+        for (int32 x = 0; x < 200; x += 7)
+            ASSERT_EQ(pixel_at(result.get(), (int32)origin.x + x, (int32)origin.y + y),
+                      pixel_at(f.document->GetWorkingBitmap(), x, y));
+    EXPECT_TRUE(DocumentBits(f.document) == before);
+}

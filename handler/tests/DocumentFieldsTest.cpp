@@ -2,6 +2,7 @@
 // active tool, the brush and, when nothing else can bring it back, the
 // picture; old documents, and documents with a damaged field, still open.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -420,3 +421,114 @@ TEST_F(DocumentFieldsTest, ADamagedFieldIsLeftOutAndTheRestOpens)
 }
 
 } // namespace
+
+namespace {
+
+// A freeze mask with every kind of value: a frozen disc, a soft ramp, the
+// rest free.
+void paint_mask(Matter* matter)
+{
+    uint8* mask = matter->FreezeMask();
+    const int32 w = matter->ImageIntegerWidth(), h = matter->ImageIntegerHeight();
+    for (int32 y = 0; y < h; y++)
+        for (int32 x = 0; x < w; x++) {
+            const int32 dx = x - 100, dy = y - 80;
+            uint8 value = dx * dx + dy * dy <= 900 ? 255 : 0;
+            if (y > 150)
+                value = (uint8)(x % 256);
+            mask[(size_t)y * w + x] = value;
+        }
+}
+
+std::vector<uint8> mask_of(const Matter* matter)
+{
+    const uint8* mask = matter->GetFreezeMask();
+    if (mask == nullptr)
+        return {};
+    return std::vector<uint8>(mask, mask + (size_t)matter->ImageIntegerWidth() *
+                                               matter->ImageIntegerHeight());
+}
+
+} // namespace
+
+// The freeze mask is saved, compressed, and comes back bit for bit; a
+// document without one saves none and opens without one; a damaged mask is
+// named and left out while the rest opens.
+TEST_F(DocumentFieldsTest, TheFreezeMaskIsKept)
+{
+    std::unique_ptr<TovoDocument> document = WorkedDocument();
+    BMessage plain('Doc!');
+    ASSERT_EQ(document->Archive(&plain, true), B_OK);
+    type_code type;
+    EXPECT_NE(plain.GetInfo("freeze", &type), B_OK);
+
+    paint_mask(document->GetMatter());
+    const std::vector<uint8> mask = mask_of(document->GetMatter());
+    entry_ref ref = Save(document.get(), "frozen.tovo");
+    BMessage saved('Doc!');
+    ASSERT_EQ(document->Archive(&saved, true), B_OK);
+    const void* data = nullptr;
+    ssize_t size = 0;
+    ASSERT_EQ(saved.FindData("freeze", B_RAW_TYPE, &data, &size), B_OK);
+    EXPECT_LT((size_t)size, mask.size() / 4) << "compressed";
+
+    TovoDocument opened(m_handler, &ref);
+    ASSERT_TRUE(opened.IsRefValid());
+    EXPECT_EQ(opened.TakeLoadProblems(), "");
+    BBitmap* picture = opened.TakeStoredPicture();
+    ASSERT_NE(picture, nullptr);
+    opened.SetBitmap(picture, new BBitmap(picture));
+    EXPECT_EQ(mask_of(opened.GetMatter()), mask);
+
+    // Cut short: left out, named, the rest opens.
+    BMessage damaged(saved);
+    damaged.RemoveName("freeze");
+    damaged.AddData("freeze", B_RAW_TYPE, data, size / 2);
+    TovoDocument broken(m_handler, nullptr);
+    ASSERT_EQ(broken.UnArchive(&damaged), 0);
+    EXPECT_NE(broken.TakeLoadProblems().find("the freeze mask"), std::string::npos);
+    BBitmap* again = broken.TakeStoredPicture();
+    ASSERT_NE(again, nullptr);
+    broken.SetBitmap(again, new BBitmap(again));
+    EXPECT_EQ(broken.GetMatter()->GetFreezeMask(), nullptr);
+}
+
+// Freezing is part of the history (undo brings the mask back bit for bit,
+// redo the change), and a new working size re-samples the mask with the
+// rubber.
+TEST_F(DocumentFieldsTest, TheFreezeMaskFollowsUndoAndTheWorkingSize)
+{
+    std::unique_ptr<TovoDocument> document = WorkedDocument();
+    Matter* matter = document->GetMatter();
+    document->UndoAction("Freeze");
+    paint_mask(matter);
+    ASSERT_TRUE(document->EndUndoAction());
+    const std::vector<uint8> painted = mask_of(matter);
+
+    document->UndoAction("Thaw all");
+    matter->ThawAll();
+    ASSERT_TRUE(document->EndUndoAction());
+    EXPECT_EQ(matter->GetFreezeMask(), nullptr);
+    ASSERT_TRUE(document->UndoStep());
+    EXPECT_EQ(mask_of(document->GetMatter()), painted);
+    ASSERT_TRUE(document->UndoStep());
+    const std::vector<uint8> none = mask_of(document->GetMatter());
+    EXPECT_TRUE(none.empty() || std::all_of(none.begin(), none.end(),
+                                            [](uint8 v) { return v == 0; }));
+    ASSERT_TRUE(document->RedoStep());
+    EXPECT_EQ(mask_of(document->GetMatter()), painted);
+
+    // Half the working size: the disc's centre stays frozen, its outside
+    // free, the ramp keeps its values.
+    BBitmap* half = new BBitmap(BRect(0, 0, 149, 99), B_RGB32);
+    std::memset(half->Bits(), 0x80, (size_t)half->BitsLength());
+    document->SetBitmap(nullptr, half);
+    Matter* scaled = document->GetMatter();
+    ASSERT_EQ(scaled->ImageIntegerWidth(), 150);
+    const uint8* mask = scaled->GetFreezeMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask[40 * 150 + 50], 255);
+    EXPECT_EQ(mask[10 * 150 + 10], 0);
+    EXPECT_EQ(mask[40 * 150 + 80], 0);
+    EXPECT_EQ(mask[90 * 150 + 20], painted[181 * 300 + 41]);
+}

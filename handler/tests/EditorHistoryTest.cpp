@@ -82,9 +82,15 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         std::vector<std::vector<std::string>> menus = Menus();
         ASSERT_EQ(menus.size(), 3u);
         // (The menu hook lists the items that can be chosen.)
-        EXPECT_EQ(menus[0], (std::vector<std::string>{}));
-        EXPECT_EQ(menus[1], (std::vector<std::string>{"Undo Ellipsoid Stamp"}));
-        EXPECT_EQ(menus[2], (std::vector<std::string>{"Redo Ellipsoid Stamp"}));
+        // The freeze mask's items follow the history's.
+        const std::vector<std::string> mask = {"Freeze all", "Thaw all", "Invert"};
+        auto with_mask = [&](std::vector<std::string> items) {
+            items.insert(items.end(), mask.begin(), mask.end());
+            return items;
+        };
+        EXPECT_EQ(menus[0], with_mask({}));
+        EXPECT_EQ(menus[1], with_mask({"Undo Ellipsoid Stamp"}));
+        EXPECT_EQ(menus[2], with_mask({"Redo Ellipsoid Stamp"}));
 
         // The keys: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo.
         struct Key

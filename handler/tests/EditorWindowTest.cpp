@@ -148,6 +148,33 @@ TEST_F(EditorWindowTest, WindowAndHelpMenusReachPreferencesAddOnsAndAbout)
     });
 }
 
+// The preferences window opens beside the editor window, as the other
+// auxiliary windows do, not over the canvas; Escape closes it.
+TEST_F(EditorWindowTest, PreferencesOpenBesideTheEditorWindow)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        window->PostMessage(QX_DOCUMENT_PREFERENCES);
+        BWindow* preferences = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (preferences = FindWindow("Preferences")) != nullptr; }));
+        Sync(BMessenger(preferences));
+        BRect screen = BScreen().Frame();
+        BRect frame = preferences->Frame();
+        BRect owner = window->Frame();
+        EXPECT_TRUE(frame.left >= owner.right + 9 - 0.5f ||
+                    frame.right <= owner.right - TOVO_TOOL_PANEL_WIDTH + 0.5f)
+            << frame.left << " " << owner.right;
+        // The default window leaves the screen room on its right.
+        if (owner.right + 9 + frame.Width() <= screen.right) {
+            EXPECT_FALSE(frame.Intersects(owner));
+        }
+        EXPECT_NEAR(frame.top, owner.top + 44, 0.5f);
+        ASSERT_EQ(BTestInput::KeyDown(preferences, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
+        ASSERT_TRUE(WaitUntil([&] { return FindWindow("Preferences") == nullptr; }));
+    });
+}
+
 TEST_F(EditorWindowTest, ExportWritesTheShownImageInTheChosenFormat)
 {
     fs::create_directories(At("out"));
@@ -755,7 +782,8 @@ TEST_F(EditorWindowTest, TheViewMenuAndItsShortcutsZoomTheView)
         ASSERT_TRUE(WaitUntil([&] { return scale() == 1.0f; }));
         ASSERT_FALSE(Menus().empty());
         EXPECT_EQ(Menus().back(),
-                  (std::vector<std::string>{"Zoom In", "Zoom Out", "Fit", "Actual Size"}));
+                  (std::vector<std::string>{"Zoom In", "Zoom Out", "Fit", "Actual Size",
+                                            "Show Freeze Mask", "Show Mesh", "Show Original"}));
 
         const struct
         {
