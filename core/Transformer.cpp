@@ -1,5 +1,9 @@
 #include "Transformer.h"
 
+#include <atomic>
+
+#include <InterfaceDefs.h>
+
 #include "Matter.h"
 #include "TransformerCanvas.h"
 
@@ -68,4 +72,23 @@ void Transformer::image_sample(BPoint host, uint32 held, BPoint* where, uint32* 
         *where = host;
     if (buttons)
         *buttons = held;
+}
+
+namespace {
+std::atomic<bool> s_pen_pressure_used{true};
+} // namespace
+
+float Transformer::PointerPressure() const
+{
+    return s_pen_pressure_used.load(std::memory_order_relaxed) ? pointer_pressure() : 1.0f;
+}
+
+void Transformer::SetPenPressureUsed(bool used)
+{
+    s_pen_pressure_used.store(used, std::memory_order_relaxed);
+}
+
+bool Transformer::PenPressureUsed()
+{
+    return s_pen_pressure_used.load(std::memory_order_relaxed);
 }

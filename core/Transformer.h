@@ -66,6 +66,13 @@ public:
     // while the tool works are coalesced: a sample is the latest state.
     bool WaitForMouse(BPoint* where, uint32* buttons, uint32* changes, bigtime_t timeout);
     static const bigtime_t kStrokeWaitBound = 20000;
+    // The pen's pressure with the last pointer read (0..1; 1 for a mouse,
+    // and always 1 while pen pressure is not used).
+    float PointerPressure() const;
+    // Whether tools follow a pen's pressure (the "PenPressure" setting; on
+    // at first). For the whole process; any thread.
+    static void SetPenPressureUsed(bool used);
+    static bool PenPressureUsed();
 
     Matter* GetMatter() const { return m_matter; }
     DecayFunction* GetDecayFunction() const { return m_decay_function; }

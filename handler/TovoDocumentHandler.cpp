@@ -20,6 +20,7 @@
 #include <QxAddOnHandler.h>
 #include <QxAddOnsWindow.h>
 #include <Screen.h>
+#include <Transformer.h>
 #include <Window.h>
 
 #include "DocumentHistory.h"
@@ -59,6 +60,8 @@ QxDocumentHandler* Instantiate(entry_ref* handlerFile, entry_ref* applicationFol
 }
 
 namespace {
+
+const char* const kPenPressureKey = "PenPressure";
 
 // FIXME: the project's author, contact and rights texts are placeholders.
 const char* const kAuthors[2] = {"The Tovo developers", "The Tovo contributors"};
@@ -213,6 +216,12 @@ void TovoDocumentHandler::add_preset_brushes()
     if (PreferencesToSave()->FindInt32(TOVO_HISTORY_MEMORY_KEY, &megabytes) != B_OK)
         PreferencesToSave()->AddInt32(TOVO_HISTORY_MEMORY_KEY,
                                       int32(TOVO_DEFAULT_HISTORY_BYTES >> 20));
+    // Whether the tools follow a pen's pressure; written out so that it can
+    // be found and turned off in the settings file.
+    bool pressure = true;
+    if (PreferencesToSave()->FindBool(kPenPressureKey, &pressure) != B_OK)
+        PreferencesToSave()->AddBool(kPenPressureKey, true);
+    Transformer::SetPenPressureUsed(pressure);
     UnlockPreferences();
 }
 

@@ -145,10 +145,21 @@ void ApplicationTest::Sync(const BMessenger& looper)
     looper.SendMessage('sync', &reply);
 }
 
+bool ApplicationTest::HasTitle(BWindow* window, const char* title)
+{
+    // The title is the window thread's to change, and the window may be
+    // going: read under its lock.
+    if (!window->Lock())
+        return false;
+    bool same = strcmp(window->Title(), title) == 0;
+    window->Unlock();
+    return same;
+}
+
 BWindow* ApplicationTest::FindWindow(const char* title)
 {
     for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
-        if (strcmp(window->Title(), title) == 0)
+        if (HasTitle(window, title))
             return window;
     }
     return nullptr;

@@ -54,6 +54,8 @@ protected:
     // The first shown document window with that title, or null.
     static QxDocumentWindow* WaitForDocumentWindow(const char* title);
     static BWindow* FindWindow(const char* title);
+    // Whether the window has that title, read under the window's lock.
+    static bool HasTitle(BWindow* window, const char* title);
     // Every alert asked so far, and the answers to give (the default one
     // when none is queued).
     struct AlertSeen

@@ -183,7 +183,7 @@ TEST_F(DocumentWindowTest, AboutShowsTheHandlersInfoOnce)
         Sync(BMessenger(handler));
         int32 abouts = 0;
         for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++)
-            abouts += strcmp(window->Title(), "About Notes\xE2\x80\xA6") == 0;
+            abouts += HasTitle(window, "About Notes\xE2\x80\xA6");
         EXPECT_EQ(abouts, 1);
         // Escape closes it as its close box does.
         ASSERT_EQ(BTestInput::KeyDown(about, std::string(1, char(B_ESCAPE)).c_str()), B_OK);

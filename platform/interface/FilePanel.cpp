@@ -23,9 +23,9 @@
 #include <Window.h>
 
 #include "QtBridge.h"
+#include "TestHooks.h"
 #include <Entry.h>
 #include <Path.h>
-#include "TestHooks.h"
 
 using namespace BPrivate;
 
@@ -295,9 +295,9 @@ void add_field_choices(QFileDialog* dialog, const ShowRequest& request)
                              BMessage mark(kMarkItem);
                              mark.AddPointer("field", field);
                              mark.AddInt32("index", index);
-                             QLineEdit* name =
-                                 save && guard ? guard->findChild<QLineEdit*>("fileNameEdit")
-                                               : nullptr;
+                             QLineEdit* name = save && guard
+                                                   ? guard->findChild<QLineEdit*>("fileNameEdit")
+                                                   : nullptr;
                              if (name != nullptr)
                                  mark.AddString("typed", name->text().toUtf8().constData());
                              window.SendMessage(&mark, (BHandler*)nullptr, 0);

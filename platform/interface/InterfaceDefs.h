@@ -248,6 +248,10 @@ enum alpha_function
 // thread may call it.
 uint32 modifiers();
 
+// How hard a pen presses on a tablet, 0..1, as the native side last saw it
+// with the pointer state; 1 for a mouse, which has no pressure. Any thread.
+float pointer_pressure();
+
 // The system's warning sound.
 status_t beep();
 

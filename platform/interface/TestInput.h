@@ -27,7 +27,9 @@ class BTestInput
 public:
     // Where the pointer is (screen coordinates), which buttons and modifier
     // keys are down.
-    static void SetPointer(BPoint screenWhere, uint32 buttons, uint32 modifiers = 0);
+    // pressure is a pen's (0..1); a mouse's is 1.
+    static void SetPointer(BPoint screenWhere, uint32 buttons, uint32 modifiers = 0,
+                           float pressure = 1);
 
     // where is in the window's coordinates; the pointer state follows.
     static status_t MouseDown(BWindow* window, BPoint where,

@@ -5,8 +5,8 @@
 
 #include <Bitmap.h>
 #include <Message.h>
-#include <ScrollBar.h>
 #include <OS.h>
+#include <ScrollBar.h>
 #include <Window.h>
 
 #include "PointerState.h"

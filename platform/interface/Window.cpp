@@ -347,62 +347,18 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_MOUSE_UP:
     case B_MOUSE_MOVED:
     case B_MOUSE_WHEEL_CHANGED:
-        if (handler == this) {
-            state->RouteMouse(message);
-        } else if (BView* view = view_target(handler)) {
-            BPoint where;
-            message->FindPoint("where", &where);
-            if (message->what == B_MOUSE_DOWN)
-                view->MouseDown(where);
-            else if (message->what == B_MOUSE_UP)
-                view->MouseUp(where);
-            else if (message->what == B_MOUSE_MOVED)
-                view->MouseMoved(where, B_INSIDE_VIEW, nullptr);
-            else
-                view->MessageReceived(message);
-        } else {
-            BLooper::DispatchMessage(message, handler);
-        }
+        dispatch_mouse(message, handler);
         break;
     case B_KEY_DOWN:
     case B_KEY_UP:
-        if (handler == this || handler == state->focus) {
-            state->RouteKey(message);
-        } else if (BView* view = view_target(handler)) {
-            const char* bytes = "";
-            message->FindString("bytes", &bytes);
-            if (message->what == B_KEY_DOWN)
-                view->KeyDown(bytes, int32(strlen(bytes)));
-            else
-                view->KeyUp(bytes, int32(strlen(bytes)));
-        } else {
-            BLooper::DispatchMessage(message, handler);
-        }
+        dispatch_key(message, handler);
         break;
-    case B_WINDOW_RESIZED: {
-        // A report from before the latest size asked for is stale.
-        if (message->GetInt32("be:generation", 0) < state->port->Requested())
-            break;
-        float width = message->GetFloat("width", Bounds().Width());
-        float height = message->GetFloat("height", Bounds().Height());
-        if (int(width) + 1 != state->back.width() || int(height) + 1 != state->back.height()) {
-            state->Resize(int(width) + 1, int(height) + 1);
-            FrameResized(width, height);
-        }
+    case B_WINDOW_RESIZED:
+        window_resized(message);
         break;
-    }
-    case B_WINDOW_MOVED: {
-        // A report from before the latest request counts only where it
-        // agrees with it (the request changed the size alone).
-        BPoint where;
-        if (message->FindPoint("where", &where) != B_OK)
-            break;
-        if (message->GetInt32("be:generation", 0) < state->port->Requested() &&
-            where != Frame().LeftTop())
-            break;
-        FrameMoved(where);
+    case B_WINDOW_MOVED:
+        window_moved(message);
         break;
-    }
     case B_WINDOW_ACTIVATED: {
         bool active = message->GetBool("active", false);
         WindowActivated(active);
@@ -422,47 +378,129 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         Zoom();
         break;
     case B_VIEW_RESIZED:
-        if (BView* view = view_target(handler)) {
-            view->FrameResized(message->GetFloat("width", view->Bounds().Width()),
-                               message->GetFloat("height", view->Bounds().Height()));
-        }
+        view_resized(message, handler);
         break;
     case B_VIEW_MOVED:
-        if (BView* view = view_target(handler)) {
-            BPoint where = view->Frame().LeftTop();
-            message->FindPoint("where", &where);
-            view->FrameMoved(where);
-        }
+        view_moved(message, handler);
         break;
     case B_WINDOW_UPDATE_COMMAND:
         state->update_posted = false;
         state->UpdateNow();
         break;
     case B_WINDOW_SYNC_COMMAND:
-        state->UpdateNow();
-        state->Flush();
-        {
-            BMessage reply(B_WINDOW_SYNC_COMMAND);
-            reply.AddBool("idle", !IsMessageWaiting());
-            message->SendReply(&reply);
-        }
+        sync(message);
         break;
     default:
-        // A message dropped on the window goes to the view under the drop.
-        if (handler == this && message->HasPoint("_drop_point_")) {
-            BPoint where;
-            message->FindPoint("where", &where);
-            if (BView* view = state->ViewAt(where)) {
-                view->MessageReceived(message);
-                break;
-            }
-        }
-        BLooper::DispatchMessage(message, handler);
+        dispatch_other(message, handler);
         break;
     }
     // What the message drew reaches the screen now.
     if (m_window != nullptr)
         state->Flush();
+}
+
+void BWindow::dispatch_mouse(BMessage* message, BHandler* handler)
+{
+    if (handler == this) {
+        m_window->RouteMouse(message);
+    } else if (BView* view = view_target(handler)) {
+        BPoint where;
+        message->FindPoint("where", &where);
+        if (message->what == B_MOUSE_DOWN)
+            view->MouseDown(where);
+        else if (message->what == B_MOUSE_UP)
+            view->MouseUp(where);
+        else if (message->what == B_MOUSE_MOVED)
+            view->MouseMoved(where, B_INSIDE_VIEW, nullptr);
+        else
+            view->MessageReceived(message);
+    } else {
+        BLooper::DispatchMessage(message, handler);
+    }
+}
+
+void BWindow::dispatch_key(BMessage* message, BHandler* handler)
+{
+    WindowState* state = m_window.get();
+    if (handler == this || handler == state->focus) {
+        state->RouteKey(message);
+    } else if (BView* view = view_target(handler)) {
+        const char* bytes = "";
+        message->FindString("bytes", &bytes);
+        if (message->what == B_KEY_DOWN)
+            view->KeyDown(bytes, int32(strlen(bytes)));
+        else
+            view->KeyUp(bytes, int32(strlen(bytes)));
+    } else {
+        BLooper::DispatchMessage(message, handler);
+    }
+}
+
+void BWindow::window_resized(BMessage* message)
+{
+    WindowState* state = m_window.get();
+    // A report from before the latest size asked for is stale.
+    if (message->GetInt32("be:generation", 0) < state->port->Requested())
+        return;
+    float width = message->GetFloat("width", Bounds().Width());
+    float height = message->GetFloat("height", Bounds().Height());
+    if (int(width) + 1 != state->back.width() || int(height) + 1 != state->back.height()) {
+        state->Resize(int(width) + 1, int(height) + 1);
+        FrameResized(width, height);
+    }
+}
+
+void BWindow::window_moved(BMessage* message)
+{
+    // A report from before the latest request counts only where it agrees
+    // with it (the request changed the size alone).
+    BPoint where;
+    if (message->FindPoint("where", &where) != B_OK)
+        return;
+    if (message->GetInt32("be:generation", 0) < m_window->port->Requested() &&
+        where != Frame().LeftTop())
+        return;
+    FrameMoved(where);
+}
+
+void BWindow::view_resized(BMessage* message, BHandler* handler)
+{
+    if (BView* view = view_target(handler)) {
+        view->FrameResized(message->GetFloat("width", view->Bounds().Width()),
+                           message->GetFloat("height", view->Bounds().Height()));
+    }
+}
+
+void BWindow::view_moved(BMessage* message, BHandler* handler)
+{
+    if (BView* view = view_target(handler)) {
+        BPoint where = view->Frame().LeftTop();
+        message->FindPoint("where", &where);
+        view->FrameMoved(where);
+    }
+}
+
+void BWindow::sync(BMessage* message)
+{
+    m_window->UpdateNow();
+    m_window->Flush();
+    BMessage reply(B_WINDOW_SYNC_COMMAND);
+    reply.AddBool("idle", !IsMessageWaiting());
+    message->SendReply(&reply);
+}
+
+void BWindow::dispatch_other(BMessage* message, BHandler* handler)
+{
+    // A message dropped on the window goes to the view under the drop.
+    if (handler == this && message->HasPoint("_drop_point_")) {
+        BPoint where;
+        message->FindPoint("where", &where);
+        if (BView* view = m_window->ViewAt(where)) {
+            view->MessageReceived(message);
+            return;
+        }
+    }
+    BLooper::DispatchMessage(message, handler);
 }
 
 void BWindow::MessageReceived(BMessage* message)

@@ -170,5 +170,15 @@ private:
                      uint32 flags, uint32 workspace);
     bool remove_child(BView* child);
 
+    // DispatchMessage's handlers, one per kind of message.
+    void dispatch_mouse(BMessage* message, BHandler* handler);
+    void dispatch_key(BMessage* message, BHandler* handler);
+    void window_resized(BMessage* message);
+    void window_moved(BMessage* message);
+    void view_resized(BMessage* message, BHandler* handler);
+    void view_moved(BMessage* message, BHandler* handler);
+    void sync(BMessage* message);
+    void dispatch_other(BMessage* message, BHandler* handler);
+
     std::unique_ptr<BPrivate::WindowState> m_window;
 };

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
 #include <QPainter>
 #include <QStyleHints>
 #include <QUrl>
@@ -371,7 +373,7 @@ bool NativeWindow::event(QEvent* event)
 }
 
 void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers,
-                                const BMessage* dragged)
+                                const BMessage* dragged, float pressure)
 {
     QPoint origin = geometry().topLeft();
     BPoint screen(float(origin.x() + local.x()), float(origin.y() + local.y()));
@@ -379,6 +381,7 @@ void NativeWindow::DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint
     state.screen_where = screen;
     state.buttons = buttons;
     state.modifiers = modifiers;
+    state.pressure = pressure;
     set_pointer_state(state);
 
     BMessage message(what);
@@ -497,10 +500,30 @@ void NativeWindow::DeliverDroppedMessage(QPointF local, const BMessage& dropped)
     Post(message, MustArrive);
 }
 
+namespace {
+
+// The mouse events Qt makes from a pen's carry its pressure; a mouse's is 1.
+float event_pressure(const QMouseEvent* event, float penPressure)
+{
+    const QPointingDevice::PointerType type = event->pointerType();
+    if (type == QPointingDevice::PointerType::Pen || type == QPointingDevice::PointerType::Eraser)
+        return std::clamp(penPressure, 0.0f, 1.0f);
+    return 1;
+}
+
+} // namespace
+
+void NativeWindow::tabletEvent(QTabletEvent* event)
+{
+    m_pen_pressure = (float)event->pressure();
+    event->ignore();
+}
+
 void NativeWindow::mousePressEvent(QMouseEvent* event)
 {
     DeliverMouse(B_MOUSE_DOWN, event->position(), qt_buttons_to_layer(event->buttons()),
-                 qt_modifiers_to_layer(event->modifiers()));
+                 qt_modifiers_to_layer(event->modifiers()), nullptr,
+                 event_pressure(event, m_pen_pressure));
 }
 
 void NativeWindow::mouseDoubleClickEvent(QMouseEvent* event)
@@ -512,13 +535,15 @@ void NativeWindow::mouseDoubleClickEvent(QMouseEvent* event)
 void NativeWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     DeliverMouse(B_MOUSE_UP, event->position(), qt_buttons_to_layer(event->buttons()),
-                 qt_modifiers_to_layer(event->modifiers()));
+                 qt_modifiers_to_layer(event->modifiers()), nullptr,
+                 event_pressure(event, m_pen_pressure));
 }
 
 void NativeWindow::mouseMoveEvent(QMouseEvent* event)
 {
     DeliverMouse(B_MOUSE_MOVED, event->position(), qt_buttons_to_layer(event->buttons()),
-                 qt_modifiers_to_layer(event->modifiers()));
+                 qt_modifiers_to_layer(event->modifiers()), nullptr,
+                 event_pressure(event, m_pen_pressure));
 }
 
 void NativeWindow::leaveEvent(QEvent* event)

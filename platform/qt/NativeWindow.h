@@ -52,8 +52,9 @@ public:
     const QImage& Front() const { return m_front; }
 
     // Input, from Qt events or from the test hook.
+    // pressure: a pen's, 1 for a mouse.
     void DeliverMouse(uint32 what, QPointF local, uint32 buttons, uint32 modifiers,
-                      const BMessage* dragged = nullptr);
+                      const BMessage* dragged = nullptr, float pressure = 1);
     void DeliverWheel(QPointF local, float dx, float dy, uint32 modifiers);
     void DeliverKey(uint32 what, const QString& text, int qtKey, quint32 nativeScanCode,
                     uint32 modifiers, bool autoRepeat);
@@ -70,6 +71,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A pen's pressure is kept; the event is left to Qt, which sends the
+    // mouse events made from it.
+    void tabletEvent(QTabletEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -117,6 +121,8 @@ private:
     // Messages that found the window's queue full, tried again shortly.
     std::deque<BMessage> m_pending;
     QTimer m_retry;
+    // The pen's pressure at its last tablet event.
+    float m_pen_pressure = 1;
 };
 
 namespace BPrivate {

@@ -17,13 +17,14 @@ uint32 s_changes = 0;
 
 // Stores a new state; wakes the waiters when anything in it differs. Called
 // with s_mutex held.
-void store(BPoint where, uint32 buttons, uint32 modifiers)
+void store(BPoint where, uint32 buttons, uint32 modifiers, float pressure)
 {
     bool moved = where != s_state.screen_where || buttons != s_state.buttons ||
-                 modifiers != s_state.modifiers;
+                 modifiers != s_state.modifiers || pressure != s_state.pressure;
     s_state.screen_where = where;
     s_state.buttons = buttons;
     s_state.modifiers = modifiers;
+    s_state.pressure = pressure;
     if (moved) {
         s_changes++;
         s_changed.notify_all();
@@ -59,28 +60,39 @@ bool wait_for_pointer_change(uint32 seen, bigtime_t timeout, PointerState* state
 void set_pointer_state(const PointerState& state)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    store(state.screen_where, state.buttons, state.modifiers);
+    store(state.screen_where, state.buttons, state.modifiers, state.pressure);
 }
 
 void set_pointer_position(BPoint screenWhere)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    store(screenWhere, s_state.buttons, s_state.modifiers);
+    store(screenWhere, s_state.buttons, s_state.modifiers, s_state.pressure);
 }
 
 void set_pointer_buttons(uint32 buttons)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    store(s_state.screen_where, buttons, s_state.modifiers);
+    store(s_state.screen_where, buttons, s_state.modifiers, s_state.pressure);
 }
 
 void set_keyboard_modifiers(uint32 modifiers)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    store(s_state.screen_where, s_state.buttons, modifiers);
+    store(s_state.screen_where, s_state.buttons, modifiers, s_state.pressure);
+}
+
+void set_pointer_pressure(float pressure)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    store(s_state.screen_where, s_state.buttons, s_state.modifiers, pressure);
 }
 
 } // namespace BPrivate
+
+float pointer_pressure()
+{
+    return BPrivate::pointer_state().pressure;
+}
 
 uint32 modifiers()
 {

@@ -12,6 +12,8 @@ struct PointerState
     BPoint screen_where;
     uint32 buttons = 0;
     uint32 modifiers = 0;
+    // 0..1; 1 for a mouse.
+    float pressure = 1;
 };
 
 PointerState pointer_state();
@@ -28,5 +30,6 @@ void set_pointer_state(const PointerState& state);
 void set_pointer_position(BPoint screenWhere);
 void set_pointer_buttons(uint32 buttons);
 void set_keyboard_modifiers(uint32 modifiers);
+void set_pointer_pressure(float pressure);
 
 } // namespace BPrivate

@@ -118,12 +118,13 @@ BTestInput::FilePanelAnswerer test_file_panel_answerer()
 }
 } // namespace BPrivate
 
-void BTestInput::SetPointer(BPoint screenWhere, uint32 buttons, uint32 modifiers)
+void BTestInput::SetPointer(BPoint screenWhere, uint32 buttons, uint32 modifiers, float pressure)
 {
     PointerState state;
     state.screen_where = screenWhere;
     state.buttons = buttons;
     state.modifiers = modifiers;
+    state.pressure = pressure;
     set_pointer_state(state);
 }
 

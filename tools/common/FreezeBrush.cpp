@@ -38,7 +38,7 @@ BRect FreezeBrush::StageDab(const rubber_dab& dab, void** inputs, void**,
     parameters->distances->DistancesPointerAndStep(processed, centreX, centreY, &entry,
                                                    &entryStep);
     const float* e = envelope->Envelope();
-    const float strength = Value(0) / 100;
+    const float strength = Strength() / 100;
     for (int32 y = (int32)processed.top; y <= (int32)processed.bottom; y++) {
         uint8* value = mask + (size_t)y * width + left;
         for (int32 column = 0; column < columns; column++, value++) {

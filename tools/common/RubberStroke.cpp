@@ -27,6 +27,7 @@ const int32 kMostDabs = 4096;
 void RubberTool::WaitForPointerSample(BPoint* where, uint32* buttons)
 {
     WaitForMouse(where, buttons, &m_pointer_changes, kStrokeWaitBound);
+    m_pressure = PointerPressure();
 }
 
 bool RubberTool::BeginStroke(float x, float y, uint32* buttons, bool* speedFlag)
@@ -40,6 +41,7 @@ bool RubberTool::BeginStroke(float x, float y, uint32* buttons, bool* speedFlag)
     // stroke's first wait must not sleep on that move.
     if (where != BPoint(x, y))
         m_pointer_changes--;
+    m_pressure = PointerPressure();
     if (*buttons != 1)
         return false;
     if (!(x >= 0 && x < matter->ImageIntegerWidth() && y >= 0 && y < matter->ImageIntegerHeight()))
@@ -121,6 +123,7 @@ void RubberTool::EndStroke(BRect total, bool speedFlag)
         Invalidate(r, true);
     }
     matter->SetSpeedFlag(speedFlag);
+    m_pressure = 1;
     // The staging cells are not needed until the next stroke.
     matter->ReleaseRubberBuffer();
 }

@@ -107,6 +107,10 @@ public:
     // The brush radius the primitives use with the profile as it is now
     // (-1 without a profile or a usable matter).
     int32 BrushRadius();
+    // The first value (every warp tool's strength) as a dab uses it: scaled
+    // by the pen's pressure at the stroke's sample (1 outside a stroke, with
+    // a mouse, or with pen pressure not used).
+    float Strength() const { return Value(0) * m_pressure; }
 
 protected:
     // Stages one dab into the rubber buffer through the primitive (inputs
@@ -157,6 +161,8 @@ private:
     std::vector<float> m_scratch;
     // The pointer's change count at the last sample.
     uint32 m_pointer_changes = 0;
+    // The pen's pressure at the last sample of the stroke under way.
+    float m_pressure = 1;
 };
 
 // The module's exports for a rubber tool class (ToolAddOn.h): its Info from

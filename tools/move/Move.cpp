@@ -30,7 +30,7 @@ BRect Move::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
         return BRect(0, 0, 0, 0);
     // Centred where the pointer went: each cell there takes the content from
     // where the pointer came from.
-    const float share = Value(0) / 100;
+    const float share = Strength() / 100;
     float values[2] = {(dab.fromX - dab.x) * share, (dab.fromY - dab.y) * share};
     parameters->x = dab.x;
     parameters->y = dab.y;

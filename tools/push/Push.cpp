@@ -29,7 +29,7 @@ BRect Push::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
 {
     if (dab.x == dab.fromX && dab.y == dab.fromY)
         return BRect(0, 0, 0, 0);
-    const float amount = Value(0) / 100;
+    const float amount = Strength() / 100;
     float values[3] = {dab.x - dab.fromX, dab.y - dab.fromY, dab.reverse ? -amount : amount};
     parameters->x = dab.fromX;
     parameters->y = dab.fromY;

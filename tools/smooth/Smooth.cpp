@@ -35,7 +35,7 @@ BRect Smooth::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
 {
     if (dab.x == dab.fromX && dab.y == dab.fromY)
         return BRect(0, 0, 0, 0);
-    float values[2] = {Value(0) / 100, (float)smooth_reach(BrushRadius())};
+    float values[2] = {Strength() / 100, (float)smooth_reach(BrushRadius())};
     parameters->x = dab.x;
     parameters->y = dab.y;
     parameters->values = values;

@@ -38,14 +38,15 @@ struct RubberScene : ToolMatter
 
     // A drag through the points (image coordinates, the canvas showing the
     // image at the host's origin), the button released at the last one.
-    void Drag(std::vector<BPoint> points, uint32 modifiers = 0)
+    void Drag(std::vector<BPoint> points, uint32 modifiers = 0, float pressure = 1)
     {
         canvas = std::make_unique<ScriptedCanvas>(BRect(0, 0, 159, 119), BRect(0, 0, 159, 119),
                                                   modifiers);
         canvas->matter = matter.get();
         std::vector<ScriptedCanvas::Step> steps;
         for (size_t i = 0; i < points.size(); i++)
-            steps.push_back({points[i].x, points[i].y, i + 1 < points.size() ? 1u : 0u});
+            steps.push_back(
+                {points[i].x, points[i].y, i + 1 < points.size() ? 1u : 0u, pressure});
         canvas->Script(steps);
         tool->SetView(canvas.get());
         tool->MouseDown(points[0].x, points[0].y);
@@ -514,4 +515,29 @@ TEST(RubberTools, FreezeAndThawPaintTheMask)
         EXPECT_EQ(mask[60 * 160 + x], 0) << x;
     dragWith(translate, {{50, 60}, {60, 60}, {70, 60}, {70, 60}});
     EXPECT_LT(scene.ShiftX(60, 60), -0.3f);
+}
+
+// A pen pressing half as hard pushes half as far (one dab's step, where the
+// push is linear in its strength; along a longer stroke the dabs compound);
+// with pen pressure not used the pressure counts as 1.
+TEST(RubberTools, PenPressureScalesTheStrength)
+{
+    auto push = [](float pressure) {
+        RubberScene scene("Push", 12);
+        EXPECT_NE(scene.tool, nullptr);
+        scene.Drag({{50, 60}, {53, 60}, {53, 60}}, 0, pressure);
+        double sum = 0;
+        for (int32 x = 40; x <= 64; x++)
+            sum += scene.ShiftY(x, 60);
+        return sum;
+    };
+    const double full = push(1);
+    const double half = push(0.5f);
+    ASSERT_GT(full, 0.5);
+    EXPECT_NEAR(half / full, 0.5, 0.005);
+
+    Transformer::SetPenPressureUsed(false);
+    const double ignored = push(0.5f);
+    Transformer::SetPenPressureUsed(true);
+    EXPECT_EQ(ignored, full);
 }

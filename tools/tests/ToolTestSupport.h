@@ -81,6 +81,8 @@ public:
     {
         float x, y;
         uint32 buttons;
+        // A pen's pressure; a mouse's is 1.
+        float pressure = 1;
     };
 
     ScriptedCanvas(BRect bounds, BRect frame, uint32 modifiers = 0)
@@ -114,7 +116,7 @@ public:
             m_next++;
         BTestInput::SetPointer(
             BPoint(step.x - m_bounds.left + m_frame.left, step.y - m_bounds.top + m_frame.top),
-            step.buttons, m_modifiers);
+            step.buttons, m_modifiers, step.pressure);
         m_host.GetMouse(where, buttons, false);
     }
 

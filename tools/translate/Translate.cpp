@@ -32,7 +32,7 @@ BRect Translate::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
     // takes the strength off that.
     const float vx = dab.x - dab.fromX;
     const float vy = dab.y - dab.fromY;
-    float values[3] = {vx, vy, Value(0) / 100 * std::hypot(vx, vy)};
+    float values[3] = {vx, vy, Strength() / 100 * std::hypot(vx, vy)};
     parameters->x = dab.fromX;
     parameters->y = dab.fromY;
     parameters->values = values;

@@ -30,7 +30,7 @@ BRect Twirl::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
                       RDP_Parameters* parameters)
 {
     // A positive angle turns clockwise on the screen (y grows downwards).
-    float angle = Value(0) / 100 * Value(1) * (float)(M_PI / 180) * dab.seconds;
+    float angle = Strength() / 100 * Value(1) * (float)(M_PI / 180) * dab.seconds;
     if (dab.reverse)
         angle = -angle;
     float values[1] = {angle};

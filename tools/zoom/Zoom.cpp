@@ -31,7 +31,7 @@ BRect Zoom::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
     // A factor below 1 takes each cell's content from nearer the centre:
     // it magnifies. Shift's factor is the exact inverse, so a bloat and a
     // pucker of the same length cancel at the centre.
-    const float growth = 1 + Value(0) / 100 * Value(1) / 100;
+    const float growth = 1 + Strength() / 100 * Value(1) / 100;
     const float exponent = dab.reverse ? dab.seconds : -dab.seconds;
     float values[1] = {std::pow(growth, exponent)};
     parameters->x = dab.x;
