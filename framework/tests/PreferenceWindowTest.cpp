@@ -24,6 +24,16 @@
 
 namespace {
 
+// One of the owner's messages read under its preference lock: its windows
+// write into them from their own threads (a window's frame, for one).
+template <typename Read> auto locked(QxPreferenceOwner& owner, Read read)
+{
+    owner.LockPreferences();
+    auto result = read();
+    owner.UnlockPreferences();
+    return result;
+}
+
 // A page that shows one int32 preference as a number it keeps.
 class NumberPage : public QxPreferenceView
 {
@@ -153,8 +163,10 @@ TEST_F(PreferenceWindowTest, UseRevertAndSaveApplyTheShownValues)
         window->Unlock();
 
         Send(window, QX_PREFERENCES_USE);
-        EXPECT_EQ(owner.PreferencesToUse()->GetInt32("value", -1), 5);
-        EXPECT_EQ(owner.PreferencesToSave()->GetInt32("value", -1), 1);
+        EXPECT_EQ(locked(owner, [&] { return owner.PreferencesToUse()->GetInt32("value", -1); }),
+                  5);
+        EXPECT_EQ(locked(owner, [&] { return owner.PreferencesToSave()->GetInt32("value", -1); }),
+                  1);
 
         window->Lock();
         page->shown = 7;
@@ -165,13 +177,15 @@ TEST_F(PreferenceWindowTest, UseRevertAndSaveApplyTheShownValues)
         page->shown = 9;
         window->Unlock();
         Send(window, QX_PREFERENCES_SAVE);
-        EXPECT_EQ(owner.PreferencesToSave()->GetInt32("value", -1), 9);
+        EXPECT_EQ(locked(owner, [&] { return owner.PreferencesToSave()->GetInt32("value", -1); }),
+                  9);
 
         // The window remembers where it was.
         BMessenger messenger(window);
         messenger.SendMessage(B_QUIT_REQUESTED);
         ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
-        EXPECT_TRUE(owner.PreferencesToSave()->HasRect("PreferenceWindowFrame"));
+        EXPECT_TRUE(locked(
+            owner, [&] { return owner.PreferencesToSave()->HasRect("PreferenceWindowFrame"); }));
     });
 }
 
@@ -214,7 +228,9 @@ TEST_F(PreferenceWindowTest, AllPagesOfADocumentIncludeItsHandlersFirstPage)
             BMessenger messenger(window);
             messenger.SendMessage(QX_PREFERENCES_USE);
             ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
-            EXPECT_EQ(document.PreferencesToUse()->GetInt32("value", -1), 4);
+            EXPECT_EQ(locked(document,
+                             [&] { return document.PreferencesToUse()->GetInt32("value", -1); }),
+                      4);
         }
         handler->Lock();
         handler->Quit();
@@ -345,11 +361,11 @@ TEST_F(PreferenceWindowTest, ParameterSetsAreStoredRecalledAndDeleted)
         // Shift asks first; Cancel keeps the set, OK deletes it everywhere.
         AnswerNextAlert(0);
         choose(4, B_SHIFT_KEY);
-        EXPECT_TRUE(owner.PreferencesToSave()->HasMessage("Beta"));
+        EXPECT_TRUE(locked(owner, [&] { return owner.PreferencesToSave()->HasMessage("Beta"); }));
         AnswerNextAlert(1);
         choose(4, B_SHIFT_KEY);
-        EXPECT_FALSE(owner.PreferencesToSave()->HasMessage("Beta"));
-        EXPECT_FALSE(owner.PreferencesToUse()->HasMessage("Beta"));
+        EXPECT_FALSE(locked(owner, [&] { return owner.PreferencesToSave()->HasMessage("Beta"); }));
+        EXPECT_FALSE(locked(owner, [&] { return owner.PreferencesToUse()->HasMessage("Beta"); }));
         ASSERT_EQ(Alerts().size(), 2u);
         EXPECT_EQ(Alerts()[1].text, "Really delete Beta ?");
         EXPECT_EQ(Alerts()[1].buttons, (std::vector<std::string>{"Cancel", "OK"}));
@@ -388,7 +404,9 @@ TEST_F(PreferenceWindowTest, SavingOverAStoredSetAsksFirst)
         auto stored_depth = [&] {
             BMessage set;
             float depth = -1;
-            if (owner.PreferencesToSave()->FindMessage("Beta", &set) == B_OK)
+            if (locked(owner, [&] {
+                    return owner.PreferencesToSave()->FindMessage("Beta", &set);
+                }) == B_OK)
                 set.FindFloat("depth", &depth);
             return depth;
         };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <Cursor.h>
 #include <EntryRef.h>
 #include <Looper.h>
 #include <Messenger.h>
@@ -115,7 +116,3 @@ private:
 
 extern BApplication* be_app;
 extern BMessenger be_app_messenger;
-
-// Pointer shapes in the 68-byte cursor format.
-extern const unsigned char B_HAND_CURSOR[];
-extern const unsigned char B_I_BEAM_CURSOR[];

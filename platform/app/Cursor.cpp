@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include <Application.h>
 #include <Bitmap.h>
 
 // The default pointer, an arrow with its hot spot at the tip.

@@ -7,6 +7,10 @@
 
 class BBitmap;
 
+// Pointer shapes in the 68-byte cursor format.
+extern const unsigned char B_HAND_CURSOR[];
+extern const unsigned char B_I_BEAM_CURSOR[];
+
 enum BCursorID
 {
     B_CURSOR_ID_SYSTEM_DEFAULT = 1,

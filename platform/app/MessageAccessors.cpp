@@ -1,5 +1,6 @@
 // The typed Add, Find, Replace and Has operations of BMessage, all through
-// its raw-data operations, and the shortcuts that return a default.
+// its raw-data operations, the shortcuts that return a default, and the
+// drop point a dropped message carries.
 
 #include <cstring>
 #include <vector>
@@ -285,4 +286,19 @@ bool BMessage::GetBool(const char* name, bool defaultValue) const
     bool value = defaultValue;
     FindBool(name, &value);
     return value;
+}
+
+// The drop point and offset that the drop on a native window added.
+bool BMessage::WasDropped() const
+{
+    return HasPoint("_drop_point_");
+}
+
+BPoint BMessage::DropPoint(BPoint* offset) const
+{
+    BPoint point;
+    FindPoint("_drop_point_", &point);
+    if (offset != nullptr)
+        FindPoint("_drop_offset_", offset);
+    return point;
 }

@@ -1,14 +1,12 @@
 #include "InterfaceDefs.h"
 
-#include <QApplication>
-
 #include <algorithm>
 
-#include "QtBridge.h"
+#include "NativeServices.h"
 
 status_t beep()
 {
-    BPrivate::qt_post([] { QApplication::beep(); });
+    BPrivate::native_beep();
     return B_OK;
 }
 

@@ -3,17 +3,15 @@
 
 #include "TextView.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <Message.h>
 #include <Window.h>
 
-#include "QtBridge.h"
+#include "NativeServices.h"
 
 namespace {
 
@@ -508,15 +506,14 @@ void BTextView::MessageReceived(BMessage* message)
     }
 }
 
-// The clipboard belongs to the Qt thread; the Qt side never waits for a
-// window, so waiting for it here is safe with the window locked.
+// The clipboard belongs to the Qt thread; waiting for it here is safe with
+// the window locked.
 void BTextView::Copy()
 {
     if (m_selection_start == m_selection_end)
         return;
-    QString text =
-        QString::fromUtf8(m_text.data() + m_selection_start, m_selection_end - m_selection_start);
-    BPrivate::qt_call([text] { QGuiApplication::clipboard()->setText(text); });
+    BPrivate::set_clipboard_text(
+        std::string(m_text.data() + m_selection_start, m_selection_end - m_selection_start));
 }
 
 void BTextView::Cut()
@@ -527,8 +524,6 @@ void BTextView::Cut()
 
 void BTextView::Paste()
 {
-    QString text;
-    BPrivate::qt_call([&text] { text = QGuiApplication::clipboard()->text(); });
-    QByteArray bytes = text.toUtf8();
-    replace_selection(bytes.constData(), int32(bytes.size()));
+    std::string text = BPrivate::clipboard_text();
+    replace_selection(text.data(), int32(text.size()));
 }

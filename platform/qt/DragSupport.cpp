@@ -18,22 +18,6 @@ void mark_dropped(BMessage* message, BPoint dropPoint, BPoint offset)
     message->AddPoint("_drop_offset_", offset);
 }
 
-bool message_was_dropped(const BMessage* message)
-{
-    return message != nullptr && message->HasPoint("_drop_point_");
-}
-
-BPoint message_drop_point(const BMessage* message, BPoint* offset)
-{
-    BPoint point;
-    if (message == nullptr)
-        return point;
-    message->FindPoint("_drop_point_", &point);
-    if (offset != nullptr)
-        message->FindPoint("_drop_offset_", offset);
-    return point;
-}
-
 bool has_dragged_message(const QMimeData* data)
 {
     return data != nullptr && data->hasFormat(kMessageMimeType);
@@ -61,14 +45,3 @@ QMimeData* make_dragged_message_data(const BMessage& message)
 }
 
 } // namespace BPrivate
-
-// BMessage's drop calls live with the rest of drag and drop.
-bool BMessage::WasDropped() const
-{
-    return BPrivate::message_was_dropped(this);
-}
-
-BPoint BMessage::DropPoint(BPoint* offset) const
-{
-    return BPrivate::message_drop_point(this, offset);
-}

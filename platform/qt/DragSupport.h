@@ -7,10 +7,8 @@ class QMimeData;
 
 namespace BPrivate {
 // Dropped messages carry their drop point (screen) and the offset of the
-// pointer in the dragged image.
+// pointer in the dragged image, read by BMessage::WasDropped and DropPoint.
 void mark_dropped(BMessage* message, BPoint dropPoint, BPoint offset);
-bool message_was_dropped(const BMessage* message);
-BPoint message_drop_point(const BMessage* message, BPoint* offset);
 
 // In-application drags: the message travels as a flattened copy in the
 // mime data.
