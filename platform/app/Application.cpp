@@ -1,13 +1,5 @@
 #include "Application.h"
 
-#include <QApplication>
-#include <QBitmap>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +14,7 @@
 #include <Window.h>
 
 #include "../kernel/ThreadEnd.h"
+#include "NativeApplication.h"
 #include "QtBridge.h"
 #include "WindowRegistry.h"
 #include "private/SingleLaunch.h"
@@ -77,20 +70,6 @@ struct BApplication::Waker
             application->DispatchWaitingMessages();
     }
 };
-
-static void track_screen()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    auto update = [screen] {
-        QRect rect = screen->geometry();
-        set_screen_frame(BRect(rect.left(), rect.top(), rect.left() + rect.width() - 1,
-                               rect.top() + rect.height() - 1));
-    };
-    update();
-    QObject::connect(screen, &QScreen::geometryChanged, screen, update);
-}
 
 BApplication::BApplication(const char* signature) : BLooper(signature)
 {
@@ -320,57 +299,6 @@ bool BApplication::IsLaunching() const
     return m_launching;
 }
 
-static QCursor qt_cursor(const BCursor& cursor)
-{
-    if (!cursor.Data().empty()) {
-        const unsigned char* data = cursor.Data().data();
-        QBitmap bits = QBitmap::fromData(QSize(16, 16), data + 4, QImage::Format_Mono);
-        QBitmap mask = QBitmap::fromData(QSize(16, 16), data + 36, QImage::Format_Mono);
-        return QCursor(bits, mask, data[3], data[2]);
-    }
-    if (!cursor.Pixels().empty()) {
-        QImage image(reinterpret_cast<const uchar*>(cursor.Pixels().data()), cursor.PixelWidth(),
-                     cursor.PixelHeight(), cursor.PixelWidth() * 4, QImage::Format_ARGB32);
-        return QCursor(QPixmap::fromImage(image.copy()), int(cursor.Hotspot().x),
-                       int(cursor.Hotspot().y));
-    }
-    switch (cursor.ID()) {
-    case B_CURSOR_ID_CONTEXT_MENU:
-    case B_CURSOR_ID_COPY:
-        return QCursor(Qt::DragCopyCursor);
-    case B_CURSOR_ID_CROSS_HAIR:
-        return QCursor(Qt::CrossCursor);
-    case B_CURSOR_ID_FOLLOW_LINK:
-        return QCursor(Qt::PointingHandCursor);
-    case B_CURSOR_ID_GRAB:
-        return QCursor(Qt::OpenHandCursor);
-    case B_CURSOR_ID_GRABBING:
-        return QCursor(Qt::ClosedHandCursor);
-    case B_CURSOR_ID_HELP:
-        return QCursor(Qt::WhatsThisCursor);
-    case B_CURSOR_ID_I_BEAM:
-        return QCursor(Qt::IBeamCursor);
-    case B_CURSOR_ID_MOVE:
-        return QCursor(Qt::SizeAllCursor);
-    case B_CURSOR_ID_NO_CURSOR:
-        return QCursor(Qt::BlankCursor);
-    case B_CURSOR_ID_NOT_ALLOWED:
-        return QCursor(Qt::ForbiddenCursor);
-    case B_CURSOR_ID_PROGRESS:
-        return QCursor(Qt::WaitCursor);
-    case B_CURSOR_ID_RESIZE_NORTH_SOUTH:
-        return QCursor(Qt::SizeVerCursor);
-    case B_CURSOR_ID_RESIZE_EAST_WEST:
-        return QCursor(Qt::SizeHorCursor);
-    case B_CURSOR_ID_RESIZE_NORTH_EAST_SOUTH_WEST:
-        return QCursor(Qt::SizeBDiagCursor);
-    case B_CURSOR_ID_RESIZE_NORTH_WEST_SOUTH_EAST:
-        return QCursor(Qt::SizeFDiagCursor);
-    default:
-        return QCursor(Qt::ArrowCursor);
-    }
-}
-
 void BApplication::SetCursor(const void* cursorData)
 {
     BCursor cursor(cursorData);
@@ -382,41 +310,19 @@ void BApplication::SetCursor(const BCursor* cursor, bool sync)
 {
     if (cursor == nullptr || cursor->InitCheck() != B_OK)
         return;
-    BCursor copy(*cursor);
-    bool hidden = m_cursor_hidden;
-    auto job = [copy, hidden] {
-        // One override cursor at a time: the application's shape.
-        while (QGuiApplication::overrideCursor() != nullptr)
-            QGuiApplication::restoreOverrideCursor();
-        if (hidden)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-        else if (copy.ID() != B_CURSOR_ID_SYSTEM_DEFAULT || !copy.Data().empty() ||
-                 !copy.Pixels().empty())
-            QGuiApplication::setOverrideCursor(qt_cursor(copy));
-    };
-    if (sync)
-        qt_call(job);
-    else
-        qt_post(job);
+    set_native_cursor(*cursor, m_cursor_hidden, sync);
 }
 
 void BApplication::HideCursor()
 {
     m_cursor_hidden = true;
-    qt_post([] {
-        while (QGuiApplication::overrideCursor() != nullptr)
-            QGuiApplication::restoreOverrideCursor();
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-    });
+    hide_native_cursor();
 }
 
 void BApplication::ShowCursor()
 {
     m_cursor_hidden = false;
-    qt_post([] {
-        while (QGuiApplication::overrideCursor() != nullptr)
-            QGuiApplication::restoreOverrideCursor();
-    });
+    show_native_cursor();
 }
 
 void BApplication::ObscureCursor() {}

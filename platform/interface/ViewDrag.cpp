@@ -4,71 +4,37 @@
 
 #include <View.h>
 
-#include <QDrag>
-#include <QImage>
-#include <QPixmap>
-
-#include <memory>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include <Bitmap.h>
 #include <Message.h>
-#include <Window.h>
 
 #include "DragSupport.h"
-#include "NativeWindow.h"
-#include "QtBridge.h"
-#include "WindowState.h"
-
-using namespace BPrivate;
-
-namespace {
-
-void start_drag(BWindow* window, const BMessage& message, QImage image, QPoint hotspot)
-{
-    if (window == nullptr)
-        return;
-    std::shared_ptr<WindowPort> port = window->State()->port;
-    BMessage copy(message);
-    qt_post([port, copy, image, hotspot] {
-        if (port->native == nullptr)
-            return;
-        QMimeData* data = make_dragged_message_data(copy);
-        if (data == nullptr)
-            return;
-        QDrag* drag = new QDrag(port->native);
-        drag->setMimeData(data);
-        if (!image.isNull()) {
-            drag->setPixmap(QPixmap::fromImage(image));
-            drag->setHotSpot(hotspot);
-        }
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-    });
-}
-
-} // namespace
 
 void BView::DragMessage(BMessage* message, BRect dragRect, BHandler*)
 {
     if (message == nullptr)
         return;
     // An outline of the dragged rectangle stands for the image.
-    int width = std::max(dragRect.IntegerWidth() + 1, 1);
-    int height = std::max(dragRect.IntegerHeight() + 1, 1);
-    QImage image(std::min(width, 512), std::min(height, 512), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int x = 0; x < image.width(); x++) {
-        image.setPixel(x, 0, 0xff000000);
-        image.setPixel(x, image.height() - 1, 0xff000000);
+    int32 width = std::min(std::max(dragRect.IntegerWidth() + 1, int32(1)), int32(512));
+    int32 height = std::min(std::max(dragRect.IntegerHeight() + 1, int32(1)), int32(512));
+    std::vector<uint32> outline(size_t(width) * height, 0);
+    for (int32 x = 0; x < width; x++) {
+        outline[x] = 0xff000000;
+        outline[size_t(height - 1) * width + x] = 0xff000000;
     }
-    for (int y = 0; y < image.height(); y++) {
-        image.setPixel(0, y, 0xff000000);
-        image.setPixel(image.width() - 1, y, 0xff000000);
+    for (int32 y = 0; y < height; y++) {
+        outline[size_t(y) * width] = 0xff000000;
+        outline[size_t(y) * width + width - 1] = 0xff000000;
     }
     BPoint pointer;
     uint32 buttons;
     GetMouse(&pointer, &buttons, false);
-    start_drag(Window(), *message, image,
-               QPoint(int(pointer.x - dragRect.left), int(pointer.y - dragRect.top)));
+    BPrivate::start_message_drag(
+        Window(), *message, std::move(outline), width, height, true,
+        BPoint(float(int(pointer.x - dragRect.left)), float(int(pointer.y - dragRect.top))));
 }
 
 void BView::DragMessage(BMessage* message, BBitmap* bitmap, BPoint offset, BHandler* replyTo)
@@ -78,17 +44,22 @@ void BView::DragMessage(BMessage* message, BBitmap* bitmap, BPoint offset, BHand
 
 void BView::DragMessage(BMessage* message, BBitmap* bitmap, drawing_mode, BPoint offset, BHandler*)
 {
-    QImage image;
+    std::vector<uint32> pixels;
+    int32 width = 0, height = 0;
+    bool alpha = false;
     if (bitmap != nullptr && bitmap->IsValid() &&
         (bitmap->ColorSpace() == B_RGB32 || bitmap->ColorSpace() == B_RGBA32)) {
         BRect bounds = bitmap->Bounds();
-        image =
-            QImage(static_cast<const uchar*>(bitmap->Bits()), bounds.IntegerWidth() + 1,
-                   bounds.IntegerHeight() + 1, bitmap->BytesPerRow(),
-                   bitmap->ColorSpace() == B_RGBA32 ? QImage::Format_ARGB32 : QImage::Format_RGB32)
-                .copy();
+        width = bounds.IntegerWidth() + 1;
+        height = bounds.IntegerHeight() + 1;
+        alpha = bitmap->ColorSpace() == B_RGBA32;
+        pixels.resize(size_t(width) * height);
+        const uint8* row = static_cast<const uint8*>(bitmap->Bits());
+        for (int32 y = 0; y < height; y++, row += bitmap->BytesPerRow())
+            memcpy(&pixels[size_t(y) * width], row, size_t(width) * 4);
     }
     delete bitmap;
     if (message != nullptr)
-        start_drag(Window(), *message, image, QPoint(int(offset.x), int(offset.y)));
+        BPrivate::start_message_drag(Window(), *message, std::move(pixels), width, height, alpha,
+                                     BPoint(float(int(offset.x)), float(int(offset.y))));
 }

@@ -1,9 +1,19 @@
 #include "DragSupport.h"
 
 #include <QByteArray>
+#include <QDrag>
+#include <QImage>
 #include <QMimeData>
+#include <QPixmap>
 
+#include <memory>
 #include <vector>
+
+#include <Window.h>
+
+#include "NativeWindow.h"
+#include "QtBridge.h"
+#include "WindowState.h"
 
 namespace BPrivate {
 namespace {
@@ -42,6 +52,32 @@ QMimeData* make_dragged_message_data(const BMessage& message)
     QMimeData* data = new QMimeData;
     data->setData(kMessageMimeType, QByteArray(buffer.data(), int(size)));
     return data;
+}
+
+void start_message_drag(BWindow* window, const BMessage& message, std::vector<uint32> pixels,
+                        int32 width, int32 height, bool alpha, BPoint hotspot)
+{
+    if (window == nullptr)
+        return;
+    std::shared_ptr<WindowPort> port = window->State()->port;
+    BMessage copy(message);
+    QPoint spot(int(hotspot.x), int(hotspot.y));
+    qt_post([port, copy, pixels = std::move(pixels), width, height, alpha, spot] {
+        if (port->native == nullptr)
+            return;
+        QMimeData* data = make_dragged_message_data(copy);
+        if (data == nullptr)
+            return;
+        QDrag* drag = new QDrag(port->native);
+        drag->setMimeData(data);
+        if (!pixels.empty()) {
+            QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 4,
+                         alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+            drag->setPixmap(QPixmap::fromImage(image));
+            drag->setHotSpot(spot);
+        }
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    });
 }
 
 } // namespace BPrivate
