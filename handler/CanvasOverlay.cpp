@@ -68,7 +68,8 @@ void CanvasOverlay::Update(const Matter* matter, BRect r)
                             (size_t)(right - left + 1));
         }
     }
-    update_mesh(matter, left, top, right, bottom);
+    if (m_mesh_shown.load())
+        update_mesh(matter, left, top, right, bottom);
 }
 
 void CanvasOverlay::update_mesh(const Matter* matter, int32 left, int32 top, int32 right,

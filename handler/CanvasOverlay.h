@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -32,8 +33,11 @@ public:
 
     bool FreezeShown() const { return m_freeze_shown; }
     void SetFreezeShown(bool shown) { m_freeze_shown = shown; }
-    bool MeshShown() const { return m_mesh_shown; }
-    void SetMeshShown(bool shown) { m_mesh_shown = shown; }
+    // While the mesh is hidden Update does not work it out (a stroke's dabs
+    // stay as fast as without it); the canvas's next draw after showing it
+    // takes it afresh.
+    bool MeshShown() const { return m_mesh_shown.load(); }
+    void SetMeshShown(bool shown) { m_mesh_shown.store(shown); }
 
     // Copies the mask and works out the mesh inside r (image coordinates,
     // the whole image when the matter's size changed); matter may be null or
@@ -48,7 +52,7 @@ private:
 
     std::mutex m_lock;
     bool m_freeze_shown = true;
-    bool m_mesh_shown = false;
+    std::atomic<bool> m_mesh_shown{false};
     int32 m_width = 0;
     int32 m_height = 0;
     // Empty while the matter has no mask.
