@@ -102,6 +102,7 @@ TovoEditorWindow::TovoEditorWindow(BMessage* archive, TovoDocument* document, BB
     // serves.
     AddShortcut('O', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_OPEN));
     AddShortcut('S', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_SAVE));
+    AddShortcut('S', B_COMMAND_KEY | B_SHIFT_KEY, new BMessage(QX_DOCUMENT_SAVE_AS));
     AddShortcut('Q', B_COMMAND_KEY, new BMessage(QX_DOCUMENT_QUIT));
     AddShortcut('Z', B_COMMAND_KEY, new BMessage(TOVO_UNDO));
     AddShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY, new BMessage(TOVO_REDO));

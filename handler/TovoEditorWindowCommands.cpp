@@ -222,14 +222,15 @@ void TovoEditorWindow::pop_up_file_menu()
     menu->AddSeparatorItem();
     // The document saves itself through the framework, so both are offered.
     menu->AddItem(item("Save", QX_DOCUMENT_SAVE, 'S'));
-    menu->AddItem(item("Save As…", QX_DOCUMENT_SAVE_AS));
+    menu->AddItem(new BMenuItem("Save As…", new BMessage(QX_DOCUMENT_SAVE_AS), 'S',
+                                B_COMMAND_KEY | B_SHIFT_KEY));
     menu->AddSeparatorItem();
     menu->AddItem(item("Import Image…", TOVO_IMPORT));
     menu->AddItem(item("Export Image…", TOVO_EXPORT));
     menu->AddSeparatorItem();
     menu->AddItem(item("About", B_ABOUT_REQUESTED));
     menu->AddSeparatorItem();
-    menu->AddItem(item("Quit", QX_DOCUMENT_QUIT));
+    menu->AddItem(item("Quit", QX_DOCUMENT_QUIT, 'Q'));
     menu->SetTargetForItems(this);
     BPoint where = m_host->ConvertToScreen(m_file_button->Frame().LeftBottom());
     menu->Go(where, true, true);

@@ -116,6 +116,20 @@ TEST_F(EditorWindowTest, FileMenuOffersTheDocumentCommands)
     });
 }
 
+// Ctrl+Shift+S saves under a new name, as the File menu says.
+TEST_F(EditorWindowTest, ControlShiftSAsksWhereToSave)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(BTestInput::KeyDown(window, "S", B_CONTROL_KEY | B_SHIFT_KEY), B_OK);
+        ASSERT_TRUE(WaitForPanels(1));
+        PanelSeen panel = Panels()[0];
+        EXPECT_TRUE(panel.save);
+        EXPECT_NE(panel.title, "Export Image");
+    });
+}
+
 // The Window menu reaches Preferences and the Add-ons window; the Help menu
 // the help and the About box. The Add-ons window is made once; Escape puts it
 // away and the menu brings it back.
