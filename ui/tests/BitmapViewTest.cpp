@@ -14,6 +14,7 @@
 
 #include <Application.h>
 #include <Bitmap.h>
+#include <Button.h>
 #include <Message.h>
 #include <OS.h>
 #include <TestInput.h>
@@ -621,5 +622,59 @@ TEST(BitmapView, HelpFadesInAStringOfTheViewOrOpensAHelpWindow)
         EXPECT_EQ(wait_for_thread(helpThread, nullptr), B_OK);
         EXPECT_EQ(be_app->CountWindows(), 1);
         close_window(f.window);
+    });
+}
+
+namespace {
+
+// Records the button's message.
+class ButtonWindow : public BWindow
+{
+public:
+    ButtonWindow(Journal* journal)
+        : BWindow(BRect(100, 100, 299, 219), "buttons", B_TITLED_WINDOW, 0), m_journal(journal)
+    {
+    }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'clik')
+            m_journal->Add("clicked");
+        else
+            BWindow::MessageReceived(message);
+    }
+
+private:
+    Journal* m_journal;
+};
+
+} // namespace
+
+// A host view's window filter takes only the view's own pointer messages: a
+// button beside the view in the same window still gets its release (the
+// Close button under a tool editor did nothing), and a press on a drawer
+// still ends with the drawer's release.
+TEST(BitmapView, AButtonBesideTheViewStillGetsItsClick)
+{
+    run_in_application([] {
+        Journal journal;
+        ButtonWindow* window = new ButtonWindow(&journal);
+        QxBitmapView* view =
+            new QxBitmapView(BRect(0, 0, 199, 79), "view", B_FOLLOW_NONE, B_WILL_DRAW);
+        view->AddDirectDrawer(
+            new Probe(BRect(0, 0, 199, 79), "floor", QX_WANTS_MOUSE_DOWN, kGrey, &journal));
+        window->AddChild(view);
+        window->AddChild(
+            new BButton(BRect(10, 85, 90, 110), "close", "Close", new BMessage('clik')));
+        window->Show();
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+
+        ASSERT_EQ(BTestInput::MouseDown(window, BPoint(50, 97)), B_OK);
+        ASSERT_EQ(BTestInput::MouseUp(window, BPoint(50, 97)), B_OK);
+        EXPECT_TRUE(journal.WaitFor("clicked"));
+
+        ASSERT_EQ(BTestInput::MouseDown(window, BPoint(30, 30)), B_OK);
+        EXPECT_TRUE(journal.WaitFor("floor down 30 1"));
+        ASSERT_EQ(BTestInput::MouseUp(window, BPoint(30, 30)), B_OK);
+        close_window(window);
     });
 }
