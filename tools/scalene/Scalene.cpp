@@ -132,7 +132,7 @@ int32 Scalene::UnArchive(BMessage* archive)
 
 QxAddOnEditorView* Scalene::GetEditor()
 {
-    return new ScaleneEditor(BRect(0, 0, 244, 172), "", this);
+    return new ScaleneEditor(BRect(0, 0, 244, 172), "", this, this);
 }
 
 BRect Scalene::StampRect(float x, float y)

@@ -3,9 +3,7 @@
 #include "ClayTool.h"
 
 #include "CDP_ScaleneParameters.h"
-
-// Room for the vertices of the polygon.
-#define SCALENE_MAX_VERTICIES 100
+#include "ScaleneShape.h"
 
 // The clay tool that presses a flat-topped pyramid over a star-shaped polygon
 // of 3 to 100 vertices into the clay at the press point.
@@ -25,7 +23,7 @@
 // document's lock held. The class lives in its add-on and is not exported:
 // others reach it through the transformer interface (and, in the add-on's
 // own code and its tests, through the inline accessors).
-class Scalene : public ClayTool
+class Scalene : public ClayTool, public ScaleneShape
 {
 public:
     // Defaults, then the archive when one is given.
@@ -47,25 +45,25 @@ public:
     // owns and deletes before the tool.
     QxAddOnEditorView* GetEditor() override;
 
-    float GetDepth() const { return m_parameters->depth; }
-    void SetDepth(float depth) { m_parameters->depth = depth; }
-    float GetRatio() const { return m_parameters->ratio; }
-    void SetRatio(float ratio) { m_parameters->ratio = ratio; }
-    uint32 GetWritingMode() const { return (uint32)m_parameters->writing_mode; }
-    void SetWritingMode(uint32 mode) { m_parameters->writing_mode = (int32)mode; }
+    float GetDepth() const override { return m_parameters->depth; }
+    void SetDepth(float depth) override { m_parameters->depth = depth; }
+    float GetRatio() const override { return m_parameters->ratio; }
+    void SetRatio(float ratio) override { m_parameters->ratio = ratio; }
+    uint32 GetWritingMode() const override { return (uint32)m_parameters->writing_mode; }
+    void SetWritingMode(uint32 mode) override { m_parameters->writing_mode = (int32)mode; }
     // The editor's count after it added or removed a vertex in the arrays;
     // a count outside 3..SCALENE_MAX_VERTICIES is ignored.
-    void SetNumberOfVerticies(int32 count)
+    void SetNumberOfVerticies(int32 count) override
     {
         if (count >= 3 && count <= SCALENE_MAX_VERTICIES)
             m_parameters->number_of_verticies = count;
     }
-    int32 NumberOfVerticies() const { return m_parameters->number_of_verticies; }
+    int32 NumberOfVerticies() const override { return m_parameters->number_of_verticies; }
     // Hands out the count and the seven arrays (SCALENE_MAX_VERTICIES
     // entries each) to be edited in place.
     void GetParameters(int32* count, float** vertexX, float** vertexY, float** directionX,
                        float** directionY, float** edgeDistance, float** edgeNormalX,
-                       float** edgeNormalY)
+                       float** edgeNormalY) override
     {
         const CDP_ScaleneParameters& p = *m_parameters;
         *count = p.number_of_verticies;
@@ -78,7 +76,7 @@ public:
         *edgeNormalY = p.edge_normal_y;
     }
     // Recomputes the derived arrays from the vertices.
-    void ComputeAdditionalParameters() { m_parameters->ComputeAdditionalParameters(); }
+    void ComputeAdditionalParameters() override { m_parameters->ComputeAdditionalParameters(); }
 
 protected:
     // Presses the pyramid centred at (x, y).

@@ -23,7 +23,7 @@ int32 scalene_sector(const float* directionX, const float* directionY, int32 n, 
 }
 
 ScaleneDirectShader::ScaleneDirectShader(BRect frame, const char* name, rgb_color colour,
-                                         Scalene* tool)
+                                         ScaleneShape* tool)
     : ShapeEditorShader(frame, name, colour), m_tool(tool)
 {
     TakeToolParameters();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scalene.h"
+#include "ScaleneShape.h"
 #include "ShapeEditorShader.h"
 
 // The Scalene editor's form preview: a lit top view of the tool's pyramid at
@@ -22,7 +22,7 @@
 class ScaleneDirectShader : public ShapeEditorShader
 {
 public:
-    ScaleneDirectShader(BRect frame, const char* name, rgb_color colour, Scalene* tool);
+    ScaleneDirectShader(BRect frame, const char* name, rgb_color colour, ScaleneShape* tool);
 
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
     void ComputeShadeingCoefficients() override;
@@ -80,7 +80,7 @@ private:
     float m_facet_normal_x[SCALENE_MAX_VERTICIES] = {};
     float m_facet_normal_y[SCALENE_MAX_VERTICIES] = {};
     float m_facet_normal_z[SCALENE_MAX_VERTICIES] = {};
-    Scalene* m_tool;
+    ScaleneShape* m_tool;
 };
 
 // The sector of the unit direction (ux, uy) among n spokes: the k from which

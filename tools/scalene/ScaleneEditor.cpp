@@ -1,6 +1,5 @@
 #include "ScaleneEditor.h"
 
-#include "Scalene.h"
 #include "ScaleneDirectShader.h"
 #include "ScaleneWritingModeDirectShader.h"
 
@@ -8,7 +7,7 @@ namespace {
 
 const rgb_color kPreviewColour = {230, 216, 152, 255};
 
-ScaleneDirectShader* new_form(Scalene* tool)
+ScaleneDirectShader* new_form(ScaleneShape* tool)
 {
     auto* shader =
         new ScaleneDirectShader(BRect(6, 32, 134, 160), "Scalene Form", kPreviewColour, tool);
@@ -21,7 +20,7 @@ ScaleneDirectShader* new_form(Scalene* tool)
     return shader;
 }
 
-ScaleneWritingModeDirectShader* new_writing_mode(Scalene* tool)
+ScaleneWritingModeDirectShader* new_writing_mode(ScaleneShape* tool)
 {
     auto* shader = new ScaleneWritingModeDirectShader(BRect(154, 32, 218, 80), "Writing Mode",
                                                       kPreviewColour, tool);
@@ -31,14 +30,14 @@ ScaleneWritingModeDirectShader* new_writing_mode(Scalene* tool)
 
 } // namespace
 
-ScaleneEditor::ScaleneEditor(BRect frame, const char* name, Scalene* tool)
-    : ScaleneEditor(frame, name, tool, new_form(tool), new_writing_mode(tool))
+ScaleneEditor::ScaleneEditor(BRect frame, const char* name, QxAddOn* tool, ScaleneShape* shape)
+    : ScaleneEditor(frame, name, tool, new_form(shape), new_writing_mode(shape))
 {
 }
 
-ScaleneEditor::ScaleneEditor(BRect frame, const char* name, Scalene* tool,
+ScaleneEditor::ScaleneEditor(BRect frame, const char* name, QxAddOn* tool,
                              ScaleneDirectShader* form, ScaleneWritingModeDirectShader* writingMode)
-    : ShapeEditorView(frame, name, tool, "Scalene", form, writingMode), m_tool(tool), m_form(form),
+    : ShapeEditorView(frame, name, tool, "Scalene", form, writingMode), m_form(form),
       m_writing_mode(writingMode)
 {
     Initialize();

@@ -2,7 +2,8 @@
 
 #include "ShapeEditorView.h"
 
-class Scalene;
+class QxAddOn;
+class ScaleneShape;
 class ScaleneDirectShader;
 class ScaleneWritingModeDirectShader;
 
@@ -12,11 +13,12 @@ class ScaleneWritingModeDirectShader;
 // happen, depth and ratio drags reach the tool when they end, the writing
 // mode at once; ApplyChanges has nothing left to do.
 //
+// tool and shape are the same tool (Scalene), as an add-on and as a shape.
 // The tool outlives the editor. Used with its window locked.
 class ScaleneEditor : public ShapeEditorView
 {
 public:
-    ScaleneEditor(BRect frame, const char* name, Scalene* tool);
+    ScaleneEditor(BRect frame, const char* name, QxAddOn* tool, ScaleneShape* shape);
     ~ScaleneEditor() override;
 
     // Shows the tool's current polygon, depth, ratio and mode.
@@ -26,10 +28,9 @@ public:
     ScaleneWritingModeDirectShader* WritingModeShader() const { return m_writing_mode; }
 
 private:
-    ScaleneEditor(BRect frame, const char* name, Scalene* tool, ScaleneDirectShader* form,
+    ScaleneEditor(BRect frame, const char* name, QxAddOn* tool, ScaleneDirectShader* form,
                   ScaleneWritingModeDirectShader* writingMode);
 
-    Scalene* m_tool;
     ScaleneDirectShader* m_form;
     ScaleneWritingModeDirectShader* m_writing_mode;
 };

@@ -1,9 +1,9 @@
 #include "ScaleneWritingModeDirectShader.h"
 
-#include "Scalene.h"
+#include "ScaleneShape.h"
 
 ScaleneWritingModeDirectShader::ScaleneWritingModeDirectShader(BRect frame, const char* name,
-                                                               rgb_color colour, Scalene* tool)
+                                                               rgb_color colour, ScaleneShape* tool)
     : WritingModeDirectShader(frame, name, colour), m_tool(tool)
 {
 }
