@@ -256,6 +256,11 @@ void QxBitmapView::AttachedToWindow()
 void QxBitmapView::DetachedFromWindow()
 {
     stop_mouser();
+    // A help window shown for this view goes with it (it stayed on the
+    // screen after a tool editor was closed).
+    if (m_help_window.IsValid())
+        m_help_window.SendMessage(B_QUIT_REQUESTED);
+    m_help_showing.store(false);
     BWindow* window = m_window.exchange(nullptr);
     if (window != nullptr && m_filter != nullptr) {
         window->RemoveCommonFilter(m_filter);

@@ -65,6 +65,7 @@ public:
 protected:
     // Presses the cap centred at (x, y).
     BRect Stamp(float x, float y, void** inputs) override;
+    BRect StampRect(float x, float y) override;
     // The footprint's smaller semi-axis.
     float StampSize() const override;
 

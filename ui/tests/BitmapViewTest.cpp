@@ -582,6 +582,17 @@ bool eventually(BWindow* window, const std::function<bool()>& what)
 
 } // namespace
 
+namespace {
+// The help window a host view opened, or null.
+BWindow* help_window()
+{
+    for (int32 i = 0; i < be_app->CountWindows(); i++)
+        if (std::string(be_app->WindowAt(i)->Title()) == "Help Window")
+            return be_app->WindowAt(i);
+    return nullptr;
+}
+} // namespace
+
 TEST(BitmapView, HelpFadesInAStringOfTheViewOrOpensAHelpWindow)
 {
     run_in_application([] {
@@ -610,10 +621,7 @@ TEST(BitmapView, HelpFadesInAStringOfTheViewOrOpensAHelpWindow)
         f.window->Unlock();
         BTestInput::SetPointer(origin + BPoint(20, 10), 0);
         ASSERT_TRUE(eventually(f.window, [] { return be_app->CountWindows() == 2; }));
-        BWindow* helpWindow = nullptr;
-        for (int32 i = 0; i < be_app->CountWindows(); i++)
-            if (std::string(be_app->WindowAt(i)->Title()) == "Help Window")
-                helpWindow = be_app->WindowAt(i);
+        BWindow* helpWindow = help_window();
         ASSERT_NE(helpWindow, nullptr);
         EXPECT_EQ(helpWindow->Frame().LeftTop(), origin + BPoint(20, 10) + BPoint(16, 16));
         thread_id helpThread = helpWindow->Thread();
@@ -676,5 +684,32 @@ TEST(BitmapView, AButtonBesideTheViewStillGetsItsClick)
         EXPECT_TRUE(journal.WaitFor("floor down 30 1"));
         ASSERT_EQ(BTestInput::MouseUp(window, BPoint(30, 30)), B_OK);
         close_window(window);
+    });
+}
+
+// A help window shown for a view goes when the view's window closes.
+TEST(BitmapView, HelpWindowGoesWithTheClosedWindow)
+{
+    run_in_application([] {
+        Journal journal;
+        Fixture f = open_window([&](QxBitmapView* view) {
+            view->AddDirectDrawer(new Helped(BRect(0, 0, 49, 99), "a", &journal));
+            view->SetHelpMode(QX_HELP_IN_WINDOW, 0, nullptr);
+        });
+        f.window->Activate();
+        ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
+        BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
+        BTestInput::SetPointer(origin + BPoint(20, 10), 0);
+        ASSERT_TRUE(eventually(f.window, [] { return be_app->CountWindows() == 2; }));
+        BWindow* helpWindow = help_window();
+        ASSERT_NE(helpWindow, nullptr);
+        thread_id helpThread = helpWindow->Thread();
+        // The pointer stays on the drawer; the host window closes.
+        close_window(f.window);
+        bigtime_t deadline = system_time() + 20000000;
+        while (be_app->CountWindows() > 0 && system_time() < deadline)
+            snooze(10000);
+        ASSERT_EQ(be_app->CountWindows(), 0);
+        EXPECT_EQ(wait_for_thread(helpThread, nullptr), B_OK);
     });
 }
