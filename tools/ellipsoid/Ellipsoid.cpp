@@ -91,7 +91,7 @@ float Ellipsoid::StampSize() const
 
 QxAddOnEditorView* Ellipsoid::GetEditor()
 {
-    return new EllipsoidEditor(BRect(0, 0, 244, 172), "", this);
+    return new EllipsoidEditor(BRect(0, 0, 244, 172), "", this, this);
 }
 
 BRect Ellipsoid::StampRect(float x, float y)
