@@ -61,8 +61,6 @@ QxDocumentHandler* Instantiate(entry_ref* handlerFile, entry_ref* applicationFol
 
 namespace {
 
-const char* const kPenPressureKey = "PenPressure";
-
 // FIXME: the project's author, contact and rights texts are placeholders.
 const char* const kAuthors[2] = {"The Tovo developers", "The Tovo contributors"};
 const char* const kAuthorAddresses[2] = {"tovo@example.org", "tovo-contributors@example.org"};
@@ -219,8 +217,8 @@ void TovoDocumentHandler::add_preset_brushes()
     // Whether the tools follow a pen's pressure; written out so that it can
     // be found and turned off in the settings file.
     bool pressure = true;
-    if (PreferencesToSave()->FindBool(kPenPressureKey, &pressure) != B_OK)
-        PreferencesToSave()->AddBool(kPenPressureKey, true);
+    if (PreferencesToSave()->FindBool(TOVO_PEN_PRESSURE_KEY, &pressure) != B_OK)
+        PreferencesToSave()->AddBool(TOVO_PEN_PRESSURE_KEY, true);
     Transformer::SetPenPressureUsed(pressure);
     UnlockPreferences();
 }

@@ -20,6 +20,9 @@ class QxDDButton;
 class TovoDocument;
 class Transformer;
 
+// The handler's setting (bool) whether the tools follow a pen's pressure.
+#define TOVO_PEN_PRESSURE_KEY "PenPressure"
+
 // Commands of the editor window besides the framework's document commands.
 enum
 {
@@ -76,6 +79,9 @@ enum
     TOVO_SHOW_FREEZE = 'TvSF',
     TOVO_SHOW_MESH = 'TvSM',
     TOVO_SHOW_ORIGINAL = 'TvSO',
+    // The Edit menu's "Use Pen Pressure": the tools follow a pen's pressure
+    // or not (the handler's "PenPressure" setting).
+    TOVO_PEN_PRESSURE = 'TvPP',
 };
 
 // The window of one deformation document. Built from the archived window
@@ -215,6 +221,7 @@ private:
     // Backslash held shows the source picture, released the result.
     bool original_key(BMessage* message);
     void switch_canvas_view(BMessage* message);
+    void switch_pen_pressure();
 
     TovoDocument* m_tovo_document;
     BFilePanel* m_import_panel = nullptr;

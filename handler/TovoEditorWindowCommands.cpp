@@ -109,6 +109,9 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
     case TOVO_SHOW_ORIGINAL:
         switch_canvas_view(message);
         break;
+    case TOVO_PEN_PRESSURE:
+        switch_pen_pressure();
+        break;
     case TOVO_HELP:
         show_help();
         break;

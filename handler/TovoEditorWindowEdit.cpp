@@ -9,6 +9,8 @@
 #include <PopUpMenu.h>
 #include <QxBitmapView.h>
 #include <QxDDButton.h>
+#include <QxDocumentHandler.h>
+#include <Transformer.h>
 
 #include "DocumentHistory.h"
 #include "ProcessLooper.h"
@@ -41,10 +43,29 @@ void TovoEditorWindow::pop_up_edit_menu()
     menu->AddItem(new BMenuItem("Freeze all", new BMessage(TOVO_FREEZE_ALL)));
     menu->AddItem(new BMenuItem("Thaw all", new BMessage(TOVO_THAW_ALL)));
     menu->AddItem(new BMenuItem("Invert", new BMessage(TOVO_INVERT_FREEZE)));
+    menu->AddSeparatorItem();
+    BMenuItem* pressure = new BMenuItem("Use Pen Pressure", new BMessage(TOVO_PEN_PRESSURE));
+    pressure->SetMarked(Transformer::PenPressureUsed());
+    menu->AddItem(pressure);
     menu->SetTargetForItems(this);
     BPoint where = m_host->ConvertToScreen(m_edit_button->Frame().LeftBottom());
     menu->Go(where, true, true);
     delete menu;
+}
+
+void TovoEditorWindow::switch_pen_pressure()
+{
+    const bool used = !Transformer::PenPressureUsed();
+    Transformer::SetPenPressureUsed(used);
+    // Kept in the settings the handler writes.
+    QxDocumentHandler* handler = DocumentHandler();
+    if (handler == nullptr || !handler->LockPreferences())
+        return;
+    for (BMessage* preferences : {handler->PreferencesToUse(), handler->PreferencesToSave()}) {
+        preferences->RemoveName(TOVO_PEN_PRESSURE_KEY);
+        preferences->AddBool(TOVO_PEN_PRESSURE_KEY, used);
+    }
+    handler->UnlockPreferences();
 }
 
 void TovoEditorWindow::close_if_untouched()

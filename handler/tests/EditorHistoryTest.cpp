@@ -82,8 +82,10 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         std::vector<std::vector<std::string>> menus = Menus();
         ASSERT_EQ(menus.size(), 3u);
         // (The menu hook lists the items that can be chosen.)
-        // The freeze mask's items follow the history's.
-        const std::vector<std::string> mask = {"Freeze all", "Thaw all", "Invert"};
+        // The freeze mask's items and the pen pressure switch follow the
+        // history's.
+        const std::vector<std::string> mask = {"Freeze all", "Thaw all", "Invert",
+                                                "Use Pen Pressure"};
         auto with_mask = [&](std::vector<std::string> items) {
             items.insert(items.end(), mask.begin(), mask.end());
             return items;

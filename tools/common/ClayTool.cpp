@@ -47,12 +47,40 @@ void ClayTool::SetMatter(Matter* matter)
     m_clay = TBC2DBuffer(4, matter->ClayBounds(), matter->GetClay());
 }
 
+BRect ClayTool::StampRect(float, float)
+{
+    return BRect();
+}
+
 BRect ClayTool::Operation(float x, float y, float* /*values*/)
 {
     Matter* matter = GetMatter();
     if (matter == nullptr || matter->InitStatus() != 0 || m_clay.data != matter->GetClay())
         return BRect(0, 0, 0, 0);
-    return matter->RenderClay(Stamp(x, y, m_inputs));
+    // A pen pressing lightly: the stamp's change of the clay is scaled by
+    // the pressure, from the clay as it was under it.
+    void* first = nullptr;
+    int32 step = 0;
+    BRect area = m_pressure < 1 ? StampRect(x, y) : BRect();
+    if (area.IsValid())
+        area = m_clay.PointerAndStep(area, &first, &step);
+    const int32 columns = area.IsValid() ? (int32)std::ceil(area.right - area.left) + 1 : 0;
+    const int32 rows = area.IsValid() ? (int32)std::ceil(area.bottom - area.top) + 1 : 0;
+    if (columns > 0 && rows > 0) {
+        m_before.resize((size_t)columns * rows);
+        const float* point = (const float*)first;
+        for (int32 j = 0; j < rows; j++, point += columns + step)
+            std::copy(point, point + columns, m_before.begin() + (size_t)j * columns);
+    }
+    BRect stamped = Stamp(x, y, m_inputs);
+    if (columns > 0 && rows > 0) {
+        float* point = (float*)first;
+        const float* old = m_before.data();
+        for (int32 j = 0; j < rows; j++, point += step)
+            for (int32 i = 0; i < columns; i++, point++, old++)
+                *point = *old + (*point - *old) * m_pressure;
+    }
+    return matter->RenderClay(stamped);
 }
 
 void ClayTool::SetStampSpacing(float fraction)
@@ -99,6 +127,7 @@ void ClayTool::MouseDown(float x, float y)
     auto inside = [&](BPoint p) { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; };
     if (!inside(BPoint(x, y)))
         return;
+    m_pressure = PointerPressure();
     Invalidate(Operation(x, y, nullptr), true);
 
     // The spacing is taken at the press: the shape does not change during
@@ -110,6 +139,7 @@ void ClayTool::MouseDown(float x, float y)
     // the point where the button came up.
     while (buttons == 1) {
         WaitForMouse(&where, &buttons, &changes, kStrokeWaitBound);
+        m_pressure = PointerPressure();
         BRect drawn;
         walk_stamp_path(previous, where, spacing, &travelled, [&](BPoint point) {
             if (!inside(point))
@@ -122,4 +152,5 @@ void ClayTool::MouseDown(float x, float y)
             Invalidate(drawn, true);
         previous = where;
     }
+    m_pressure = 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <atomic>
 #include <functional>
 
@@ -57,6 +59,10 @@ protected:
     // The size the spacing is a fraction of: the smallest distance from the
     // shape's centre to the border of its footprint, in pixels.
     virtual float StampSize() const = 0;
+    // The clay rectangle a stamp at (x, y) would touch; invalid (the base)
+    // when the shape cannot say, and then a pen's pressure leaves its
+    // stamps at full height.
+    virtual BRect StampRect(float x, float y);
     // The spacing under "stamp_spacing" (float), for the tools' archives;
     // reading a message without it keeps the spacing.
     void ArchiveStampSpacing(BMessage* archive) const;
@@ -65,6 +71,11 @@ protected:
 private:
     TBC2DBuffer m_clay;
     void* m_inputs[1];
+    // The pen's pressure at the drag's last sample (1 outside a drag): the
+    // stamps' height is scaled by it.
+    float m_pressure = 1;
+    // The clay under a stamp before it, while the pressure scales it.
+    std::vector<float> m_before;
     // Set by the editor's window while a drag on the canvas may read it.
     std::atomic<float> m_stamp_spacing{kDefaultStampSpacing};
 };

@@ -91,7 +91,14 @@ float Ellipsoid::StampSize() const
 
 QxAddOnEditorView* Ellipsoid::GetEditor()
 {
-    return new EllipsoidEditor(BRect(0, 0, 244, 172), "", this);
+    return new EllipsoidEditor(BRect(0, 0, 244, 172), "", this, this);
+}
+
+BRect Ellipsoid::StampRect(float x, float y)
+{
+    m_parameters->centre_x = x;
+    m_parameters->centre_y = y;
+    return m_parameters->UpdateRectangle();
 }
 
 BRect Ellipsoid::Stamp(float x, float y, void** inputs)

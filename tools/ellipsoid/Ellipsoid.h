@@ -3,6 +3,7 @@
 #include "ClayTool.h"
 
 #include "CDP_EllipsoidParameters.h"
+#include "EllipsoidShape.h"
 
 // The clay tool that presses the cap of an ellipsoid into the clay at the
 // press point: a bump for a positive depth, a dent for a negative one.
@@ -17,7 +18,7 @@
 // document's lock held. The class lives in its add-on and is not exported:
 // others reach it through the transformer interface (and, in the add-on's
 // own code and its tests, through the inline accessors).
-class Ellipsoid : public ClayTool
+class Ellipsoid : public ClayTool, public EllipsoidShape
 {
 public:
     // Defaults, then the archive (a null archive keeps the defaults).
@@ -42,16 +43,16 @@ public:
     // finite number; otherwise stores the values with the depth brought
     // into [-0.9 · l3, 0.9 · l3] and returns 0.
     int32 SetParameters(float l1, float l2, float l3, float depth, float cosinus, float sinus,
-                        int32 writingMode);
-    float GetL1() const { return m_parameters->l1; }
-    float GetL2() const { return m_parameters->l2; }
-    float GetL3() const { return m_parameters->l3; }
-    float GetDepth() const { return m_parameters->depth; }
-    float GetCosinus() const { return m_parameters->cosinus; }
-    float GetSinus() const { return m_parameters->sinus; }
-    int32 GetWritingMode() const { return m_parameters->writing_mode; }
+                        int32 writingMode) override;
+    float GetL1() const override { return m_parameters->l1; }
+    float GetL2() const override { return m_parameters->l2; }
+    float GetL3() const override { return m_parameters->l3; }
+    float GetDepth() const override { return m_parameters->depth; }
+    float GetCosinus() const override { return m_parameters->cosinus; }
+    float GetSinus() const override { return m_parameters->sinus; }
+    int32 GetWritingMode() const override { return m_parameters->writing_mode; }
     // Stores any value; modes other than 0 and 1 press nothing.
-    void SetWritingMode(int32 mode) { m_parameters->writing_mode = mode; }
+    void SetWritingMode(int32 mode) override { m_parameters->writing_mode = mode; }
     // How far the ellipsoid's centre lies below the clay surface (negative
     // above it).
     float GetCentreY() const
@@ -64,6 +65,7 @@ public:
 protected:
     // Presses the cap centred at (x, y).
     BRect Stamp(float x, float y, void** inputs) override;
+    BRect StampRect(float x, float y) override;
     // The footprint's smaller semi-axis.
     float StampSize() const override;
 

@@ -8,7 +8,7 @@
 #include <InterfaceDefs.h>
 #include <QxBitmapView.h>
 
-#include "Ellipsoid.h"
+#include "EllipsoidShape.h"
 #include "ShaderHotspot.h"
 
 float ellipsoid_form_scale(float depthRatio)
@@ -73,7 +73,7 @@ void ellipsoid_form_coefficients(const ellipsoid_form& form, float lightX, float
 }
 
 EllipsoidDirectShader::EllipsoidDirectShader(BRect frame, const char* name, rgb_color colour,
-                                             Ellipsoid* tool)
+                                             EllipsoidShape* tool)
     : ShapeEditorShader(frame, name, colour), m_tool(tool)
 {
     // The form is lit from the right.

@@ -4,7 +4,7 @@
 
 #include "ShapeEditorShader.h"
 
-class Ellipsoid;
+class EllipsoidShape;
 
 // The shape of the ellipsoid as the form preview shows it.
 struct ellipsoid_form
@@ -28,7 +28,7 @@ struct ellipsoid_form
 class EllipsoidDirectShader : public ShapeEditorShader
 {
 public:
-    EllipsoidDirectShader(BRect frame, const char* name, rgb_color colour, Ellipsoid* tool);
+    EllipsoidDirectShader(BRect frame, const char* name, rgb_color colour, EllipsoidShape* tool);
 
     void ComputeShadeingCoefficients() override;
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
@@ -57,7 +57,7 @@ private:
     void drag_step(drag_kind kind, float dx, float dy, float mx, float my, float* fromX,
                    float* fromY);
 
-    Ellipsoid* m_tool;
+    EllipsoidShape* m_tool;
     ellipsoid_form m_form;
 };
 

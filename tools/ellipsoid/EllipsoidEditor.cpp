@@ -1,17 +1,17 @@
 #include "EllipsoidEditor.h"
 
-#include "Ellipsoid.h"
 #include "EllipsoidDirectShader.h"
+#include "EllipsoidShape.h"
 #include "EllipsoidWritingModeDirectShader.h"
 
 namespace {
 
 const rgb_color kPreviewColour = {230, 216, 152, 255};
 
-EllipsoidDirectShader* new_form(Ellipsoid* tool)
+EllipsoidDirectShader* new_form(EllipsoidShape* tool)
 {
-    auto* form = new EllipsoidDirectShader(BRect(6, 32, 134, 160), "Ellipsoid Form",
-                                           kPreviewColour, tool);
+    auto* form =
+        new EllipsoidDirectShader(BRect(6, 32, 134, 160), "Ellipsoid Form", kPreviewColour, tool);
     form->SetHelpText("Ellipsoid Form\n"
                       "Drag an end of an axis: its length.\n"
                       "Drag the centre: the depth (past flat: bump or dent).\n"
@@ -19,7 +19,7 @@ EllipsoidDirectShader* new_form(Ellipsoid* tool)
     return form;
 }
 
-EllipsoidWritingModeDirectShader* new_writing_mode(Ellipsoid* tool)
+EllipsoidWritingModeDirectShader* new_writing_mode(EllipsoidShape* tool)
 {
     auto* shader = new EllipsoidWritingModeDirectShader(BRect(154, 32, 218, 80), "Writing Mode",
                                                         kPreviewColour, tool);
@@ -29,15 +29,16 @@ EllipsoidWritingModeDirectShader* new_writing_mode(Ellipsoid* tool)
 
 } // namespace
 
-EllipsoidEditor::EllipsoidEditor(BRect frame, const char* name, Ellipsoid* tool)
-    : EllipsoidEditor(frame, name, tool, new_form(tool), new_writing_mode(tool))
+EllipsoidEditor::EllipsoidEditor(BRect frame, const char* name, QxAddOn* tool,
+                                 EllipsoidShape* shape)
+    : EllipsoidEditor(frame, name, tool, shape, new_form(shape), new_writing_mode(shape))
 {
 }
 
-EllipsoidEditor::EllipsoidEditor(BRect frame, const char* name, Ellipsoid* tool,
-                                 EllipsoidDirectShader* form,
+EllipsoidEditor::EllipsoidEditor(BRect frame, const char* name, QxAddOn* tool,
+                                 EllipsoidShape* shape, EllipsoidDirectShader* form,
                                  EllipsoidWritingModeDirectShader* writingMode)
-    : ShapeEditorView(frame, name, tool, "Ellipsoid", form, writingMode), m_tool(tool),
+    : ShapeEditorView(frame, name, tool, "Ellipsoid", form, writingMode), m_tool(shape),
       m_form(form), m_writing_mode(writingMode)
 {
     Initialize();

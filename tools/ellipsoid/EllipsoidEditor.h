@@ -2,7 +2,8 @@
 
 #include "ShapeEditorView.h"
 
-class Ellipsoid;
+class EllipsoidShape;
+class QxAddOn;
 class EllipsoidDirectShader;
 class EllipsoidWritingModeDirectShader;
 
@@ -12,11 +13,12 @@ class EllipsoidWritingModeDirectShader;
 // (the form) or at once (the writing mode); ApplyChanges has nothing left to
 // do.
 //
+// tool and shape are the same tool (Ellipsoid), as an add-on and as a shape.
 // The tool outlives the editor. Used with its window locked.
 class EllipsoidEditor : public ShapeEditorView
 {
 public:
-    EllipsoidEditor(BRect frame, const char* name, Ellipsoid* tool);
+    EllipsoidEditor(BRect frame, const char* name, QxAddOn* tool, EllipsoidShape* shape);
     ~EllipsoidEditor() override;
 
     // Shows the tool's current parameters: the form takes the semi-axes and
@@ -27,10 +29,10 @@ public:
     EllipsoidWritingModeDirectShader* WritingModeShader() const { return m_writing_mode; }
 
 private:
-    EllipsoidEditor(BRect frame, const char* name, Ellipsoid* tool, EllipsoidDirectShader* form,
-                    EllipsoidWritingModeDirectShader* writingMode);
+    EllipsoidEditor(BRect frame, const char* name, QxAddOn* tool, EllipsoidShape* shape,
+                    EllipsoidDirectShader* form, EllipsoidWritingModeDirectShader* writingMode);
 
-    Ellipsoid* m_tool;
+    EllipsoidShape* m_tool;
     EllipsoidDirectShader* m_form;
     EllipsoidWritingModeDirectShader* m_writing_mode;
 };

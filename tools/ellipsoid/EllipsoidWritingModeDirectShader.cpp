@@ -1,10 +1,10 @@
 #include "EllipsoidWritingModeDirectShader.h"
 
-#include "Ellipsoid.h"
+#include "EllipsoidShape.h"
 
 EllipsoidWritingModeDirectShader::EllipsoidWritingModeDirectShader(BRect frame, const char* name,
                                                                    rgb_color colour,
-                                                                   Ellipsoid* tool)
+                                                                   EllipsoidShape* tool)
     : WritingModeDirectShader(frame, name, colour), m_tool(tool)
 {
 }

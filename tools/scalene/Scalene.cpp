@@ -135,6 +135,13 @@ QxAddOnEditorView* Scalene::GetEditor()
     return new ScaleneEditor(BRect(0, 0, 244, 172), "", this, this);
 }
 
+BRect Scalene::StampRect(float x, float y)
+{
+    m_parameters->centre_x = x;
+    m_parameters->centre_y = y;
+    return m_parameters->UpdateRectangle();
+}
+
 BRect Scalene::Stamp(float x, float y, void** inputs)
 {
     m_parameters->centre_x = x;

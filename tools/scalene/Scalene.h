@@ -81,6 +81,7 @@ public:
 protected:
     // Presses the pyramid centred at (x, y).
     BRect Stamp(float x, float y, void** inputs) override;
+    BRect StampRect(float x, float y) override;
     // The distance of the nearest edge line from the centre.
     float StampSize() const override;
 

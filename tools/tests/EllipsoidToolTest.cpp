@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -382,4 +383,38 @@ TEST_F(EllipsoidTool, DragPressesAContinuousRidge)
         EXPECT_EQ(scene.Clay(24.5f, 49.5f), 0.0f);
         EXPECT_FALSE(canvas.invalidated.empty());
     }
+}
+
+// A pen pressing half as hard presses the cap half as high (the change of
+// the clay is scaled, so over an existing relief too); with pen pressure not
+// used it is pressed full height.
+TEST_F(EllipsoidTool, PenPressureScalesTheStampsHeight)
+{
+    auto press = [&](float pressure, float base) {
+        ToolMatter scene(120, 100, 0);
+        float* clay = scene.matter->GetClay();
+        std::fill(clay, clay + scene.matter->ClayIntegerWidth() * scene.matter->ClayIntegerHeight(),
+                  base);
+        Ellipsoid* ellipsoid = Make();
+        ellipsoid->SetMatter(scene.matter.get());
+        ScriptedCanvas canvas(BRect(0, 0, 119, 99), BRect(0, 0, 119, 99));
+        canvas.Script({{60, 50, 1, pressure}, {60, 50, 0, pressure}});
+        ellipsoid->SetView(&canvas);
+        ellipsoid->MouseDown(60, 50);
+        float highest = -1e9f;
+        for (int32 i = 0; i < scene.matter->ClayIntegerWidth() * scene.matter->ClayIntegerHeight();
+             i++)
+            highest = std::max(highest, clay[i]);
+        return highest - base;
+    };
+    for (float base : {0.0f, 3.0f}) {
+        SCOPED_TRACE(base);
+        const float full = press(1, base);
+        ASSERT_GT(full, 1);
+        EXPECT_NEAR(press(0.5f, base), 0.5f * full, 1e-4f);
+    }
+    Transformer::SetPenPressureUsed(false);
+    const float ignored = press(0.5f, 0);
+    Transformer::SetPenPressureUsed(true);
+    EXPECT_EQ(ignored, press(1, 0));
 }
