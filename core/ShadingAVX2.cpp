@@ -364,94 +364,171 @@ AVX2 int32 shadow_heights_avx2(const ClaySampler& clay, const ShadowLight& light
     return done;
 }
 
+namespace {
+
+// The constants of one shadow map computation, as eight lanes use them.
+struct ShadowTrack8
+{
+    Clay8 box;
+    const float* heights;
+    __m256 c, s, t, p, umbra, penumbraRange;
+    float N0;
+    int32 columns;
+    bool prefetch;
+};
+
+// One group of eight map rows: where it is across the light, and its
+// horizon (the last lit cell Q with its height R, the last fully lit cell O
+// with its height P) between stretches.
+struct ShadowRows8
+{
+    __m256 sv, cv;
+    __m256i Q, O;
+    __m256 R, P;
+    uint8* cells;
+};
+
+// Cells first .. end - 1 of the group's rows: the plain loop's tracker,
+// each branch as a mask.
+template <bool prefetch>
+AVX2 __attribute__((always_inline)) inline void track_shadow8(const ShadowTrack8& k, ShadowRows8& g, int32 first, int32 end)
+{
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 byteScale = _mm256_set1_ps(255.0f);
+    // Prefetching pays only where the clay leaves the caches and the map
+    // rows cross its rows; elsewhere the processor's own prefetch keeps up.
+    const int32 kShadowAhead = 24;
+    // Locals, so that the byte stores into the map, which may alias
+    // anything, do not make the compiler reload them every cell.
+    const Clay8 box = k.box;
+    const float* const heights = k.heights;
+    const __m256 c = k.c, s = k.s, t = k.t, p = k.p, umbra = k.umbra;
+    const __m256 penumbraRange = k.penumbraRange;
+    const float N0 = k.N0;
+    const size_t columns = (size_t)k.columns;
+    const __m256 sv = g.sv, cv = g.cv;
+    uint8* const cells = g.cells;
+    __m256i Q = g.Q, O = g.O;
+    __m256 R = g.R, P = g.P;
+    for (int32 j = first; j < end; j++) {
+        const __m256i jj = _mm256_set1_epi32(j);
+        const __m256 u = _mm256_set1_ps(N0 + (float)j);
+        // The clay height under the cell, as ClaySampler::height.
+        __m256 x = _mm256_sub_ps(_mm256_mul_ps(c, u), sv);
+        __m256 y = _mm256_add_ps(_mm256_mul_ps(s, u), cv);
+        if constexpr (prefetch) {
+            // The clay under the cells kShadowAhead columns on, asked for
+            // now: along a light that is not along an axis each lane meets
+            // a new clay row every cell or two, which no prefetcher
+            // foresees. A hint only; the position is clamped into the clay
+            // as the heights' is.
+            const __m256 ua = _mm256_set1_ps(N0 + (float)(j + kShadowAhead));
+            __m256 xa = _mm256_sub_ps(_mm256_mul_ps(c, ua), sv);
+            __m256 ya = _mm256_add_ps(_mm256_mul_ps(s, ua), cv);
+            __m256 fxa, fya;
+            clay_offset8(box, xa, ya, &fxa, &fya);
+            alignas(32) int32 ahead[8];
+            _mm256_store_si256(
+                (__m256i*)ahead,
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvttps_epi32(fya), box.columns),
+                                 _mm256_cvttps_epi32(fxa)));
+#pragma GCC unroll 8
+            for (int32 lane = 0; lane < 8; lane++)
+                _mm_prefetch((const char*)(heights + ahead[lane]), _MM_HINT_T0);
+        }
+        __m256 d = clay_height8(box, x, y);
+
+        __m256 V =
+            _mm256_add_ps(R, _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(jj, Q))));
+        __m256 X =
+            _mm256_add_ps(P, _mm256_mul_ps(p, _mm256_cvtepi32_ps(_mm256_sub_epi32(jj, O))));
+        __m256 shadowed = _mm256_cmp_ps(d, V, _CMP_LT_OQ);
+        __m256 below = _mm256_cmp_ps(d, X, _CMP_LT_OQ);
+        __m256 soft = _mm256_andnot_ps(shadowed, below);
+        __m256 full = _mm256_andnot_ps(_mm256_or_ps(shadowed, below),
+                                       _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+        // Lanes that are not in the soft edge may divide by 0 here; their
+        // quotient is not taken.
+        __m256 edge = _mm256_add_ps(
+            umbra, _mm256_div_ps(_mm256_mul_ps(penumbraRange, _mm256_sub_ps(d, V)),
+                                   _mm256_sub_ps(X, V)));
+        __m256 value = _mm256_blendv_ps(_mm256_blendv_ps(one, edge, soft), umbra, shadowed);
+        __m256i lit = _mm256_castps_si256(
+            _mm256_xor_ps(shadowed, _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
+        Q = _mm256_blendv_epi8(Q, jj, lit);
+        R = _mm256_blendv_ps(R, d, _mm256_castsi256_ps(lit));
+        O = _mm256_blendv_epi8(O, jj, _mm256_castps_si256(full));
+        P = _mm256_blendv_ps(P, d, full);
+
+        alignas(32) int32 bytes[8];
+        _mm256_store_si256((__m256i*)bytes, _mm256_cvttps_epi32(_mm256_mul_ps(value, byteScale)));
+        for (int32 lane = 0; lane < 8; lane++)
+            cells[(size_t)lane * columns + j] = (uint8)bytes[lane];
+    }
+    g.Q = Q;
+    g.O = O;
+    g.R = R;
+    g.P = P;
+}
+
+// Map rows row .. row + 7 before their first cell.
+AVX2 inline ShadowRows8 start_rows8(const ShadowTrack8& k, float M0, uint8* map, int32 row)
+{
+    // v of each lane's row, as the plain loop computes it.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 v = _mm256_add_ps(
+        _mm256_set1_ps(M0), _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(row), lanes)));
+    return ShadowRows8{_mm256_mul_ps(k.s, v),  _mm256_mul_ps(k.c, v), _mm256_setzero_si256(),
+                       _mm256_setzero_si256(), _mm256_setzero_ps(),   _mm256_setzero_ps(),
+                       map + (size_t)row * k.columns};
+}
+
+} // namespace
+
 AVX2 int32 shadow_rows_avx2(const ClaySampler& clay, const ShadowLight& light, float N0, float M0,
                             float shadowIntensity, int32 columns, uint8* map, int32 first,
                             int32 end)
 {
-    const __m256 c = _mm256_set1_ps(light.c);
-    const __m256 s = _mm256_set1_ps(light.s);
-    const __m256 t = _mm256_set1_ps(light.t);
-    const __m256 p = _mm256_set1_ps(light.p);
-    const __m256 umbra = _mm256_set1_ps(shadowIntensity);
-    const __m256 penumbraRange = _mm256_set1_ps(1.0f - shadowIntensity);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 byteScale = _mm256_set1_ps(255.0f);
-    const Clay8 box = clay8(clay);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // Prefetching pays only where the clay leaves the caches and the map
-    // rows cross its rows; elsewhere the processor's own prefetch keeps up.
-    const int32 kShadowAhead = 24;
-    const bool prefetch = (int64)clay.columns * clay.rows > (1 << 21) &&
-                          std::fabs(light.c) > 0.05f && std::fabs(light.s) > 0.05f;
+    const ShadowTrack8 k{clay8(clay),
+                         clay.heights,
+                         _mm256_set1_ps(light.c),
+                         _mm256_set1_ps(light.s),
+                         _mm256_set1_ps(light.t),
+                         _mm256_set1_ps(light.p),
+                         _mm256_set1_ps(shadowIntensity),
+                         _mm256_set1_ps(1.0f - shadowIntensity),
+                         N0,
+                         columns,
+                         (int64)clay.columns * clay.rows > (1 << 21) &&
+                             std::fabs(light.c) > 0.05f && std::fabs(light.s) > 0.05f};
+    // The rows go in blocks of kBlockGroups groups, a stretch of columns at
+    // a time, so that the clay a block's stretch reads stays in the cache
+    // for all its groups: along a light across the axes neighbouring rows
+    // read the same clay lines, which a whole row at a time evicts before
+    // the next group comes by. Each row still takes its cells in order.
+    const int32 kBlockGroups = 16;
+    const int32 kBlockStretch = 64;
 
     int32 row = first;
-    for (; row + 8 <= end; row += 8) {
-        // v of each lane's row, as the plain loop computes it.
-        const __m256 v =
-            _mm256_add_ps(_mm256_set1_ps(M0),
-                          _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(row), lanes)));
-        const __m256 sv = _mm256_mul_ps(s, v);
-        const __m256 cv = _mm256_mul_ps(c, v);
-        __m256i Q = _mm256_setzero_si256(), O = _mm256_setzero_si256();
-        __m256 R = _mm256_setzero_ps(), P = _mm256_setzero_ps();
-        uint8* cells = map + (size_t)row * columns;
-        for (int32 j = 0; j < columns; j++) {
-            const __m256i jj = _mm256_set1_epi32(j);
-            const __m256 u = _mm256_set1_ps(N0 + (float)j);
-            // The clay height under the cell, as ClaySampler::height.
-            __m256 x = _mm256_sub_ps(_mm256_mul_ps(c, u), sv);
-            __m256 y = _mm256_add_ps(_mm256_mul_ps(s, u), cv);
-            if (prefetch) {
-                // The clay under the cells kShadowAhead columns on, asked
-                // for now: along a light that is not along an axis each
-                // lane meets a new clay row every cell or two, which no
-                // prefetcher foresees. A hint only; the position is clamped
-                // into the clay as the heights' is.
-                const __m256 ua = _mm256_set1_ps(N0 + (float)(j + kShadowAhead));
-                __m256 xa = _mm256_sub_ps(_mm256_mul_ps(c, ua), sv);
-                __m256 ya = _mm256_add_ps(_mm256_mul_ps(s, ua), cv);
-                __m256 fxa, fya;
-                clay_offset8(box, xa, ya, &fxa, &fya);
-                alignas(32) int32 ahead[8];
-                _mm256_store_si256(
-                    (__m256i*)ahead,
-                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvttps_epi32(fya), box.columns),
-                                     _mm256_cvttps_epi32(fxa)));
-#pragma GCC unroll 8
-                for (int32 lane = 0; lane < 8; lane++)
-                    _mm_prefetch((const char*)(clay.heights + ahead[lane]), _MM_HINT_T0);
-            }
-            __m256 d = clay_height8(box, x, y);
-
-            // The horizon tracker, each branch of the plain loop as a mask.
-            __m256 V =
-                _mm256_add_ps(R, _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(jj, Q))));
-            __m256 X =
-                _mm256_add_ps(P, _mm256_mul_ps(p, _mm256_cvtepi32_ps(_mm256_sub_epi32(jj, O))));
-            __m256 shadowed = _mm256_cmp_ps(d, V, _CMP_LT_OQ);
-            __m256 below = _mm256_cmp_ps(d, X, _CMP_LT_OQ);
-            __m256 soft = _mm256_andnot_ps(shadowed, below);
-            __m256 full = _mm256_andnot_ps(_mm256_or_ps(shadowed, below),
-                                           _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
-            // Lanes that are not in the soft edge may divide by 0 here; their
-            // quotient is not taken.
-            __m256 edge = _mm256_add_ps(
-                umbra, _mm256_div_ps(_mm256_mul_ps(penumbraRange, _mm256_sub_ps(d, V)),
-                                     _mm256_sub_ps(X, V)));
-            __m256 value = _mm256_blendv_ps(_mm256_blendv_ps(one, edge, soft), umbra, shadowed);
-            __m256i lit = _mm256_castps_si256(
-                _mm256_xor_ps(shadowed, _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
-            Q = _mm256_blendv_epi8(Q, jj, lit);
-            R = _mm256_blendv_ps(R, d, _mm256_castsi256_ps(lit));
-            O = _mm256_blendv_epi8(O, jj, _mm256_castps_si256(full));
-            P = _mm256_blendv_ps(P, d, full);
-
-            alignas(32) int32 bytes[8];
-            _mm256_store_si256((__m256i*)bytes,
-                               _mm256_cvttps_epi32(_mm256_mul_ps(value, byteScale)));
-            for (int32 lane = 0; lane < 8; lane++)
-                cells[(size_t)lane * columns + j] = (uint8)bytes[lane];
+    if (!k.prefetch) {
+        // The clay stays in the caches: whole rows, one group at a time.
+        for (; row + 8 <= end; row += 8) {
+            ShadowRows8 g = start_rows8(k, M0, map, row);
+            track_shadow8<false>(k, g, 0, columns);
         }
+        return row - first;
+    }
+    while (row + 8 <= end) {
+        const int32 groups = std::min(kBlockGroups, (end - row) / 8);
+        ShadowRows8 block[kBlockGroups];
+        for (int32 g = 0; g < groups; g++)
+            block[g] = start_rows8(k, M0, map, row + 8 * g);
+        for (int32 start = 0; start < columns; start += kBlockStretch) {
+            const int32 stop = std::min(start + kBlockStretch, columns);
+            for (int32 g = 0; g < groups; g++)
+                track_shadow8<true>(k, block[g], start, stop);
+        }
+        row += 8 * groups;
     }
     return row - first;
 }

@@ -134,4 +134,53 @@ TEST(ShadowCoefficientsTest, MatchesReferenceAndSplitsIntoRowBands)
     SPhRP_set_vector_kernels(true);
 }
 
+// Maps long and tall enough that the fast routine goes through several
+// stretches of columns and blocks of rows, the last of each cut short, with
+// rows left over for the plain loop; also split into bands that start
+// inside a block.
+TEST(ShadowCoefficientsTest, LargeMapsMatchReferenceAcrossBlocks)
+{
+    struct Case
+    {
+        int32 width, height;
+        float x, y, z;
+    };
+    const Case cases[] = {
+        {700, 310, 1.0f, 1.0f, -1.0f},   // diagonal
+        {523, 611, -0.3f, 0.9f, -0.4f},  // steep, from below
+        {640, 97, -1.0f, 0.02f, -0.2f},  // nearly along the rows, backwards
+        {129, 580, 0.0f, -1.0f, -0.7f},  // along the columns
+    };
+    std::mt19937 random(23);
+    for (bool vector : {true, false}) {
+        SPhRP_set_vector_kernels(vector);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " vector " << vector);
+            ClayScene fast(c.width, c.height), plain(c.width, c.height),
+                banded(c.width, c.height);
+            fast.RandomiseClay(random, 8.0f);
+            plain.clay = fast.clay;
+            banded.clay = fast.clay;
+            SPhRP_Parameters parameters;
+            ApplyMatterDefaults(&parameters);
+            parameters.DirectionalLightSource()->SetDirection(c.x, c.y, c.z);
+            parameters.DirectionalLightSource()->SetHardness(12.0f);
+            parameters.AmbientLightSource()->SetShadowIntensity(0.3f);
+
+            SPhRP_reference_shadow_coefficients(plain.ClayIn(), plain.MapOut(), &parameters);
+            SPhRP_compute_shadow_coefficients(fast.ClayIn(), fast.MapOut(), &parameters);
+            const size_t cells = (size_t)parameters.shadow_columns * parameters.shadow_rows;
+            ASSERT_GT(parameters.shadow_columns, 96);
+            ASSERT_EQ(0, memcmp(fast.map.data(), plain.map.data(), cells));
+
+            const int32 rows = SPhRP_prepare_shadow_frame(banded.ClayIn(), &parameters);
+            for (int32 first = 0; first < rows; first += 77)
+                SPhRP_compute_shadow_rows(banded.ClayIn(), banded.MapOut(), &parameters, first,
+                                          first + 77);
+            ASSERT_EQ(0, memcmp(fast.map.data(), banded.map.data(), cells));
+        }
+    }
+    SPhRP_set_vector_kernels(true);
+}
+
 } // namespace
