@@ -3,7 +3,7 @@
 #include <vector>
 
 #include <Locker.h>
-#include <QxDirectDrawer.h>
+#include <host/QxDirectDrawer.h>
 
 #include "brush/BrushIcons.h"
 #include "document/StoredBrushes.h"
