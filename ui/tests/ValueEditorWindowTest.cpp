@@ -11,6 +11,7 @@
 
 #include "ApplicationTestSupport.h"
 #include "widgets/QxValueEditorWindow.h"
+#include "widgets/QxValueEditorWindowFilter.h"
 
 namespace {
 
