@@ -2,9 +2,9 @@
 
 #include <Font.h>
 #include <Message.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
-#include <QxDDButton.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
+#include <widgets/QxDDButton.h>
 
 #include "NewImageBackgroundWindow.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QxColor.h>
 #include <Rect.h>
 #include <SupportDefs.h>
+#include <color/QxColor.h>
 
 class QxBitmapView;
 class QxDDButton;

@@ -1,7 +1,7 @@
 #include "ClayStyle.h"
 
-#include <IlluminationMessages.h>
 #include <Message.h>
+#include <clay/IlluminationMessages.h>
 
 ClayStyle::ClayStyle(const illumination_t& illumination, const material_t& material, QxColor color)
     : enabled_illumination(illumination), disabled_illumination(illumination),

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include <Illumination.h>
-#include <QxColor.h>
+#include <clay/Illumination.h>
+#include <color/QxColor.h>
 
 class BMessage;
 

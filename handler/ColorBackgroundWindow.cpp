@@ -1,10 +1,10 @@
 #include "ColorBackgroundWindow.h"
 
-#include <QxBitmapView.h>
 #include <QxCloseOnEscape.h>
-#include <QxDDButton.h>
-#include <QxDDColorControl.h>
-#include <QxDDString.h>
+#include <color/QxDDColorControl.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDButton.h>
+#include <widgets/QxDDString.h>
 
 #include "AuxiliaryWindowParts.h"
 #include "NewImageBackgroundWindow.h"

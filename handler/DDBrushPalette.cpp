@@ -10,8 +10,8 @@
 #include <DecayFunction.h>
 #include <InterfaceDefs.h>
 #include <OS.h>
-#include <QxBitmapView.h>
-#include <QxValueEditorWindow.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxValueEditorWindow.h>
 
 #include "BrushResize.h"
 

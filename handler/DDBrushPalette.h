@@ -3,7 +3,7 @@
 #include <vector>
 
 #include <Locker.h>
-#include <QxDirectDrawer.h>
+#include <host/QxDirectDrawer.h>
 
 #include "BrushIcons.h"
 #include "StoredBrushes.h"

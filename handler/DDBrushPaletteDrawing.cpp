@@ -10,7 +10,7 @@
 #include <Bitmap.h>
 #include <DecayFunction.h>
 #include <Font.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
 
 #include "FastSqrt.h"
 

@@ -6,7 +6,7 @@
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
 
 #include "FastSqrt.h"
 

@@ -2,8 +2,8 @@
 
 #include <List.h>
 #include <Message.h>
-#include <QxBitmapView.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
 
 #include "DDRenderedButton.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Invoker.h>
-#include <QxDirectDrawer.h>
+#include <host/QxDirectDrawer.h>
 
 class BList;
 class DDRenderedButton;

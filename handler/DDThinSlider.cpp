@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
 
 namespace {
 

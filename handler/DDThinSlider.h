@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QxDirectDrawer.h>
+#include <host/QxDirectDrawer.h>
 
 // A thin bar along an edge of the canvas that shows which part of the image
 // is visible: a dark thumb of length proportion x the bar's length, placed

@@ -5,8 +5,8 @@
 
 #include <Bitmap.h>
 #include <Locker.h>
-#include <QxBitmapView.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
 
 #include "DDThinSlider.h"
 #include "ScaleBitmap.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include <MatterDrawer.h>
-#include <QxDirectDrawer.h>
 #include <TransformerCanvas.h>
+#include <host/QxDirectDrawer.h>
 
 #include "BrushOutline.h"
 #include "CanvasOverlay.h"

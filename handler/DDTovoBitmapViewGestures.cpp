@@ -5,14 +5,14 @@
 #include <string>
 
 #include <Bitmap.h>
-#include <Illumination.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
 #include <OS.h>
-#include <QxBitmapView.h>
 #include <Transformer.h>
 #include <Window.h>
+#include <clay/Illumination.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasCursors.h"
 #include "DDThinSlider.h"

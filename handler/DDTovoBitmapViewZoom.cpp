@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <Bitmap.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
 
 #include "DDTovoBitmapView.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <Illumination.h>
 #include <Rect.h>
 #include <SupportDefs.h>
+#include <clay/Illumination.h>
 
 class Matter;
 

@@ -7,9 +7,9 @@
 
 #include <Application.h>
 #include <InterfaceDefs.h>
-#include <KnobDrags.h>
-#include <QxBitmapView.h>
-#include <QxDDString.h>
+#include <clay/KnobDrags.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
 
 #include "LightAndMagicIlluminationProbe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QxDirectDrawer.h>
+#include <host/QxDirectDrawer.h>
 
 class LightAndMagicIlluminationProbe;
 class QxDDString;

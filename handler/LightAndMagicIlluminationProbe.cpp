@@ -5,12 +5,12 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Cursor.h>
-#include <FastMath.h>
 #include <InterfaceDefs.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
 #include <Window.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
 
 #include "LightAndMagicColorSetter.h"
 #include "TovoDocument.h"

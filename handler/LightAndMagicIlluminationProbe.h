@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Locker.h>
-#include <QxDDClay.h>
+#include <clay/QxDDClay.h>
 
 class LightAndMagicColorSetter;
 class Matter;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include <Bitmap.h>
-#include <CoverageTables.h>
-#include <FastMath.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
+#include <clay/QxDDClayKnob.h>
+#include <pixels/CoverageTables.h>
+#include <pixels/FastMath.h>
+#include <widgets/QxDDString.h>
 
 #include "LightAndMagicColorSetter.h"
 #include "LightAndMagicIlluminationProbe.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <QxDDClay.h>
+#include <clay/QxDDClay.h>
 
 class LightAndMagicColorSetter;
 class LightAndMagicIlluminationProbe;

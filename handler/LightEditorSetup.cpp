@@ -4,10 +4,10 @@
 #include <string>
 
 #include <Font.h>
-#include <IlluminationMessages.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
+#include <clay/IlluminationMessages.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
 
 #include "KnobCursor.h"
 #include "LightAndMagicColorSetter.h"

@@ -4,7 +4,7 @@
 #include <Point.h>
 #include <Rect.h>
 
-#include <QxColor.h>
+#include <color/QxColor.h>
 
 class LightAndMagicIlluminationSetter;
 class QxBitmapView;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include <Font.h>
-#include <QxBitmapView.h>
 #include <QxCloseOnEscape.h>
-#include <QxDDButton.h>
-#include <QxDDColorControl.h>
-#include <QxDDTextView.h>
+#include <color/QxDDColorControl.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDButton.h>
+#include <widgets/QxDDTextView.h>
 
 #include "AuxiliaryWindowParts.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include <Bitmap.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
 
 #include "FastSqrt.h"
 

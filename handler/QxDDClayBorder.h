@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QxDDClay.h>
+#include <clay/QxDDClay.h>
 
 #include "ClayStyle.h"
 

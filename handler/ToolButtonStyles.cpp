@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include <Illumination.h>
-#include <IlluminationMessages.h>
+#include <clay/Illumination.h>
+#include <clay/IlluminationMessages.h>
 
 namespace {
 

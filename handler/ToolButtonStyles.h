@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Message.h>
-#include <QxColor.h>
+#include <color/QxColor.h>
 
 // The style messages of the editor window's clay controls (keys of the
 // illumination and material records and of the clay drawers).

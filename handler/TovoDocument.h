@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include <Illumination.h>
 #include <Path.h>
 #include <QxDocument.h>
 #include <Rubber.h>
+#include <clay/Illumination.h>
 
 #include "RecoveryFile.h"
 

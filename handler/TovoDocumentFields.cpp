@@ -16,11 +16,11 @@
 #include <Bitmap.h>
 #include <DecayFunction.h>
 #include <Entry.h>
-#include <IlluminationMessages.h>
 #include <Locker.h>
 #include <Matter.h>
 #include <Message.h>
 #include <Transformer.h>
+#include <clay/IlluminationMessages.h>
 
 #include "ClayCompression.h"
 #include "EmbeddedPicture.h"

@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include <Bitmap.h>
-#include <ColorConversions.h>
 #include <FilePanel.h>
 #include <Font.h>
 #include <MenuBar.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
-#include <QxDDButton.h>
 #include <Screen.h>
 #include <Transformer.h>
 #include <View.h>
+#include <color/ColorConversions.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
+#include <widgets/QxDDButton.h>
 
 #include "DDTovoBitmapView.h"
 #include "ProcessLooper.h"

@@ -16,11 +16,11 @@
 #include <PopUpMenu.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
-#include <QxBitmapView.h>
-#include <QxDDButton.h>
 #include <Screen.h>
 #include <TextView.h>
 #include <Transformer.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDButton.h>
 
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButtonList.h"

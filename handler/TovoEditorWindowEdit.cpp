@@ -7,10 +7,10 @@
 
 #include <MenuItem.h>
 #include <PopUpMenu.h>
-#include <QxBitmapView.h>
-#include <QxDDButton.h>
 #include <QxDocumentHandler.h>
 #include <Transformer.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDButton.h>
 
 #include "DocumentHistory.h"
 #include "ProcessLooper.h"

@@ -5,9 +5,9 @@
 
 #include <MenuItem.h>
 #include <PopUpMenu.h>
-#include <QxBitmapView.h>
-#include <QxDDButton.h>
 #include <QxDocumentWindow.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDButton.h>
 
 #include "TovoDocumentHandler.h"
 

@@ -8,10 +8,10 @@
 
 #include <Bitmap.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDirectDrawer.h>
 #include <QxDocumentHandler.h>
 #include <Transformer.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectDrawer.h>
 
 #include "BrushIcons.h"
 #include "DDBrushPalette.h"

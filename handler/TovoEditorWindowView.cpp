@@ -10,8 +10,8 @@
 #include <InterfaceDefs.h>
 #include <MenuItem.h>
 #include <PopUpMenu.h>
-#include <QxBitmapView.h>
-#include <QxDDButton.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDButton.h>
 
 #include "DDTovoBitmapView.h"
 

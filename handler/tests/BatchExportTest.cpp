@@ -13,11 +13,11 @@
 
 #include <Bitmap.h>
 #include <Entry.h>
-#include <Illumination.h>
 #include <Locker.h>
 #include <Matter.h>
 #include <Message.h>
 #include <QxApplication.h>
+#include <clay/Illumination.h>
 
 #include "Deformations.h"
 #include "EditorTestSupport.h"

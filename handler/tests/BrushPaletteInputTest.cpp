@@ -18,10 +18,10 @@
 #include <Locker.h>
 #include <MenuItem.h>
 #include <PopUpMenu.h>
-#include <QxBitmapView.h>
 #include <QxPreferenceOwner.h>
 #include <TestInput.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
 
 #include "BrushTestSupport.h"
 #include "DDBrushPalette.h"

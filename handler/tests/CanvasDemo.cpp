@@ -11,14 +11,14 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Entry.h>
-#include <IlluminationMessages.h>
 #include <List.h>
 #include <Looper.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <Transformer.h>
 #include <Window.h>
+#include <clay/IlluminationMessages.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
 
 #include "DDRenderedButton.h"
 #include "DDRenderedButtonList.h"

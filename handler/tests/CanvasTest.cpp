@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
 #include "DDThinSlider.h"

@@ -6,10 +6,10 @@
 
 #include <Bitmap.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <TestInput.h>
 #include <Transformer.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
 
 #include "DDThinSlider.h"
 #include "DocumentTestSupport.h"

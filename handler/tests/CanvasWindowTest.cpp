@@ -15,13 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
-#include <Illumination.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
 #include <TestInput.h>
 #include <Transformer.h>
+#include <clay/Illumination.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
 #include "DDThinSlider.h"

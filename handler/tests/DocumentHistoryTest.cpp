@@ -15,12 +15,12 @@
 
 #include <Bitmap.h>
 #include <Entry.h>
-#include <Illumination.h>
 #include <Matter.h>
 #include <Message.h>
 #include <QxPreferenceView.h>
 #include <TextControl.h>
 #include <Transformer.h>
+#include <clay/Illumination.h>
 
 #include "Deformations.h"
 #include "DocumentHistory.h"

@@ -17,14 +17,14 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <QxApplication.h>
-#include <QxBitmapView.h>
-#include <QxDirectDrawer.h>
 #include <QxDocumentWindow.h>
 #include <Screen.h>
 #include <TestInput.h>
 #include <Transformer.h>
-#include <QxDDColorControl.h>
 #include <TranslatorFormats.h>
+#include <color/QxDDColorControl.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectDrawer.h>
 
 #include "ColorBackgroundWindow.h"
 #include "DDRenderedButton.h"

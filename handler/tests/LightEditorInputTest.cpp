@@ -19,11 +19,11 @@
 #include <Locker.h>
 #include <Matter.h>
 #include <OS.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
 #include <TestInput.h>
 #include <Window.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
 
 #include "HandlerTestSupport.h"
 #include "LightAndMagicColorSetter.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include <Bitmap.h>
-#include <FastMath.h>
 #include <InterfaceDefs.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
+#include <widgets/QxDDString.h>
 
 #include "LightAndMagicColorSetter.h"
 #include "LightAndMagicIlluminationProbe.h"

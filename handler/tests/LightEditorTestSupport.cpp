@@ -1,10 +1,10 @@
 #include "LightEditorTestSupport.h"
 
 #include <Bitmap.h>
-#include <DrawerCompose.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/DrawerCompose.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
 
 #include "LightAndMagicColorSetter.h"
 #include "LightAndMagicIlluminationProbe.h"

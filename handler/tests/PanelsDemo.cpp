@@ -12,10 +12,10 @@
 #include <Entry.h>
 #include <Locker.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
-#include <QxDirectDrawer.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectDrawer.h>
+#include <widgets/QxDDBackground.h>
 
 #include "BrushTestSupport.h"
 #include "DDBrushPalette.h"

@@ -13,9 +13,9 @@
 #include <InterfaceDefs.h>
 #include <List.h>
 #include <Message.h>
-#include <QxBitmapView.h>
 #include <TestInput.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
 #include "DDRenderedButton.h"

@@ -10,7 +10,7 @@
 #include <TestInput.h>
 #include <TextControl.h>
 
-#include "QxValueEditorWindow.h"
+#include "widgets/QxValueEditorWindow.h"
 
 namespace {
 

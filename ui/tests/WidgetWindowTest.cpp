@@ -22,10 +22,10 @@
 #include <TestInput.h>
 #include <Window.h>
 
-#include "QxBitmapView.h"
-#include "QxDDButton.h"
-#include "QxDDColorControl.h"
-#include "QxDDTextView.h"
+#include "color/QxDDColorControl.h"
+#include "host/QxBitmapView.h"
+#include "widgets/QxDDButton.h"
+#include "widgets/QxDDTextView.h"
 
 namespace {
 
