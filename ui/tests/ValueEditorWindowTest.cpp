@@ -6,10 +6,10 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
+#include <RunInApplication.h>
 #include <TestInput.h>
 #include <TextControl.h>
 
-#include "ApplicationTestSupport.h"
 #include "widgets/QxValueEditorWindow.h"
 #include "widgets/QxValueEditorWindowFilter.h"
 
