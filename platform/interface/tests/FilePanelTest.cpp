@@ -18,10 +18,11 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
+#include <RunInApplication.h>
+#include <Signal.h>
+#include <TemporaryFolder.h>
 #include <TestInput.h>
 #include <Window.h>
-
-#include "ApplicationTestSupport.h"
 
 namespace {
 
@@ -50,23 +51,15 @@ private:
 };
 
 // A folder with two files, removed at the end.
-class Folder
+struct Folder
 {
-public:
     Folder()
     {
-        char pattern[] = "/tmp/tovo-panel-XXXXXX";
-        path = mkdtemp(pattern);
         for (const char* name : {"a.png", "b.png"})
             std::ofstream(path + "/" + name) << "x";
     }
-    ~Folder()
-    {
-        unlink((path + "/a.png").c_str());
-        unlink((path + "/b.png").c_str());
-        rmdir(path.c_str());
-    }
-    std::string path;
+    TemporaryFolder temporary{"tovo-panel"};
+    const std::string path = temporary.Path();
 };
 
 } // namespace
