@@ -15,20 +15,10 @@ namespace {
 
 bool roster_reads(uint32 type)
 {
-    BTranslatorRoster* roster = BTranslatorRoster::Default();
-    translator_id* translators = nullptr;
-    int32 count = 0;
-    EXPECT_EQ(roster->GetAllTranslators(&translators, &count), B_OK);
-    bool reads = false;
-    for (int32 i = 0; i < count; i++) {
-        const translation_format* inputs = nullptr;
-        int32 inputCount = 0;
-        EXPECT_EQ(roster->GetInputFormats(translators[i], &inputs, &inputCount), B_OK);
-        for (int32 j = 0; j < inputCount; j++)
-            reads = reads || inputs[j].type == type;
-    }
-    delete[] translators;
-    return reads;
+    for (const translation_format& input : roster_formats(false))
+        if (input.type == type)
+            return true;
+    return false;
 }
 
 constexpr uint32 kRed = 0xffff0000u, kGreen = 0xff00ff00u, kBlue = 0xff0000ffu,
