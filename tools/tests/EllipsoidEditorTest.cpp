@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <FastMath.h>
 #include <QxAddOnEditorWindow.h>
-#include <QxDDString.h>
-#include <QxDDValueSlider.h>
 #include <QxPreferenceOwner.h>
+#include <pixels/FastMath.h>
+#include <widgets/QxDDString.h>
+#include <widgets/QxDDValueSlider.h>
 
 #include "ShapeEditorTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include <QxDDValueSlider.h>
+#include <widgets/QxDDValueSlider.h>
 
 #include "ShapeEditorTestSupport.h"
 

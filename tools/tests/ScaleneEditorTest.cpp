@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <InterfaceDefs.h>
-#include <QxDDString.h>
+#include <widgets/QxDDString.h>
 
 #include "ShapeEditorTestSupport.h"
 

@@ -15,8 +15,8 @@
 #include <Bitmap.h>
 #include <OS.h>
 #include <QxAddOnEditorView.h>
-#include <QxBitmapView.h>
-#include <QxDirectShader.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectShader.h>
 #include <string>
 
 #include <TestInput.h>

@@ -22,10 +22,10 @@
 
 #include "ApplicationTestSupport.h"
 #include "DrawerTestSupport.h"
-#include "QxBitmapView.h"
-#include "QxDDClayKnob.h"
-#include "QxDDString.h"
-#include "QxDirectDrawer.h"
+#include "clay/QxDDClayKnob.h"
+#include "host/QxBitmapView.h"
+#include "host/QxDirectDrawer.h"
+#include "widgets/QxDDString.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <TextControl.h>
 
 #include "ApplicationTestSupport.h"
-#include "QxValueEditorWindow.h"
+#include "widgets/QxValueEditorWindow.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <Window.h>
 
 #include "ApplicationTestSupport.h"
-#include "QxBitmapView.h"
-#include "QxDDButton.h"
-#include "QxDDColorControl.h"
-#include "QxDDTextView.h"
+#include "color/QxDDColorControl.h"
+#include "host/QxBitmapView.h"
+#include "widgets/QxDDButton.h"
+#include "widgets/QxDDTextView.h"
 
 namespace {
 
