@@ -11,6 +11,7 @@
 #include <TextControl.h>
 
 #include "widgets/QxValueEditorWindow.h"
+#include "widgets/QxValueEditorWindowFilter.h"
 
 namespace {
 

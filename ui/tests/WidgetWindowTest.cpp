@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <Application.h>
@@ -25,7 +26,9 @@
 #include "color/QxDDColorControl.h"
 #include "host/QxBitmapView.h"
 #include "widgets/QxDDButton.h"
+#include "widgets/QxDDSplitterBar.h"
 #include "widgets/QxDDTextView.h"
+#include "widgets/QxDDValueSlider.h"
 
 namespace {
 
@@ -285,6 +288,68 @@ TEST(WidgetWindowTest, DragFollowsThePointerWithTheKeysHeld)
         ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
         BTestInput::SetPointer(BPoint(0, 0), 0, 0);
         close_host(setup.host);
+    });
+}
+
+// The value slider and the splitter bar follow the pointer while the button
+// is held: every movement of the drag reaches the drawer.
+TEST(WidgetWindowTest, SliderAndSplitterFollowTheDrag)
+{
+    struct Drag
+    {
+        const char* what;
+        std::function<QxDirectDrawer*()> make;
+        std::function<float(QxDirectDrawer*)> read;
+        // The press, then each movement with the reading it must give.
+        BPoint press;
+        std::vector<std::pair<BPoint, float>> moves;
+    };
+    // The slider's track starts at x 20; 0 to 100 over its width, so the
+    // readings are the slider's own values for those columns.
+    auto slider = [] {
+        return new QxDDValueSlider(BRect(20, 20, 219, 39), "slider", nullptr, QXCOLOR_LIGHTGREY,
+                                   QXCOLOR_WHITE, QXCOLOR_LIGHTGREY, QXCOLOR_BLACK, QXCOLOR_BLACK);
+    };
+    auto value = [](QxDirectDrawer* d) { return static_cast<QxDDValueSlider*>(d)->FloatValue(); };
+    auto valueAt = [&](float x) {
+        QxDDValueSlider* s = slider();
+        float v = s->ValueAt(x);
+        delete s;
+        return v;
+    };
+    const Drag drags[] = {
+        {"slider",
+         slider,
+         value,
+         BPoint(40, 30),
+         {{BPoint(120, 30), valueAt(120)}, {BPoint(70, 34), valueAt(70)}}},
+        // Pressed one pixel right of its left edge, the bar keeps that grab
+        // and moves sideways only.
+        {"splitter",
+         [] { return new QxDDSplitterBar(BRect(250, 60, 253, 240), "split"); },
+         [](QxDirectDrawer* d) { return d->Frame().left; },
+         BPoint(251, 100),
+         {{BPoint(301, 130), 300}, {BPoint(281, 90), 280}}},
+    };
+    run_in_application([&] {
+        for (const Drag& drag : drags) {
+            QxDirectDrawer* drawer = nullptr;
+            Host host = open_host([&](QxBitmapView* view) {
+                drawer = drag.make();
+                view->AddDirectDrawer(drawer);
+            });
+            ASSERT_EQ(BTestInput::MouseDown(host.window, drag.press), B_OK);
+            for (const auto& [where, reading] : drag.moves) {
+                ASSERT_EQ(BTestInput::MouseMoved(host.window, where, B_PRIMARY_MOUSE_BUTTON), B_OK);
+                EXPECT_TRUE(
+                    wait_until_locked(host.window, [&] { return drag.read(drawer) == reading; }))
+                    << drag.what << " at " << where.x << ", " << where.y;
+            }
+            ASSERT_EQ(BTestInput::MouseUp(host.window, drag.moves.back().first), B_OK);
+            ASSERT_EQ(BTestInput::WaitForWindow(host.window), B_OK);
+            BTestInput::SetPointer(BPoint(0, 0), 0, 0);
+            close_host(host);
+        }
     });
 }
 
