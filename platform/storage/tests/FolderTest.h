@@ -8,29 +8,14 @@
 #include <iterator>
 #include <string>
 
-// A fresh folder for one test, removed afterwards. Its path is resolved (no
-// links), so expected paths can be built from it by plain concatenation.
-class TemporaryFolder : public ::testing::Test
+#include <TemporaryFolder.h>
+
+// A fresh folder for one test, removed afterwards, with helpers to fill and
+// read it.
+class FolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tovo-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        ASSERT_NE(made, nullptr);
-        m_root = std::filesystem::canonical(made).string();
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_root, ignored);
-    }
-
-    std::string At(const std::string& relative) const { return m_root + "/" + relative; }
+    std::string At(const std::string& relative) const { return m_folder.At(relative); }
 
     void WriteText(const std::string& relative, const std::string& text) const
     {
@@ -73,5 +58,8 @@ protected:
         return names;
     }
 
-    std::string m_root;
+    TemporaryFolder m_folder{"tovo-storage"};
+    // Resolved (no links), so expected paths can be built from it by plain
+    // concatenation.
+    const std::string m_root = m_folder.Path();
 };
