@@ -22,9 +22,9 @@
 #include "Deformations.h"
 #include "EditorTestSupport.h"
 #include "PictureFiles.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 namespace fs = std::filesystem;
 

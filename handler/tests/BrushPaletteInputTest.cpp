@@ -24,9 +24,9 @@
 #include <host/QxBitmapView.h>
 
 #include "BrushTestSupport.h"
-#include "DDBrushPalette.h"
 #include "HandlerTestSupport.h"
-#include "StoredBrushes.h"
+#include "brush/DDBrushPalette.h"
+#include "document/StoredBrushes.h"
 
 namespace {
 

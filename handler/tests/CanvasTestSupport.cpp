@@ -11,9 +11,9 @@
 #include <host/QxBitmapView.h>
 #include <widgets/QxDDBackground.h>
 
-#include "DDThinSlider.h"
 #include "DocumentTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDThinSlider.h"
+#include "document/TovoDocument.h"
 
 ScriptedCanvas::ScriptedCanvas(BRect frame, TovoDocument* document)
     : DDTovoBitmapView(frame, "bitmapview", nullptr, document)

@@ -24,11 +24,11 @@
 #include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
-#include "DDThinSlider.h"
 #include "Deformations.h"
-#include "DocumentHistory.h"
 #include "HandlerTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDThinSlider.h"
+#include "document/DocumentHistory.h"
+#include "document/TovoDocument.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <clay/Illumination.h>
 
 #include "Deformations.h"
-#include "DocumentHistory.h"
 #include "DocumentTestSupport.h"
-#include "HistoryPreferenceView.h"
-#include "TovoDocument.h"
+#include "auxiliary/HistoryPreferenceView.h"
+#include "document/DocumentHistory.h"
+#include "document/TovoDocument.h"
 
 namespace fs = std::filesystem;
 

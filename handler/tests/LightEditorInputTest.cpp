@@ -26,10 +26,10 @@
 #include <widgets/QxDDString.h>
 
 #include "HandlerTestSupport.h"
-#include "LightAndMagicColorSetter.h"
-#include "LightAndMagicIlluminationProbe.h"
 #include "LightEditorTestSupport.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicColorSetter.h"
+#include "light/LightAndMagicIlluminationProbe.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <pixels/FastMath.h>
 #include <widgets/QxDDString.h>
 
-#include "LightAndMagicColorSetter.h"
-#include "LightAndMagicIlluminationProbe.h"
-#include "LightAndMagicIlluminationSetter.h"
-#include "LightEditorSetup.h"
 #include "LightEditorTestSupport.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicColorSetter.h"
+#include "light/LightAndMagicIlluminationProbe.h"
+#include "light/LightAndMagicIlluminationSetter.h"
+#include "light/LightEditorSetup.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <widgets/QxDDBackground.h>
 
 #include "BrushTestSupport.h"
-#include "DDBrushPalette.h"
 #include "DocumentTestSupport.h"
-#include "ImageConversion.h"
-#include "LightAndMagicIlluminationSetter.h"
-#include "LightEditorSetup.h"
-#include "TovoDocument.h"
+#include "brush/DDBrushPalette.h"
+#include "conversion/ImageConversion.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicIlluminationSetter.h"
+#include "light/LightEditorSetup.h"
 
 namespace {
 

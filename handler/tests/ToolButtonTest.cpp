@@ -18,10 +18,10 @@
 #include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
-#include "DDRenderedButton.h"
-#include "DDRenderedButtonList.h"
 #include "HandlerTestSupport.h"
 #include "ToolButtonTestSupport.h"
+#include "buttons/DDRenderedButton.h"
+#include "buttons/DDRenderedButtonList.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <InterfaceDefs.h>
 #include <MenuItem.h>
-#include <OS.h>
 #include <PopUpMenu.h>
 
 #include "color/ColorMenuItem.h"
 #include "color/ColorNames.h"
 #include "color/QxDDColorControl.h"
+#include "host/PointerDrag.h"
 #include "host/QxBitmapView.h"
 #include "widgets/QxValueEditorWindow.h"
 
@@ -210,16 +210,5 @@ void QxDDColorControl::drag_channel(int32 channel, BPoint where, uint32 buttons,
         return;
     if (host == nullptr)
         return;
-    BPoint last = where;
-    uint32 held = buttons;
-    while (held != 0) {
-        snooze(20000);
-        BPoint pointer = last;
-        host->GetMouse(&pointer, &held);
-        if (pointer == last)
-            continue;
-        last = pointer;
-        if (!update(pointer.x))
-            return;
-    }
+    follow_pointer_drag(host, where, buttons, [&](BPoint pointer) { return update(pointer.x); });
 }

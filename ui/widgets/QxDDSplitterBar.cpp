@@ -1,7 +1,6 @@
 #include "widgets/QxDDSplitterBar.h"
 
-#include <OS.h>
-
+#include "host/PointerDrag.h"
 #include "host/QxBitmapView.h"
 
 namespace {
@@ -75,19 +74,12 @@ void QxDDSplitterBar::MouseDown(BPoint where, int32 buttons, int32, int32)
         return;
     BPoint grab = where - Frame().LeftTop();
     host->Unlock();
-    BPoint last = where;
-    uint32 held = (uint32)buttons;
-    while (held != 0) {
-        snooze(20000);
-        BPoint pointer = last;
-        host->GetMouse(&pointer, &held);
-        if (pointer == last)
-            continue;
-        last = pointer;
+    follow_pointer_drag(host, where, (uint32)buttons, [&](BPoint pointer) {
         if (!host->Lock())
-            return;
+            return false;
         MoveTo(DragPosition(pointer, grab), true);
         host->CalculatePositions();
         host->Unlock();
-    }
+        return true;
+    });
 }

@@ -12,11 +12,9 @@
 // Threads: everything runs on the host window's thread with the window
 // locked (the text view is a child view of the host).
 
-#include <Invoker.h>
-#include <TextView.h>
-
 #include "color/QxColor.h"
 #include "host/QxDirectDrawer.h"
+#include "widgets/QxDD_btextview.h"
 
 class BBitmap;
 
@@ -25,34 +23,6 @@ enum : uint32
 {
     QX_TEXTVIEW_MULTI_LINE = 0x01,
     QX_TEXTVIEW_FOCUS_ON_ENTER = 0x08,
-};
-
-class QxDD_btextview : public BTextView, public BInvoker
-{
-public:
-    // Both messages are owned (either may be null).
-    QxDD_btextview(BRect frame, const char* name, bool singleLine, BMessage* message,
-                   BMessage* modificationMessage);
-    ~QxDD_btextview() override;
-
-    void KeyDown(const char* bytes, int32 numBytes) override;
-    void MakeFocus(bool focus = true) override;
-
-    bool IsSingleLine() const { return m_single_line; }
-    void SetModificationMessage(BMessage* message);
-    BMessage* ModificationMessage() const { return m_modification; }
-
-protected:
-    void InsertText(const char* text, int32 length, int32 offset,
-                    const text_run_array* runs) override;
-    void DeleteText(int32 fromOffset, int32 toOffset) override;
-
-private:
-    void modified();
-
-    bool m_single_line;
-    BMessage* m_modification;
-    bool m_cutting = false;
 };
 
 class QxDDTextView : public QxDirectDrawer

@@ -7,9 +7,9 @@
 
 #include <Bitmap.h>
 #include <Message.h>
-#include <OS.h>
 #include <Window.h>
 
+#include "host/PointerDrag.h"
 #include "host/QxBitmapView.h"
 #include "widgets/QxDDButton.h"
 #include "widgets/QxValueEditorWindow.h"
@@ -205,18 +205,11 @@ void QxDDValueSlider::MouseDown(BPoint where, int32 buttons, int32, int32)
 
     change_value(ValueAt(where.x));
     host->Unlock();
-    BPoint last = where;
-    uint32 held = (uint32)buttons;
-    while (held != 0) {
-        snooze(20000);
-        BPoint pointer = last;
-        host->GetMouse(&pointer, &held);
-        if (pointer == last)
-            continue;
-        last = pointer;
+    follow_pointer_drag(host, where, (uint32)buttons, [&](BPoint pointer) {
         if (!host->Lock())
-            return;
+            return false;
         change_value(ValueAt(pointer.x));
         host->Unlock();
-    }
+        return true;
+    });
 }

@@ -9,6 +9,8 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+#include "widgets/QxValueEditorWindowFilter.h"
+
 namespace {
 
 // Bordered look, floating-subset feel, and flags not movable, not
@@ -82,23 +84,4 @@ status_t QxValueEditorWindow::EditValue(BRect frame, char* buffer, int32 length)
     status_t exitValue = B_OK;
     wait_for_thread(thread, &exitValue);
     return B_OK;
-}
-
-QxValueEditorWindowFilter::QxValueEditorWindowFilter()
-    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE)
-{
-}
-
-filter_result QxValueEditorWindowFilter::Filter(BMessage* message, BHandler**)
-{
-    if (message->what != B_KEY_DOWN)
-        return B_DISPATCH_MESSAGE;
-    int32 raw = 0;
-    if (message->FindInt32("raw_char", &raw) != B_OK)
-        return B_DISPATCH_MESSAGE;
-    if (raw != B_TAB && raw != B_ENTER && raw != B_ESCAPE)
-        return B_DISPATCH_MESSAGE;
-    if (Looper() != nullptr)
-        Looper()->PostMessage(B_QUIT_REQUESTED);
-    return B_SKIP_MESSAGE;
 }

@@ -11,7 +11,6 @@
 // wait for its thread. EditValue does exactly that. Losing activation counts
 // only once the editor has been active.
 
-#include <MessageFilter.h>
 #include <OS.h>
 #include <Window.h>
 
@@ -48,14 +47,4 @@ private:
     int32 m_length;
     BTextControl* m_control = nullptr;
     bool m_was_active = false;
-};
-
-// Turns a key-down of Tab (9), Return (10) or Escape (27), by its int32
-// "raw_char", into a quit request posted to the window; those keys go no
-// further. Everything else passes.
-class QxValueEditorWindowFilter : public BMessageFilter
-{
-public:
-    QxValueEditorWindowFilter();
-    filter_result Filter(BMessage* message, BHandler** target) override;
 };
