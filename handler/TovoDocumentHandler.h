@@ -7,8 +7,8 @@
 
 #include <QxDocumentHandler.h>
 
-#include "RecoveryFile.h"
 #include "TovoHandlerServices.h"
+#include "document/RecoveryFile.h"
 
 class BBitmap;
 class QxAddOnHandler;

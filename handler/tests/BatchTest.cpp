@@ -23,9 +23,9 @@
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
-#include "ImageConversion.h"
 #include "PictureFiles.h"
-#include "TovoDocument.h"
+#include "conversion/ImageConversion.h"
+#include "document/TovoDocument.h"
 
 namespace fs = std::filesystem;
 

@@ -18,15 +18,15 @@
 #include <Locker.h>
 #include <MenuItem.h>
 #include <PopUpMenu.h>
-#include <QxBitmapView.h>
 #include <QxPreferenceOwner.h>
 #include <TestInput.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
 
 #include "BrushTestSupport.h"
-#include "DDBrushPalette.h"
 #include "HandlerTestSupport.h"
-#include "StoredBrushes.h"
+#include "brush/DDBrushPalette.h"
+#include "document/StoredBrushes.h"
 
 namespace {
 

@@ -11,25 +11,25 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Entry.h>
-#include <IlluminationMessages.h>
 #include <List.h>
 #include <Looper.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <Transformer.h>
 #include <Window.h>
+#include <clay/IlluminationMessages.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
 
-#include "DDRenderedButton.h"
-#include "DDRenderedButtonList.h"
-#include "DDThinSlider.h"
-#include "DDTovoBitmapView.h"
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
-#include "ImageConversion.h"
-#include "QxDDClayBorder.h"
 #include "ToolButtonTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDRenderedButton.h"
+#include "buttons/DDRenderedButtonList.h"
+#include "buttons/DDThinSlider.h"
+#include "canvas/DDTovoBitmapView.h"
+#include "conversion/ImageConversion.h"
+#include "document/TovoDocument.h"
+#include "light/QxDDClayBorder.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include <Bitmap.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <TestInput.h>
 #include <Transformer.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
 
-#include "DDThinSlider.h"
 #include "DocumentTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDThinSlider.h"
+#include "document/TovoDocument.h"
 
 ScriptedCanvas::ScriptedCanvas(BRect frame, TovoDocument* document)
     : DDTovoBitmapView(frame, "bitmapview", nullptr, document)

@@ -11,7 +11,7 @@
 #include <Message.h>
 #include <Window.h>
 
-#include "DDTovoBitmapView.h"
+#include "canvas/DDTovoBitmapView.h"
 
 class BBitmap;
 class DDThinSlider;

@@ -15,20 +15,20 @@
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
-#include <Illumination.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
 #include <TestInput.h>
 #include <Transformer.h>
+#include <clay/Illumination.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
-#include "DDThinSlider.h"
 #include "Deformations.h"
-#include "DocumentHistory.h"
 #include "HandlerTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDThinSlider.h"
+#include "document/DocumentHistory.h"
+#include "document/TovoDocument.h"
 
 namespace {
 

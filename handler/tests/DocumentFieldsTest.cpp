@@ -24,8 +24,8 @@
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
-#include "RubberCompression.h"
-#include "TovoDocument.h"
+#include "document/RubberCompression.h"
+#include "document/TovoDocument.h"
 
 namespace fs = std::filesystem;
 

@@ -15,18 +15,18 @@
 
 #include <Bitmap.h>
 #include <Entry.h>
-#include <Illumination.h>
 #include <Matter.h>
 #include <Message.h>
 #include <QxPreferenceView.h>
 #include <TextControl.h>
 #include <Transformer.h>
+#include <clay/Illumination.h>
 
 #include "Deformations.h"
-#include "DocumentHistory.h"
 #include "DocumentTestSupport.h"
-#include "HistoryPreferenceView.h"
-#include "TovoDocument.h"
+#include "auxiliary/HistoryPreferenceView.h"
+#include "document/DocumentHistory.h"
+#include "document/TovoDocument.h"
 
 namespace fs = std::filesystem;
 

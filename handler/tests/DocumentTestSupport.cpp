@@ -12,7 +12,7 @@
 #include <QxAddOnInfo.h>
 #include <Transformer.h>
 
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
 
 void use_temporary_settings()
 {

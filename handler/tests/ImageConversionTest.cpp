@@ -22,8 +22,8 @@
 #include <TranslatorRoster.h>
 
 #include "HandlerTestSupport.h"
-#include "ExportNames.h"
-#include "ImageConversion.h"
+#include "conversion/ExportNames.h"
+#include "conversion/ImageConversion.h"
 
 namespace fs = std::filesystem;
 

@@ -19,17 +19,17 @@
 #include <Locker.h>
 #include <Matter.h>
 #include <OS.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
 #include <TestInput.h>
 #include <Window.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
 
 #include "HandlerTestSupport.h"
-#include "LightAndMagicColorSetter.h"
-#include "LightAndMagicIlluminationProbe.h"
 #include "LightEditorTestSupport.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicColorSetter.h"
+#include "light/LightAndMagicIlluminationProbe.h"
 
 namespace {
 

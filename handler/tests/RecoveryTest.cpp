@@ -20,10 +20,10 @@
 #include <Message.h>
 
 #include "DocumentTestSupport.h"
-#include "RecoveryFile.h"
 #include "RecoveryTestSupport.h"
-#include "RecoveryWriter.h"
-#include "TovoDocument.h"
+#include "document/RecoveryFile.h"
+#include "document/RecoveryWriter.h"
+#include "document/TovoDocument.h"
 
 extern char** environ;
 

@@ -16,11 +16,11 @@
 #include <TestInput.h>
 #include <TextControl.h>
 
-#include "BitmapButton.h"
 #include "CanvasTestSupport.h"
 #include "HandlerTestSupport.h"
-#include "StringEditWindow.h"
-#include "TitleView.h"
+#include "auxiliary/StringEditWindow.h"
+#include "buttons/BitmapButton.h"
+#include "window/TitleView.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <InterfaceDefs.h>
 #include <List.h>
 #include <Message.h>
-#include <QxBitmapView.h>
 #include <TestInput.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
-#include "DDRenderedButton.h"
-#include "DDRenderedButtonList.h"
 #include "HandlerTestSupport.h"
 #include "ToolButtonTestSupport.h"
+#include "buttons/DDRenderedButton.h"
+#include "buttons/DDRenderedButtonList.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <Message.h>
 
-#include "DDRenderedButton.h"
+#include "buttons/DDRenderedButton.h"
 
 // The style the editor window gives its buttons: the enabled lighting
 // without prefix and with "enabled_", a dimmer one without highlights under

@@ -21,8 +21,8 @@
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
 #include "HandlerTestSupport.h"
-#include "RubberCompression.h"
-#include "TovoDocument.h"
+#include "document/RubberCompression.h"
+#include "document/TovoDocument.h"
 
 namespace fs = std::filesystem;
 

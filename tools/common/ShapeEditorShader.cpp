@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <FastMath.h>
 #include <InterfaceDefs.h>
 #include <OS.h>
-#include <QxBitmapView.h>
-#include <QxDDString.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
+#include <widgets/QxDDString.h>
 
 #include "ShaderHotspot.h"
 

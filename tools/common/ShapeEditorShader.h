@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include <QxDirectShader.h>
+#include <host/QxDirectShader.h>
 
 // What the shape editors' previews share: the light they are lit with, the
 // hot spots they mark over the shading and the drag they follow.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <FastMath.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
 
 void writing_mode_coefficients(int32 mode, float l1, float l2, float l3, float depthRatio,
                                float lightX, float lightY, float lightZ, float ambient,

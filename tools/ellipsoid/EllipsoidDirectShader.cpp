@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include <FastMath.h>
 #include <InterfaceDefs.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
 
 #include "EllipsoidShape.h"
 #include "ShaderHotspot.h"

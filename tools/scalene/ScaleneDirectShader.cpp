@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <FastMath.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
 
 #include "ShaderHotspot.h"
 

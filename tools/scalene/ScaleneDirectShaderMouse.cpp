@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include <FastMath.h>
 #include <InterfaceDefs.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
 
 #include "ScaleneDirectShader.h"
 #include "ShaderHotspot.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <FastMath.h>
+#include <pixels/FastMath.h>
 
 #include "ScaleneDirectShader.h"
 

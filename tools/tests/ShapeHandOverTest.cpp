@@ -134,7 +134,7 @@ protected:
         shown->window->Unlock();
         BTestInput::SetPointer(screen, held ? (uint32)B_PRIMARY_MOUSE_BUTTON : 0u, 0);
         float now = *before;
-        bool moved = wait_until(shown->window, [&] {
+        bool moved = wait_until_locked(shown->window, [&] {
             now = c.shown(form);
             return now != *before;
         });

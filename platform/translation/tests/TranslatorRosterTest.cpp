@@ -15,6 +15,7 @@
 #include <QImageWriter>
 
 #include <File.h>
+#include <TemporaryFolder.h>
 #include <TranslatorRoster.h>
 
 #include "TranslationTestSupport.h"
@@ -230,9 +231,8 @@ TEST(TranslatorRosterTest, FormatComesFromTheContentNotTheName)
     BMallocIO png;
     ASSERT_EQ(write_image(*picture, B_PNG_FORMAT, &png), B_OK);
 
-    char folder[] = "/tmp/tovo-translation-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string path = std::string(folder) + "/picture.jpg";
+    TemporaryFolder folder("tovo-translation");
+    std::string path = folder.At("picture.jpg");
     {
         BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
         ASSERT_EQ(file.InitCheck(), B_OK);
@@ -250,8 +250,6 @@ TEST(TranslatorRosterTest, FormatComesFromTheContentNotTheName)
     std::unique_ptr<BBitmap> read;
     ASSERT_EQ(read_image(&file, &read), B_OK);
     EXPECT_EQ(compare_pixels(*picture, *read, false).largest, 0);
-    unlink(path.c_str());
-    rmdir(folder);
 }
 
 TEST(TranslatorRosterTest, IdentifyBitmapStreamsByWantedOutput)
