@@ -318,12 +318,17 @@ TEST(WidgetWindowTest, SliderAndSplitterFollowTheDrag)
         return v;
     };
     const Drag drags[] = {
-        {"slider", slider, value, BPoint(40, 30),
+        {"slider",
+         slider,
+         value,
+         BPoint(40, 30),
          {{BPoint(120, 30), valueAt(120)}, {BPoint(70, 34), valueAt(70)}}},
         // Pressed one pixel right of its left edge, the bar keeps that grab
         // and moves sideways only.
-        {"splitter", [] { return new QxDDSplitterBar(BRect(250, 60, 253, 240), "split"); },
-         [](QxDirectDrawer* d) { return d->Frame().left; }, BPoint(251, 100),
+        {"splitter",
+         [] { return new QxDDSplitterBar(BRect(250, 60, 253, 240), "split"); },
+         [](QxDirectDrawer* d) { return d->Frame().left; },
+         BPoint(251, 100),
          {{BPoint(301, 130), 300}, {BPoint(281, 90), 280}}},
     };
     run_in_application([&] {
@@ -336,7 +341,8 @@ TEST(WidgetWindowTest, SliderAndSplitterFollowTheDrag)
             ASSERT_EQ(BTestInput::MouseDown(host.window, drag.press), B_OK);
             for (const auto& [where, reading] : drag.moves) {
                 ASSERT_EQ(BTestInput::MouseMoved(host.window, where, B_PRIMARY_MOUSE_BUTTON), B_OK);
-                EXPECT_TRUE(wait_until(host.window, [&] { return drag.read(drawer) == reading; }))
+                EXPECT_TRUE(
+                    wait_until_locked(host.window, [&] { return drag.read(drawer) == reading; }))
                     << drag.what << " at " << where.x << ", " << where.y;
             }
             ASSERT_EQ(BTestInput::MouseUp(host.window, drag.moves.back().first), B_OK);
