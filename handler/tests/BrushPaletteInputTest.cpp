@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <Application.h>
+#include <BoundedWait.h>
 #include <DecayFunction.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
@@ -29,18 +28,6 @@
 #include "document/StoredBrushes.h"
 
 namespace {
-
-// Waits until condition holds; false after 30 s.
-bool wait_until(const std::function<bool()>& condition)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // A palette of the editor window's size at (10, 10) in a 200 x 120 window:
 // graph (13, 25)-(76, 85), 60 high; the profile is read under its lock.

@@ -16,6 +16,7 @@
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
 #include <QxDocumentWindow.h>
+#include <TemporaryFolder.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
@@ -34,15 +35,9 @@ protected:
     void SetUp() override
     {
         use_temporary_settings();
-        char name[] = "/tmp/tovo-document-XXXXXX";
-        m_folder = mkdtemp(name);
         m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
     }
-    void TearDown() override
-    {
-        quit_handler(m_handler);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { quit_handler(m_handler); }
 
     std::unique_ptr<TovoDocument> NewDocument()
     {
@@ -69,7 +64,8 @@ protected:
     }
 
     StandInHandler* m_handler = nullptr;
-    std::string m_folder;
+    TemporaryFolder m_temporary{"tovo-document"};
+    const std::string m_folder = m_temporary.Path();
 };
 
 BRect rect_of(BMessage* preferences)
