@@ -128,8 +128,8 @@ public:
     // (border TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown together);
     // later ones are re-sampled from the old. A stored rubber then goes into the matter (re-sampled
     // when its size is not the matter's) and is dropped; the matter renders everything. Every tool
-    // is given the matter, and 'Dch!' is posted to the document window. B_RGB32 working images
-    // only.
+    // is given the matter, and TOVO_DOCUMENT_CHANGED is posted to the document window. B_RGB32
+    // working images only.
     void SetBitmap(BBitmap* source, BBitmap* working);
     // Makes tool active (null for none). The layers stay as they are: a
     // tool of either kind works on a picture that shows both.
