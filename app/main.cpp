@@ -12,7 +12,7 @@
 #include <image.h>
 
 #include "CommandLine.h"
-#include "TovoBatch.h"
+#include "document/TovoBatch.h"
 
 namespace {
 

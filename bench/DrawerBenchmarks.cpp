@@ -9,11 +9,11 @@
 
 #include <Bitmap.h>
 
-#include "DrawerCompose.h"
-#include "QxBitmapView.h"
-#include "QxDDClay.h"
-#include "QxDDClayKnob.h"
-#include "QxDirectDrawer.h"
+#include "clay/QxDDClay.h"
+#include "clay/QxDDClayKnob.h"
+#include "host/DrawerCompose.h"
+#include "host/QxBitmapView.h"
+#include "host/QxDirectDrawer.h"
 
 namespace {
 

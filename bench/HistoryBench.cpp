@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "DocumentHistory.h"
 #include "IMP_Distances.h"
 #include "Matter.h"
+#include "document/DocumentHistory.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "PixelOperations.h"
 #include "ReferenceKernels.h"
-#include "ScanLineKernels.h"
+#include "pixels/PixelOperations.h"
+#include "pixels/ScanLineKernels.h"
 
 namespace {
 

@@ -1,3 +1,6 @@
+// A Matter's life: construction, the buffers for its images, and the layers.
+// Its other concerns each have a file of their own (see Matter.h).
+
 #include "Matter.h"
 
 #include <algorithm>
@@ -283,102 +286,4 @@ void Matter::SetLayerState(uint32 state)
     if (changed & state & (MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE))
         m_coefficients_current = false;
     m_layer_state = state;
-}
-
-BRect Matter::RubberBounds() const
-{
-    return BRect(m_rubber_left, m_rubber_top, m_rubber_right, m_rubber_bottom);
-}
-
-BRect Matter::ClayBounds() const
-{
-    return BRect(m_clay_left, m_clay_top, m_clay_right, m_clay_bottom);
-}
-
-BRect Matter::ClipToImage(BRect r) const
-{
-    if (m_init_status != 0)
-        return BRect(0, 0, 0, 0);
-    return BRect(std::max(r.left, 0.0f), std::max(r.top, 0.0f),
-                 std::min(r.right, (float)(m_width - 1)),
-                 std::min(r.bottom, (float)(m_height - 1)));
-}
-
-BRect Matter::ClipToRubber(BRect r) const
-{
-    if (m_init_status != 0)
-        return BRect(0, 0, 0, 0);
-    return BRect(std::max(r.left, (float)m_rubber_left), std::max(r.top, (float)m_rubber_top),
-                 std::min(r.right, (float)m_rubber_right),
-                 std::min(r.bottom, (float)m_rubber_bottom));
-}
-
-BRect Matter::RoundToClay(BRect r) const
-{
-    return BRect(std::floor(r.left + 0.5f) - 0.5f, std::floor(r.top + 0.5f) - 0.5f,
-                 std::ceil(r.right + 0.5f) - 0.5f, std::ceil(r.bottom + 0.5f) - 0.5f);
-}
-
-BRect Matter::ClipToClay(BRect r) const
-{
-    if (m_init_status != 0)
-        return BRect(0, 0, 0, 0);
-    BRect round = RoundToClay(r);
-    return BRect(std::max(round.left, m_clay_left), std::max(round.top, m_clay_top),
-                 std::min(round.right, m_clay_right), std::min(round.bottom, m_clay_bottom));
-}
-
-int32 Matter::GetRubberPointerAndStep(BRect r, rubber_t** cell, int32* step) const
-{
-    if (m_init_status != 0)
-        return -1;
-    *cell = m_rubber + (intptr_t)((int32)r.top + m_border) * m_rubber_width +
-            ((int32)r.left + m_border);
-    *step = m_rubber_width + (int32)r.left - (int32)r.right - 1;
-    return 0;
-}
-
-int32 Matter::GetRubberBufferPointerAndStep(BRect r, rubber_t** cell, int32* step) const
-{
-    if (m_init_status != 0)
-        return -1;
-    *cell = m_rubber_buffer + (intptr_t)((int32)r.top + m_border) * m_rubber_width +
-            ((int32)r.left + m_border);
-    *step = m_rubber_width + (int32)r.left - (int32)r.right - 1;
-    return 0;
-}
-
-int32 Matter::GetClayPointerAndStep(BRect r, float** point, int32* step) const
-{
-    if (m_init_status != 0)
-        return -1;
-    *point = m_clay + (intptr_t)(int32)(r.top + 0.5f) * m_clay_width + (int32)(r.left + 0.5f);
-    *step = m_clay_width - (int32)(r.right - r.left) - 1;
-    return 0;
-}
-
-BRect Matter::copy_image_rect(BRect r)
-{
-    return copy_rect(m_input, m_output, r);
-}
-
-BRect Matter::copy_rect(const uint32* from, uint32* to, BRect r)
-{
-    BRect clipped(std::max(r.left, 0.0f), std::max(r.top, 0.0f),
-                  std::min(r.right, (float)(m_width - 1)),
-                  std::min(r.bottom, (float)(m_height - 1)));
-    if (from == nullptr || to == nullptr || !clipped.IsValid())
-        return clipped;
-    copy_pixels(from, to, m_width, clipped);
-    return clipped;
-}
-
-void Matter::copy_pixels(const uint32* from, uint32* to, int32 width, BRect r)
-{
-    int32 left = (int32)r.left;
-    size_t bytes = (size_t)((int32)r.right - left + 1) * sizeof(uint32);
-    for (int32 y = (int32)r.top; y <= (int32)r.bottom; y++) {
-        intptr_t offset = (intptr_t)y * width + left;
-        std::memcpy(to + offset, from + offset, bytes);
-    }
 }

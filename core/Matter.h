@@ -73,9 +73,14 @@ enum
 // A matter whose construction or SetImage failed is unusable (InitStatus()
 // -1): the pointer-and-step forms return -1, the clip forms and the render
 // entry points BRect(0, 0, 0, 0), and nothing is drawn.
+//
+// Each concern has a source file of its own, named with its group below.
 class Matter
 {
 public:
+    // Life and buffers (Matter.cpp; the re-sampling constructor in
+    // MatterResampling.cpp).
+    //
     // A fresh matter over the given images: identity rubber, flat clay,
     // no layers, the default illumination. A negative border or a null
     // distance table leaves it without buffers, shading parameters or render
@@ -100,6 +105,9 @@ public:
     int32 SetImage(uint32* input, uint32* output, int32 width, int32 height, uint32 flags);
     int32 InitStatus() const { return m_init_status; }
 
+    // The fields and images. The bounds, clipping and direct access are in
+    // MatterGeometry.cpp, ReleaseRubberBuffer in MatterMemory.cpp,
+    // ResampleClay in MatterResampling.cpp.
     uint32* GetInputImage() const { return m_input; }
     uint32* GetOutputImage() const { return m_output; }
     int32 ImageIntegerWidth() const { return m_width; }
@@ -131,8 +139,8 @@ public:
     // as the rubber deforms it, before the clay is shaded over it.
     uint32* GetIntermediateImage() const { return m_intermediate; }
 
-    // The freeze mask: one value per image pixel (w x h, rows of w), 0 free
-    // to 255 frozen. Committing a rubber tool's staged cells scales each
+    // The freeze mask (MatterFreeze.cpp): one value per image pixel (w x h,
+    // rows of w), 0 free to 255 frozen. Committing a rubber tool's staged cells scales each
     // cell's change by (1 - mask / 255), so a frozen pixel's rubber never
     // moves; the border cells are always free. A matter has no mask (null)
     // until one is asked for; without one, or with one that is 0
@@ -156,8 +164,8 @@ public:
     // without values.
     bool ResampleFreezeMask(const uint8* values, int32 width, int32 height);
 
-    // Clipping; each returns BRect(0, 0, 0, 0) on an unusable matter, except
-    // RoundToClay, which computes without buffers.
+    // Clipping (MatterGeometry.cpp); each returns BRect(0, 0, 0, 0) on an
+    // unusable matter, except RoundToClay, which computes without buffers.
     BRect ClipToImage(BRect r) const;
     BRect ClipToRubber(BRect r) const;
     // The clay grid points surrounding the pixels of r (pixels 3..5 give
@@ -165,7 +173,7 @@ public:
     BRect RoundToClay(BRect r) const;
     BRect ClipToClay(BRect r) const;
 
-    // Direct access: the first cell or point of r and the number to skip
+    // Direct access (MatterGeometry.cpp): the first cell or point of r and the number to skip
     // after the last of a row to reach the first of the next. r must lie
     // inside the field and on its grid (not checked). 0, or -1 on an
     // unusable matter.
@@ -173,8 +181,9 @@ public:
     int32 GetRubberBufferPointerAndStep(BRect r, rubber_t** cell, int32* step) const;
     int32 GetClayPointerAndStep(BRect r, float** point, int32* step) const;
 
-    // Layers. Changing them renders nothing; the caller re-renders (the
-    // next render covers the whole image when the change needs it).
+    // Layers (Matter.cpp). Changing them renders nothing; the caller
+    // re-renders (the next render covers the whole image when the change
+    // needs it).
     uint32 LayerState() const { return m_layer_state; }
     void SetLayerState(uint32 state);
     void EnableLayer(uint32 bits) { SetLayerState(m_layer_state | bits); }
@@ -187,14 +196,14 @@ public:
         return (m_layer_state & (MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE)) != 0;
     }
 
-    // Illumination (light sources and material of the shading). A negative
-    // field, or a direction of (0, 0, 0), leaves a value unchanged; either
-    // pointer may be null. With render, RenderClay of the whole image
-    // follows. Both return the init status.
+    // Illumination (MatterIllumination.cpp): light sources and material of
+    // the shading. A negative field, or a direction of (0, 0, 0), leaves a
+    // value unchanged; either pointer may be null. With render, RenderClay
+    // of the whole image follows. Both return the init status.
     int32 SetIllumination(illumination_t* illumination, material_t* material, bool render);
     int32 Illumination(illumination_t* illumination, material_t* material);
 
-    // Synchronous rendering, on the caller's thread.
+    // Synchronous rendering, on the caller's thread (MatterRendering.cpp).
     // Both stages inside r: the rubber stage (the speed flag picks the fast
     // or the full-quality renderer) and the clay stage with the clay's
     // current coefficients. Returns the rectangle rendered (r clipped to the
@@ -227,19 +236,20 @@ public:
     // handshake, so a draw of the shown image never sees half a render.
     void SetOutputDrawer(MatterDrawer* drawer) { m_output_drawer = drawer; }
 
-    // Smooths the whole clay in place: 0 the 3 x 3 average, 1 the stored
-    // matrix's centre 3 x 3, 2 the 5 x 5 average, 3 the stored 5 x 5 matrix
-    // (edges repeat). 0, or -1 for another type or an unusable matter.
-    // Nothing is rendered.
+    // Smoothing (MatterSmoothing.cpp). Smooths the whole clay in place: 0
+    // the 3 x 3 average, 1 the stored matrix's centre 3 x 3, 2 the 5 x 5
+    // average, 3 the stored 5 x 5 matrix (edges repeat). 0, or -1 for
+    // another type or an unusable matter. Nothing is rendered.
     int32 SmoothClay(uint32 type);
     // size 3: the nine values (row-major) into the centre of the 5 x 5
     // matrix, keeping its outer ring; size 5: all 25. 0 or -1.
     int32 SetConvolutionMatrix(float* matrix, uint32 size);
     const float* ConvolutionMatrix() const { return m_convolution_matrix; }
 
-    // Asynchronous rendering: the render looper renders the rectangle with
-    // RenderClay on its own thread, then marks it to be drawn (DrawAsync).
-    // Requests that come while it is busy are merged into one.
+    // Asynchronous rendering (MatterDrawHandshake.cpp): the render looper
+    // renders the rectangle with RenderClay on its own thread, then marks it
+    // to be drawn (DrawAsync). Requests that come while it is busy are
+    // merged into one.
     void RenderAsync(BRect r);
     // Adds r to the rectangle waiting to be drawn.
     void DrawAsync(BRect r);
@@ -254,8 +264,8 @@ public:
     // The matter's render looper; null when construction stopped early.
     RenderLooper* GetRenderLooper() const { return m_render_looper; }
 
-    // Internal: copies the input to the output inside r clipped to the
-    // image; returns the clipped rectangle.
+    // Internal (MatterCopies.cpp): copies the input to the output inside r
+    // clipped to the image; returns the clipped rectangle.
     BRect copy_image_rect(BRect r);
     // Internal, for the stages: the pixels of r (inside the image, whole
     // pixels) copied between two images of the given width.
@@ -265,33 +275,44 @@ private:
     Matter(const Matter&) = delete;
     Matter& operator=(const Matter&) = delete;
 
+    // Life and buffers (Matter.cpp).
     void clear_fields();
     void free_buffers();
     void allocate_buffer_arrays();
+    void start_render_looper();
+    // Shading parameters (MatterIllumination.cpp).
     bool create_shading_parameters();
     void destroy_shading_parameters();
     void apply_default_illumination();
     void copy_illumination(Matter* source);
+    // Re-sampling from another matter (MatterResampling.cpp, MatterFreeze.cpp).
     void resample_rubber(Matter* source);
     void fade_rubber_border();
     void resample_clay(Matter* source);
     void resample_freeze(Matter* source);
-    void start_render_looper();
+    // Bringing the whole image up to date (MatterRendering.cpp).
+    void catch_up_intermediate();
+    void catch_up();
+    // The rubber stage (MatterRubberStage.cpp).
     BRect render_rubber_rect(BRect r);
     BRect render_rubber_stage(BRect r);
+    // The clay's coefficients (MatterClayCoefficients.cpp) and the shadow
+    // map's banded update (MatterShadowBand.cpp).
     BRect compute_shadow();
+    BRect compute_surface(BRect snapped);
+    BRect compute_coefficients(BRect snapped);
     void compute_shadow_rows(int32 first, int32 end);
     BRect update_shadow_band(BRect changed);
     bool clay_is_flat();
-    BRect compute_surface(BRect snapped);
-    BRect compute_coefficients(BRect snapped);
+    // The clay stage (MatterClayStage.cpp), run by shade_output under the
+    // draw handshake (MatterDrawHandshake.cpp).
     BRect render_clay_stage(BRect r);
     BRect shade_output(BRect r);
     void begin_output_write();
     void end_output_write();
+    // Copies (MatterCopies.cpp).
     BRect copy_rect(const uint32* from, uint32* to, BRect r);
-    void catch_up_intermediate();
-    void catch_up();
+    // Smoothing (MatterSmoothing.cpp).
     void smooth_clay_average3();
     void smooth_clay_kernel(const float* kernel, int32 size);
 

@@ -1,5 +1,40 @@
+// The shading parameters of a matter: their life, the matter's default light,
+// and the light and material set and read.
+
 #include "Matter.h"
+
 #include "Shading.h"
+
+bool Matter::create_shading_parameters()
+{
+    m_shading_parameters = new SPhRP_Parameters();
+    return m_shading_parameters != nullptr;
+}
+
+void Matter::destroy_shading_parameters()
+{
+    delete m_shading_parameters;
+    m_shading_parameters = nullptr;
+}
+
+// The matter's own lighting, replacing the parameters' construction
+// defaults: light from (1, 0, -0.5) (normalised) at 1.118, ambient 0.5,
+// hardness 0.8, shadow intensity 0.4; k_a 1, k_d 1, k_s 0.5, exponent 50.
+void Matter::apply_default_illumination()
+{
+    illumination_t illumination = {1.0f, 0.0f, -0.5f, 1.118f, 1.118f, 1.118f,
+                                   0.5f, 0.5f, 0.5f,  0.8f,   0.4f};
+    material_t material = {1.0f, 1.0f, 0.5f, 50};
+    SetIllumination(&illumination, &material, false);
+}
+
+void Matter::copy_illumination(Matter* source)
+{
+    illumination_t illumination;
+    material_t material;
+    source->Illumination(&illumination, &material);
+    SetIllumination(&illumination, &material, false);
+}
 
 // The light and material of a matter's shading. Every field of the records
 // is optional: a negative value (the callers use -1), a shadow intensity

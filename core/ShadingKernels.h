@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FastMath.h"
 #include "REFMaterialProperties.h"
 #include "TBC2DBuffer.h"
+#include "pixels/FastMath.h"
 
 namespace shading {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FastMath.h"
 #include "Shading.h"
 #include "TBC2DBuffer.h"
+#include "pixels/FastMath.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <Message.h>
 
 #include "FuzzDocumentHandler.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
 
 static bool write_message(const std::string& folder, const char* name, const BMessage& message)
 {

@@ -20,7 +20,7 @@
 #include <Matter.h>
 
 #include "FuzzDocumentHandler.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <IMP_Distances.h>
 #include <Matter.h>
 
-#include "RubberCompression.h"
+#include "document/RubberCompression.h"
 
 namespace {
 

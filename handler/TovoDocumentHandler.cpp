@@ -23,15 +23,15 @@
 #include <Transformer.h>
 #include <Window.h>
 
-#include "DocumentHistory.h"
 #include "HandlerAlerts.h"
 #include "HandlerResources.h"
-#include "HistoryPreferenceView.h"
-#include "ImageConversion.h"
-#include "TovoDocument.h"
-#include "TovoEditorWindow.h"
 #include "TovoHandlerGlobals.h"
-#include "WindowPlacement.h"
+#include "auxiliary/HistoryPreferenceView.h"
+#include "conversion/ImageConversion.h"
+#include "document/DocumentHistory.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
+#include "window/WindowPlacement.h"
 
 extern "C" {
 const char* TOVO_SIGNATURE = "application/x-PLEK-tovotransformation";

@@ -7,10 +7,10 @@
 #include <Entry.h>
 #include <Message.h>
 
-#include "RecoveryFile.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
+#include "document/RecoveryFile.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 TovoDocument* TovoDocumentHandler::RecoveredDocument(BMessage* archive)
 {

@@ -12,9 +12,9 @@
 #include <MessageFilter.h>
 #include <Window.h>
 
-#include "QxBitmapView.h"
-#include "QxDDString.h"
-#include "QxDDTiledBitmap.h"
+#include "host/QxBitmapView.h"
+#include "widgets/QxDDString.h"
+#include "widgets/QxDDTiledBitmap.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <random>
 
-#include "Illumination.h"
 #include "MatterTestSupport.h"
 #include "RubberRenderers.h"
+#include "clay/Illumination.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ClayScene.h"
-#include "FastMath.h"
 #include "ShadingReference.h"
+#include "pixels/FastMath.h"
 
 namespace {
 

@@ -8,39 +8,18 @@
 #include <string>
 
 #include <Application.h>
+#include <BoundedWait.h>
 #include <Button.h>
 #include <OS.h>
+#include <RunInApplication.h>
 #include <Screen.h>
 #include <TestInput.h>
 
-// The plain application runner of the interface kit's tests.
-#include "../../platform/interface/tests/ApplicationTestSupport.h"
 #include "QxAddOn.h"
 #include "QxAddOnEditorView.h"
 #include "QxAddOnEditorWindow.h"
 
 namespace {
-
-bool wait_until(BWindow* window, const std::function<bool()>& done)
-{
-    for (int32 i = 0; i < 30000; i++) {
-        if (!window->Lock())
-            return false;
-        bool ok = done();
-        window->Unlock();
-        if (ok)
-            return true;
-        snooze(1000);
-    }
-    return false;
-}
-
-bool wait_gone(const BMessenger& messenger)
-{
-    for (int32 i = 0; i < 30000 && messenger.IsValid(); i++)
-        snooze(1000);
-    return !messenger.IsValid();
-}
 
 class NumberAddOn;
 
@@ -117,7 +96,7 @@ TEST(AddOnEditorWindowTest, LayoutAndTitle)
     run_in_application([] {
         NumberAddOn addOn;
         auto* window = new QxAddOnEditorWindow(&addOn, false);
-        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
         window->Lock();
         EXPECT_STREQ(window->Title(), "Number");
         EXPECT_EQ(window->Bounds(), BRect(0, 0, 244, 140));
@@ -144,15 +123,15 @@ TEST(AddOnEditorWindowTest, LayoutAndTitle)
         addOn.SetName("Mine");
         window->PostMessage(QX_EDITOR_APPLY);
         window->Unlock();
-        EXPECT_TRUE(
-            wait_until(window, [&] { return std::string(window->Title()) == "Mine (Number)"; }));
+        EXPECT_TRUE(wait_until_locked(
+            window, [&] { return std::string(window->Title()) == "Mine (Number)"; }));
         window->Lock();
         window->Quit();
 
         // A narrow editor is widened to 222 pixels.
         addOn.editorWidth = 150;
         window = new QxAddOnEditorWindow(&addOn, false);
-        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
         window->Lock();
         EXPECT_EQ(window->EditorView()->Bounds().Width(), 222);
         EXPECT_EQ(window->Bounds(), BRect(0, 0, 222, 140));
@@ -165,16 +144,16 @@ TEST(AddOnEditorWindowTest, RevertRestoresTheParametersOfTheOpeningEvenAfterAppl
     run_in_application([] {
         NumberAddOn addOn;
         auto* window = new QxAddOnEditorWindow(&addOn, false);
-        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
         for (float shown : {7.0f, 11.0f}) {
             window->Lock();
             editor_of(window)->shown = shown;
             window->Unlock();
             window->PostMessage(QX_EDITOR_APPLY);
-            ASSERT_TRUE(wait_until(window, [&] { return addOn.value == shown; }));
+            ASSERT_TRUE(wait_until_locked(window, [&] { return addOn.value == shown; }));
         }
         window->PostMessage(QX_EDITOR_REVERT);
-        ASSERT_TRUE(wait_until(window, [&] { return addOn.value == 3; }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return addOn.value == 3; }));
         window->Lock();
         EXPECT_EQ(editor_of(window)->shown, 3);
         int initialized = editor_of(window)->initialized;
@@ -183,7 +162,7 @@ TEST(AddOnEditorWindowTest, RevertRestoresTheParametersOfTheOpeningEvenAfterAppl
         // The update command shows and applies the add-on's values.
         addOn.value = 5;
         window->PostMessage(QX_EDITOR_UPDATE);
-        ASSERT_TRUE(wait_until(window, [&] {
+        ASSERT_TRUE(wait_until_locked(window, [&] {
             return editor_of(window)->initialized == initialized + 1 &&
                    editor_of(window)->applied == applied + 1 && editor_of(window)->shown == 5;
         }));
@@ -197,33 +176,33 @@ TEST(AddOnEditorWindowTest, ApplyClosesWhenAskedToAndWindowsReopenWhereTheyWereC
     run_in_application([] {
         NumberAddOn addOn;
         auto* window = new QxAddOnEditorWindow(&addOn, true);
-        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
         window->Lock();
         window->MoveTo(BPoint(230, 170));
         BRect frame = window->Frame();
         window->Unlock();
         BMessenger messenger(window);
         window->PostMessage(QX_EDITOR_APPLY);
-        ASSERT_TRUE(wait_gone(messenger));
+        ASSERT_TRUE(wait_until_gone(messenger));
         EXPECT_EQ(addOn.WindowFrame(), frame);
         EXPECT_FALSE(addOn.EditorViewMessenger()->IsValid());
 
         window = new QxAddOnEditorWindow(&addOn, false);
-        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
         window->Lock();
         EXPECT_EQ(window->Frame().LeftTop(), BPoint(230, 170));
         window->Unlock();
         // Done closes it too.
         messenger = BMessenger(window);
         window->PostMessage(B_QUIT_REQUESTED);
-        ASSERT_TRUE(wait_gone(messenger));
+        ASSERT_TRUE(wait_until_gone(messenger));
 
         // A frame off the screen is brought back onto it.
         BRect screen = BScreen().Frame();
         addOn.SetWindowFrame(BRect(screen.right + 500, screen.bottom + 500, screen.right + 700,
                                    screen.bottom + 600));
         window = new QxAddOnEditorWindow(&addOn, false);
-        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
         window->Lock();
         BRect shown = window->Frame();
         EXPECT_LE(shown.right, screen.right);
@@ -241,13 +220,7 @@ TEST(AddOnEditorWindowTest, AnAddOnWithoutAnEditorClosesTheWindow)
             int32 before = be_app->CountWindows();
             // Gone at once: the pointer is not kept.
             new QxAddOnEditorWindow(&addOn, false);
-            bool gone = false;
-            for (int32 i = 0; i < 30000 && !gone; i++) {
-                gone = be_app->CountWindows() == before;
-                if (!gone)
-                    snooze(1000);
-            }
-            EXPECT_TRUE(gone) << answer;
+            EXPECT_TRUE(wait_until([&] { return be_app->CountWindows() == before; })) << answer;
             EXPECT_EQ(addOn.WindowFrame().IsValid(), false);
         }
     });

@@ -12,13 +12,13 @@
 
 #include <Application.h>
 #include <Bitmap.h>
+#include <BoundedWait.h>
 #include <Entry.h>
 #include <InterfaceDefs.h>
 #include <OS.h>
+#include <RunInApplication.h>
 #include <TestInput.h>
 
-// The plain application runner of the interface kit's tests.
-#include "../../platform/interface/tests/ApplicationTestSupport.h"
 #include "FrameworkTestSupport.h"
 #include "QxAddOnHandler.h"
 #include "QxAddOnInfo.h"
@@ -29,21 +29,6 @@
 #include "QxAlertHook.h"
 
 namespace {
-
-// Waits (30 s at most) until done() holds, read with the window locked.
-bool wait_until(BWindow* window, const std::function<bool()>& done)
-{
-    for (int32 i = 0; i < 30000; i++) {
-        if (!window->Lock())
-            return false;
-        bool ok = done();
-        window->Unlock();
-        if (ok)
-            return true;
-        snooze(1000);
-    }
-    return false;
-}
 
 // A row as "title" for a folder, "name" for an add-on, indented two blanks a
 // level.
@@ -107,7 +92,7 @@ protected:
     {
         QxAddOnsWindow* window =
             new QxAddOnsWindow(handler, BRect(50, 50, 349, 449), nullptr, "Add-Ons", nullptr);
-        EXPECT_TRUE(wait_until(
+        EXPECT_TRUE(wait_until_locked(
             window, [&] { return (size_t)window->ListView()->FullListCountItems() == rows; }));
         return window;
     }
@@ -152,13 +137,15 @@ TEST_F(AddOnsWindowTest, OutlineMirrorsTheFolders)
         // Collapsing hides the folders' rows; expanding shows them again.
         window->PostMessage(QX_COLLAPSE_ALL);
         window->Unlock();
-        ASSERT_TRUE(wait_until(window, [&] { return window->ListView()->CountItems() == 3; }));
+        ASSERT_TRUE(
+            wait_until_locked(window, [&] { return window->ListView()->CountItems() == 3; }));
         window->Lock();
         EXPECT_EQ(outline(window->ListView(), true),
                   (std::vector<std::string>{"[Rubber]", "[Clay]", "Beta"}));
         window->PostMessage(QX_EXPAND_ALL);
         window->Unlock();
-        ASSERT_TRUE(wait_until(window, [&] { return window->ListView()->CountItems() == 7; }));
+        ASSERT_TRUE(
+            wait_until_locked(window, [&] { return window->ListView()->CountItems() == 7; }));
 
         window->Lock();
         window->ListView()->Clear();
@@ -176,7 +163,7 @@ TEST_F(AddOnsWindowTest, FollowsABackgroundScan)
         BMessenger target(window);
         std::unique_ptr<QxAddOnHandler> handler(
             new QxAddOnHandler(&m_folder, nullptr, QX_SCAN_IN_BACKGROUND, &target));
-        ASSERT_TRUE(wait_until(window, [&] {
+        ASSERT_TRUE(wait_until_locked(window, [&] {
             return handler->IsInitialized() && outline(window->ListView()) == kOutline;
         }));
         window->Lock();
@@ -192,7 +179,7 @@ TEST_F(AddOnsWindowTest, FollowsABackgroundScan)
         removed.AddPointer("addoninfo", beta);
         window->PostMessage(&removed);
         window->Unlock();
-        ASSERT_TRUE(wait_until(window, [&] {
+        ASSERT_TRUE(wait_until_locked(window, [&] {
             return outline(window->ListView()) == std::vector<std::string>{"[Rubber]", "  [Inner]",
                                                                            "    Second", "  Alpha",
                                                                            "Beta"};
@@ -233,20 +220,22 @@ TEST_F(AddOnsWindowTest, TypeAheadSelectsByFileName)
             window->Unlock();
             for (const auto& [character, when] : c.keys)
                 key(character, when);
-            EXPECT_TRUE(wait_until(window, [&] {
+            EXPECT_TRUE(wait_until_locked(window, [&] {
                 return selected_file(window->ListView()) == c.selected;
             })) << selected_file(window->ListView());
         }
         // A match inside a collapsed folder opens it.
         window->PostMessage(QX_COLLAPSE_ALL);
         key('s', 20000000);
-        EXPECT_TRUE(
-            wait_until(window, [&] { return selected_file(window->ListView()) == "Second"; }));
+        EXPECT_TRUE(wait_until_locked(
+            window, [&] { return selected_file(window->ListView()) == "Second"; }));
         // '[' and ']' collapse and expand like the menu.
         key('[', 30000000);
-        EXPECT_TRUE(wait_until(window, [&] { return window->ListView()->CountItems() == 3; }));
+        EXPECT_TRUE(
+            wait_until_locked(window, [&] { return window->ListView()->CountItems() == 3; }));
         key(']', 30000001);
-        EXPECT_TRUE(wait_until(window, [&] { return window->ListView()->CountItems() == 7; }));
+        EXPECT_TRUE(
+            wait_until_locked(window, [&] { return window->ListView()->CountItems() == 7; }));
         Close(window);
     });
 }
@@ -289,14 +278,15 @@ TEST_F(AddOnsWindowTest, AboutDragAndDrop)
         BMessage about(QX_ADD_ON_ABOUT);
         about.AddInt32("index", 3);
         window->PostMessage(&about);
-        ASSERT_TRUE(wait_until(window, [&] { return alpha->Info()->AboutWindow()->IsValid(); }));
+        ASSERT_TRUE(
+            wait_until_locked(window, [&] { return alpha->Info()->AboutWindow()->IsValid(); }));
 
         // Resources dropped on a row select it.
         BMessage resources(QX_RESOURCE_DROPPED);
         resources.AddData("Rsrc", 'Rsrc', "abc", 3);
         BPoint drop = window->ConvertFromScreen(alphaFrame.LeftTop() + BPoint(30, 4));
         ASSERT_EQ(BTestInput::DropMessage(window, drop, resources), B_OK);
-        EXPECT_TRUE(wait_until(window, [&] { return list->CurrentSelection() == 3; }));
+        EXPECT_TRUE(wait_until_locked(window, [&] { return list->CurrentSelection() == 3; }));
         BMessenger(alpha->Info()->AboutWindow()->Target(nullptr)).SendMessage(B_QUIT_REQUESTED);
         Close(window);
     });

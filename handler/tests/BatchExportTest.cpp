@@ -13,18 +13,18 @@
 
 #include <Bitmap.h>
 #include <Entry.h>
-#include <Illumination.h>
 #include <Locker.h>
 #include <Matter.h>
 #include <Message.h>
 #include <QxApplication.h>
+#include <clay/Illumination.h>
 
 #include "Deformations.h"
 #include "EditorTestSupport.h"
 #include "PictureFiles.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,8 @@
 #include <TestInput.h>
 
 #include "BrushTestSupport.h"
-#include "DDBrushPalette.h"
 #include "FastSqrt.h"
+#include "brush/DDBrushPalette.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <Bitmap.h>
 #include <DecayFunction.h>
 
-#include "BrushOutline.h"
-#include "BrushResize.h"
+#include "brush/BrushResize.h"
+#include "canvas/BrushOutline.h"
 
 // Generated profiles move both control points and keep their kind;
 // freehand ones are stretched; the reach stays within 2 and 200.

@@ -5,7 +5,7 @@
 
 #include <Bitmap.h>
 
-#include "BrushIcons.h"
+#include "brush/BrushIcons.h"
 
 // Pictograms in the sizes and colour space of the handler's icons (B_RGB32,
 // transparent around the picture): the four brush modes in 16 x 16 and

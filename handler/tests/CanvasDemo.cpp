@@ -11,25 +11,26 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Entry.h>
-#include <IlluminationMessages.h>
 #include <List.h>
 #include <Looper.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <Transformer.h>
 #include <Window.h>
+#include <clay/IlluminationMessages.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
 
-#include "DDRenderedButton.h"
-#include "DDRenderedButtonList.h"
-#include "DDThinSlider.h"
-#include "DDTovoBitmapView.h"
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
-#include "ImageConversion.h"
-#include "QxDDClayBorder.h"
+#include "HandlerMessages.h"
 #include "ToolButtonTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDRenderedButton.h"
+#include "buttons/DDRenderedButtonList.h"
+#include "buttons/DDThinSlider.h"
+#include "canvas/DDTovoBitmapView.h"
+#include "conversion/ImageConversion.h"
+#include "document/TovoDocument.h"
+#include "light/QxDDClayBorder.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ public:
                                "clayborder", 12, 0, &borderStyle));
 
         m_list = new DDRenderedButtonList(BRect(R - 163, 283, R - 5, B - 5), "buttonlistview");
-        m_list->SetSelectionMessage(new BMessage('sel!'));
-        m_list->SetEditorSelectionMessage(new BMessage('edi!'));
+        m_list->SetSelectionMessage(new BMessage(TOVO_SELECT_TOOL));
+        m_list->SetEditorSelectionMessage(new BMessage(TOVO_SELECT_EDITOR));
         m_host->AddDirectDrawer(m_list);
         for (int32 i = 0; i < document->CountTransformers(); i++)
             m_tools.AddItem(document->TransformerAt(i));
@@ -156,7 +157,7 @@ public:
         m_process = new ProcessLooper(this, document, m_canvas);
         m_process->Run();
 
-        BMessage select('sel!');
+        BMessage select(TOVO_SELECT_TOOL);
         select.AddInt32("index", 0);
         PostMessage(&select);
         if (m_list->ButtonList()->CountItems() > 0)
@@ -178,7 +179,7 @@ public:
     void MessageReceived(BMessage* message) override
     {
         switch (message->what) {
-        case 'sel!': {
+        case TOVO_SELECT_TOOL: {
             int32 index = message->GetInt32("index", -1);
             Transformer* tool = (Transformer*)m_tools.ItemAt(index);
             std::printf("tool %ld: %s\n", (long)index,
@@ -186,7 +187,7 @@ public:
             m_document->SetActiveTransformer(tool);
             break;
         }
-        case 'abot':
+        case TOVO_TOOL_ABOUT:
             std::printf("About tool %ld\n", (long)message->GetInt32("index", -1));
             break;
         case TOVO_SET_BITMAP:

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
-#include <QxBitmapView.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
-#include "DDThinSlider.h"
-#include "DDTovoBitmapView.h"
 #include "HandlerTestSupport.h"
+#include "buttons/DDThinSlider.h"
+#include "canvas/DDTovoBitmapView.h"
 
 namespace {
 

@@ -1,19 +1,17 @@
 #include "CanvasTestSupport.h"
 
-#include <chrono>
-
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
 #include <TestInput.h>
 #include <Transformer.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
 
-#include "DDThinSlider.h"
 #include "DocumentTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDThinSlider.h"
+#include "document/TovoDocument.h"
 
 ScriptedCanvas::ScriptedCanvas(BRect frame, TovoDocument* document)
     : DDTovoBitmapView(frame, "bitmapview", nullptr, document)
@@ -52,15 +50,12 @@ void ScriptedCanvas::GetHostMouse(BPoint* where, uint32* buttons)
 void ScriptedCanvas::MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers)
 {
     DDTovoBitmapView::MouseDown(where, buttons, clicks, modifiers);
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_presses++;
-    m_ended.notify_all();
+    m_presses.Raise();
 }
 
 bool ScriptedCanvas::WaitForPresses(int32 count)
 {
-    std::unique_lock<std::mutex> guard(m_lock);
-    return m_ended.wait_for(guard, std::chrono::seconds(20), [&] { return m_presses >= count; });
+    return m_presses.WaitFor(count);
 }
 
 int32 ScriptedCanvas::Reads()

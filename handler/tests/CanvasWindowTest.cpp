@@ -15,20 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
-#include <Illumination.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
 #include <TestInput.h>
 #include <Transformer.h>
+#include <clay/Illumination.h>
+#include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
-#include "DDThinSlider.h"
 #include "Deformations.h"
-#include "DocumentHistory.h"
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
-#include "TovoDocument.h"
+#include "buttons/DDThinSlider.h"
+#include "document/DocumentHistory.h"
+#include "document/TovoDocument.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ TEST(CanvasWindow, OptionDragScalesTheSourceImage)
         f.Press(BPoint(60, 60), kHeld, B_OPTION_KEY, drag(BPoint(60, 60), {BPoint(10, 10)}));
         ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
         std::vector<BMessage> received = f.window->Received();
-        ASSERT_EQ(whats(received), (std::vector<uint32>{'SetB', 'OpWi'}));
+        ASSERT_EQ(whats(received),
+                  (std::vector<uint32>{TOVO_SET_BITMAP, TOVO_OPTIMAL_WINDOW_SIZE}));
         BBitmap* scaled = bitmap_of(received[0]);
         EXPECT_EQ(scaled, f.canvas->Bitmap());
         EXPECT_EQ(scaled->Bounds(), BRect(0, 0, 358, 238));

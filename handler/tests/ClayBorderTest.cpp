@@ -8,8 +8,8 @@
 #include <Bitmap.h>
 
 #include "CanvasTestSupport.h"
-#include "QxDDClayBorder.h"
 #include "ToolButtonTestSupport.h"
+#include "light/QxDDClayBorder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <IMP_Distances.h>
 #include <Matter.h>
 
-#include "ClayCompression.h"
+#include "document/ClayCompression.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 
 #include "Deformations.h"
 #include "EditorTestSupport.h"
-#include "DDTovoBitmapView.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
+#include "canvas/DDTovoBitmapView.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 namespace fs = std::filesystem;
 

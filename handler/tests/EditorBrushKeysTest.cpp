@@ -9,10 +9,10 @@
 #include <TestInput.h>
 #include <Transformer.h>
 
-#include "DDTovoBitmapView.h"
 #include "EditorTestSupport.h"
-#include "TovoDocument.h"
-#include "TovoEditorWindow.h"
+#include "canvas/DDTovoBitmapView.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 namespace {
 

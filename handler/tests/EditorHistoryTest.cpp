@@ -16,12 +16,12 @@
 #include <TestInput.h>
 #include <Transformer.h>
 
-#include "DocumentHistory.h"
 #include "EditorTestSupport.h"
-#include "RecoveryFile.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
+#include "document/DocumentHistory.h"
+#include "document/RecoveryFile.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 namespace {
 

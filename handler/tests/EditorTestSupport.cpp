@@ -25,12 +25,12 @@
 #include <QxApplication.h>
 #include <RenderWorkers.h>
 
-#include "DDTovoBitmapView.h"
-#include "ImageConversion.h"
-#include "ScaleBitmap.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
+#include "canvas/DDTovoBitmapView.h"
+#include "conversion/ImageConversion.h"
+#include "conversion/ScaleBitmap.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 namespace fs = std::filesystem;
 

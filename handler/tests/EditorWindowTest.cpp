@@ -17,26 +17,26 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <QxApplication.h>
-#include <QxBitmapView.h>
-#include <QxDirectDrawer.h>
 #include <QxDocumentWindow.h>
 #include <Screen.h>
 #include <TestInput.h>
 #include <Transformer.h>
-#include <QxDDColorControl.h>
 #include <TranslatorFormats.h>
+#include <color/QxDDColorControl.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectDrawer.h>
 
-#include "ColorBackgroundWindow.h"
-#include "DDRenderedButton.h"
-#include "DDTovoBitmapView.h"
 #include "EditorTestSupport.h"
-#include "ImageConversion.h"
-#include "NewImageBackgroundWindow.h"
-#include "ScaleBitmap.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
-#include "WindowPlacement.h"
+#include "auxiliary/ColorBackgroundWindow.h"
+#include "auxiliary/NewImageBackgroundWindow.h"
+#include "buttons/DDRenderedButton.h"
+#include "canvas/DDTovoBitmapView.h"
+#include "conversion/ImageConversion.h"
+#include "conversion/ScaleBitmap.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
+#include "window/WindowPlacement.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 
 #include "BrushTestSupport.h"
 #include "HandlerTestSupport.h"
-#include "IconMenuItem.h"
+#include "buttons/IconMenuItem.h"
 
 // The icon widens the item by its width and the gap after it and makes it
 // at least its height + 2 high; the item draws its own copy of the icon.

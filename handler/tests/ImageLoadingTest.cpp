@@ -20,9 +20,9 @@
 #include <Transformer.h>
 
 #include "EditorTestSupport.h"
-#include "TovoDocument.h"
 #include "TovoDocumentHandler.h"
-#include "TovoEditorWindow.h"
+#include "document/TovoDocument.h"
+#include "window/TovoEditorWindow.h"
 
 namespace fs = std::filesystem;
 

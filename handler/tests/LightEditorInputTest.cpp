@@ -6,43 +6,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <Application.h>
+#include <BoundedWait.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
 #include <OS.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
 #include <TestInput.h>
 #include <Window.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
 
 #include "HandlerTestSupport.h"
-#include "LightAndMagicColorSetter.h"
-#include "LightAndMagicIlluminationProbe.h"
 #include "LightEditorTestSupport.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicColorSetter.h"
+#include "light/LightAndMagicIlluminationProbe.h"
 
 namespace {
-
-bool wait_until(const std::function<bool()>& condition)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // The editor at S = (10, 10) in a 200 x 170 window: probe at (60, 60).
 struct WindowFixture

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include <Bitmap.h>
-#include <FastMath.h>
 #include <InterfaceDefs.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/QxBitmapView.h>
+#include <pixels/FastMath.h>
+#include <widgets/QxDDString.h>
 
-#include "LightAndMagicColorSetter.h"
-#include "LightAndMagicIlluminationProbe.h"
-#include "LightAndMagicIlluminationSetter.h"
-#include "LightEditorSetup.h"
 #include "LightEditorTestSupport.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicColorSetter.h"
+#include "light/LightAndMagicIlluminationProbe.h"
+#include "light/LightAndMagicIlluminationSetter.h"
+#include "light/LightEditorSetup.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "LightEditorTestSupport.h"
 
 #include <Bitmap.h>
-#include <DrawerCompose.h>
-#include <QxBitmapView.h>
-#include <QxDDClayKnob.h>
-#include <QxDDString.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/DrawerCompose.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
 
-#include "LightAndMagicColorSetter.h"
-#include "LightAndMagicIlluminationProbe.h"
-#include "LightAndMagicIlluminationSetter.h"
-#include "LightEditorSetup.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicColorSetter.h"
+#include "light/LightAndMagicIlluminationProbe.h"
+#include "light/LightAndMagicIlluminationSetter.h"
+#include "light/LightEditorSetup.h"
 
 CanvasStandIn::CanvasStandIn(BRect frame)
     : QxDirectDrawer(frame, "bitmapview", QX_WILL_DRAW | QX_USE_BACKING_BITMAP)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <QxDirectDrawer.h>
+#include <host/QxDirectDrawer.h>
 
 #include "DocumentTestSupport.h"
 

@@ -14,8 +14,8 @@
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
-#include "ImageConversion.h"
-#include "TovoDocument.h"
+#include "conversion/ImageConversion.h"
+#include "document/TovoDocument.h"
 
 int main(int argc, char** argv)
 {

@@ -17,7 +17,7 @@
 #include <Window.h>
 
 #include "EditorTestSupport.h"
-#include "TovoEditorWindow.h"
+#include "window/TovoEditorWindow.h"
 
 namespace {
 

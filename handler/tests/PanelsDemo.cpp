@@ -12,18 +12,18 @@
 #include <Entry.h>
 #include <Locker.h>
 #include <Matter.h>
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
-#include <QxDirectDrawer.h>
 #include <Window.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectDrawer.h>
+#include <widgets/QxDDBackground.h>
 
 #include "BrushTestSupport.h"
-#include "DDBrushPalette.h"
 #include "DocumentTestSupport.h"
-#include "ImageConversion.h"
-#include "LightAndMagicIlluminationSetter.h"
-#include "LightEditorSetup.h"
-#include "TovoDocument.h"
+#include "brush/DDBrushPalette.h"
+#include "conversion/ImageConversion.h"
+#include "document/TovoDocument.h"
+#include "light/LightAndMagicIlluminationSetter.h"
+#include "light/LightEditorSetup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ImageConversion.h"
+#include "conversion/ImageConversion.h"
 
 std::unique_ptr<BBitmap> read_picture(const std::string& path)
 {

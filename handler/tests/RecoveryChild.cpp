@@ -12,8 +12,8 @@
 
 #include "DocumentTestSupport.h"
 #include "RecoveryTestSupport.h"
-#include "RecoveryWriter.h"
-#include "TovoDocument.h"
+#include "document/RecoveryWriter.h"
+#include "document/TovoDocument.h"
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,7 @@
 #include <MessageFieldCopy.h>
 
 #include "Deformations.h"
-#include "TovoDocument.h"
+#include "document/TovoDocument.h"
 
 void numbered_stroke(TovoDocument* document, int32 index)
 {

@@ -7,7 +7,7 @@
 
 #include "Deformations.h"
 #include "HandlerTestSupport.h"
-#include "RubberCompression.h"
+#include "document/RubberCompression.h"
 
 namespace {
 

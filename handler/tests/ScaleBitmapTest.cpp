@@ -13,8 +13,8 @@
 
 #include <Bitmap.h>
 
-#include "DDTovoBitmapView.h"
-#include "ScaleBitmap.h"
+#include "canvas/DDTovoBitmapView.h"
+#include "conversion/ScaleBitmap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <DecayFunction.h>
 #include <Message.h>
 
-#include "StoredBrushes.h"
+#include "document/StoredBrushes.h"
 
 namespace {
 

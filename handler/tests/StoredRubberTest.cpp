@@ -5,7 +5,7 @@
 
 #include "Deformations.h"
 #include "HandlerTestSupport.h"
-#include "StoredRubber.h"
+#include "document/StoredRubber.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <Bitmap.h>
 
 #include "CanvasTestSupport.h"
-#include "DDThinSlider.h"
+#include "buttons/DDThinSlider.h"
 
 namespace {
 

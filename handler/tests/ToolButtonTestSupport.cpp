@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <IlluminationMessages.h>
+#include <clay/IlluminationMessages.h>
 
 BMessage tool_button_style(int32 red, int32 green, int32 blue)
 {

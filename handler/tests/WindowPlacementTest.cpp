@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowPlacement.h"
+#include "window/WindowPlacement.h"
 
 namespace {
 

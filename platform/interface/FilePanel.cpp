@@ -1,12 +1,5 @@
 #include "FilePanel.h"
 
-#include <QComboBox>
-#include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -22,10 +15,12 @@
 #include <View.h>
 #include <Window.h>
 
-#include "QtBridge.h"
-#include "TestHooks.h"
 #include <Entry.h>
 #include <Path.h>
+
+#include "NativeFilePanel.h"
+#include "QtBridge.h"
+#include "TestHooks.h"
 
 using namespace BPrivate;
 
@@ -114,31 +109,18 @@ private:
 
 namespace BPrivate {
 
-struct FieldChoice
-{
-    BMenuField* field;
-    std::string label;
-    std::vector<std::string> items;
-    int32 marked;
-};
-
 struct ShowRequest
 {
     file_panel_mode mode;
-    std::string title;
-    std::string directory;
-    std::string save_text;
-    std::string accept_label;
-    std::string cancel_label;
+    FileDialogRequest dialog;
     uint32 flavors;
-    bool multiple;
-    bool modal;
     bool hide_when_done;
     uint32 what;
     BMessage message;
     BMessenger target;
     BMessenger window;
-    std::vector<FieldChoice> fields;
+    std::vector<BMenuField*> fields; // in the order of dialog_choices
+    std::vector<FileDialogChoice> dialog_choices;
 };
 
 // The panel's settings (used on the caller's thread) and its dialog (Qt
@@ -164,7 +146,7 @@ struct FilePanelState
     bool showing = false;
 
     // Qt thread only: the dialog and what the last Show() asked.
-    QPointer<QFileDialog> dialog;
+    NativeFilePanel native;
     ShowRequest current;
 };
 
@@ -182,43 +164,46 @@ std::string home_folder()
 std::mutex s_last_directory_lock;
 std::string s_last_directory;
 
+// The folder of path: the root for a path without a slash or directly in
+// the root.
+std::string folder_of(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 // The folder a choice was made in: a save's folder, the folder of the first
 // file opened, or the first folder itself when the panel chooses folders.
-QString chosen_folder(const ShowRequest& request, const QStringList& paths)
+std::string chosen_folder(const ShowRequest& request, const std::vector<std::string>& paths)
 {
-    if (paths.isEmpty())
-        return QString();
-    QString path = paths.first();
+    if (paths.empty())
+        return std::string();
     if (request.mode == B_OPEN_PANEL && request.flavors == B_DIRECTORY_NODE)
-        return path;
-    int slash = path.lastIndexOf('/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+        return paths.front();
+    return folder_of(paths.front());
 }
 
 // Builds the result and hands it to the panel's window (Qt thread).
-void deliver(const ShowRequest& request, const QStringList& paths)
+void deliver(const ShowRequest& request, const std::vector<std::string>& paths)
 {
     BMessage result(request.message);
     if (request.mode == B_OPEN_PANEL) {
-        for (const QString& path : paths) {
+        for (const std::string& path : paths) {
             entry_ref ref;
-            QByteArray bytes = path.toUtf8();
-            if (get_ref_for_path(bytes.constData(), &ref) == B_OK)
+            if (get_ref_for_path(path.c_str(), &ref) == B_OK)
                 result.AddRef("refs", &ref);
         }
     } else {
-        if (paths.isEmpty())
+        if (paths.empty())
             return;
-        QString path = paths.first();
-        int slash = path.lastIndexOf('/');
-        QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-        QString name = path.mid(slash + 1);
+        const std::string& path = paths.front();
+        size_t slash = path.rfind('/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         entry_ref directory;
-        QByteArray folderBytes = folder.toUtf8();
-        if (get_ref_for_path(folderBytes.constData(), &directory) != B_OK || name.isEmpty())
+        if (get_ref_for_path(folder_of(path).c_str(), &directory) != B_OK || name.empty())
             return;
         result.AddRef("directory", &directory);
-        result.AddString("name", name.toUtf8().constData());
+        result.AddString("name", name.c_str());
     }
     BMessage forward(kForward);
     forward.AddMessage("result", &result);
@@ -238,13 +223,14 @@ void cancelled(const ShowRequest& request)
     request.window.SendMessage(&forward, (BHandler*)nullptr, 0);
 }
 
-void finish(const std::shared_ptr<FilePanelState>& state, bool accepted, const QStringList& paths)
+void finish(const std::shared_ptr<FilePanelState>& state, bool accepted,
+            const std::vector<std::string>& paths)
 {
     const ShowRequest& request = state->current;
     bool hide = !accepted || request.hide_when_done;
     // The panel opens again where the user went, and the next new panel
     // may start there too.
-    std::string folder = accepted ? chosen_folder(request, paths).toStdString() : std::string();
+    std::string folder = accepted ? chosen_folder(request, paths) : std::string();
     {
         std::lock_guard<std::mutex> lock(state->mutex);
         if (hide)
@@ -260,100 +246,50 @@ void finish(const std::shared_ptr<FilePanelState>& state, bool accepted, const Q
         deliver(request, paths);
     else
         cancelled(request);
-    if (state->dialog != nullptr) {
-        if (hide)
-            state->dialog->hide();
-        else
-            state->dialog->show();
-    }
+    state->native.SetVisible(!hide);
     if (hide) {
         BMessage hidden(kWasHidden);
         request.window.SendMessage(&hidden, (BHandler*)nullptr, 0);
     }
 }
 
-void add_field_choices(QFileDialog* dialog, const ShowRequest& request)
+// The dialog's choices mark the item picked in the matching menu field of
+// the panel's window.
+NativeFilePanel::ChoiceMade choice_marker(const ShowRequest& request)
 {
-    QGridLayout* grid = qobject_cast<QGridLayout*>(dialog->layout());
-    if (grid == nullptr)
-        return;
-    for (const FieldChoice& choice : request.fields) {
-        int row = grid->rowCount();
-        QComboBox* combo = new QComboBox(dialog);
-        for (const std::string& item : choice.items)
-            combo->addItem(QString::fromUtf8(item.c_str()));
-        if (choice.marked >= 0)
-            combo->setCurrentIndex(choice.marked);
-        grid->addWidget(new QLabel(QString::fromUtf8(choice.label.c_str()), dialog), row, 0);
-        grid->addWidget(combo, row, 1);
-        BMessenger window = request.window;
-        BMenuField* field = choice.field;
-        QPointer<QFileDialog> guard(dialog);
-        bool save = request.mode == B_SAVE_PANEL;
-        QObject::connect(combo, &QComboBox::currentIndexChanged, dialog,
-                         [window, field, guard, save](int index) {
-                             BMessage mark(kMarkItem);
-                             mark.AddPointer("field", field);
-                             mark.AddInt32("index", index);
-                             QLineEdit* name = save && guard
-                                                   ? guard->findChild<QLineEdit*>("fileNameEdit")
-                                                   : nullptr;
-                             if (name != nullptr)
-                                 mark.AddString("typed", name->text().toUtf8().constData());
-                             window.SendMessage(&mark, (BHandler*)nullptr, 0);
-                         });
-    }
+    BMessenger window = request.window;
+    std::vector<BMenuField*> fields = request.fields;
+    return [window, fields](size_t choice, int32 index, const char* typed) {
+        BMessage mark(kMarkItem);
+        mark.AddPointer("field", fields[choice]);
+        mark.AddInt32("index", index);
+        if (typed != nullptr)
+            mark.AddString("typed", typed);
+        window.SendMessage(&mark, (BHandler*)nullptr, 0);
+    };
 }
 
 void show_dialog(std::shared_ptr<FilePanelState> state, const ShowRequest& request)
 {
     state->current = request;
-    bool created = state->dialog == nullptr;
-    if (created) {
-        QFileDialog* dialog = new QFileDialog(nullptr);
-        state->dialog = dialog;
-        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-        add_field_choices(dialog, request);
-        QObject::connect(dialog, &QFileDialog::finished, dialog, [state](int result) {
-            finish(state, result == QDialog::Accepted, state->dialog->selectedFiles());
-        });
+    if (!state->native.Exists()) {
+        state->native.Create(
+            request.dialog_choices, request.dialog.save,
+            [state](bool accepted, const std::vector<std::string>& paths) {
+                finish(state, accepted, paths);
+            },
+            choice_marker(request));
     }
-    QFileDialog* dialog = state->dialog;
-    dialog->setWindowTitle(QString::fromUtf8(request.title.c_str()));
-    dialog->setDirectory(QString::fromUtf8(request.directory.c_str()));
-    bool directories = request.flavors == B_DIRECTORY_NODE;
-    if (request.mode == B_SAVE_PANEL) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->selectFile(QString::fromUtf8(request.save_text.c_str()));
-    } else {
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(directories        ? QFileDialog::Directory
-                            : request.multiple ? QFileDialog::ExistingFiles
-                                               : QFileDialog::ExistingFile);
-    }
-    if (!request.accept_label.empty())
-        dialog->setLabelText(QFileDialog::Accept, QString::fromUtf8(request.accept_label.c_str()));
-    if (!request.cancel_label.empty())
-        dialog->setLabelText(QFileDialog::Reject, QString::fromUtf8(request.cancel_label.c_str()));
-    dialog->setWindowModality(request.modal ? Qt::ApplicationModal : Qt::NonModal);
-
     BTestInput::FilePanelAnswerer answerer = test_file_panel_answerer();
-    dialog->show();
-    dialog->raise();
+    state->native.Show(request.dialog);
     if (answerer) {
-        BTestInput::FilePanelQuestion question{request.mode == B_SAVE_PANEL,
-                                               request.title,
-                                               request.directory,
-                                               request.save_text,
-                                               request.multiple,
-                                               request.flavors};
+        const FileDialogRequest& dialog = request.dialog;
+        BTestInput::FilePanelQuestion question{dialog.save,      dialog.title,
+                                               dialog.directory, dialog.save_text,
+                                               dialog.multiple,  request.flavors};
         std::vector<std::string> chosen;
         bool accepted = answerer(question, &chosen);
-        QStringList paths;
-        for (const std::string& path : chosen)
-            paths.append(QString::fromStdString(path));
-        finish(state, accepted, paths);
+        finish(state, accepted, chosen);
     }
 }
 
@@ -381,10 +317,7 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
 BFilePanel::~BFilePanel()
 {
     std::shared_ptr<FilePanelState> state = m_state;
-    qt_post([state] {
-        if (state->dialog != nullptr)
-            state->dialog->deleteLater();
-    });
+    qt_post([state] { state->native.Destroy(); });
     if (state->window->Lock())
         state->window->Quit();
     delete state->message;
@@ -396,18 +329,20 @@ void BFilePanel::Show()
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->showing = true;
-        request.directory = m_state->directory;
+        request.dialog.directory = m_state->directory;
     }
     request.mode = m_state->mode;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
-        request.save_text = m_state->save_text;
+        request.dialog.save_text = m_state->save_text;
     }
-    request.accept_label = m_state->accept_label;
-    request.cancel_label = m_state->cancel_label;
+    request.dialog.save = m_state->mode == B_SAVE_PANEL;
+    request.dialog.accept_label = m_state->accept_label;
+    request.dialog.cancel_label = m_state->cancel_label;
     request.flavors = m_state->flavors;
-    request.multiple = m_state->multiple;
-    request.modal = m_state->modal;
+    request.dialog.directories = m_state->flavors == B_DIRECTORY_NODE;
+    request.dialog.multiple = m_state->multiple;
+    request.dialog.modal = m_state->modal;
     request.hide_when_done = m_state->hide_when_done;
     request.what = m_state->mode == B_OPEN_PANEL ? B_REFS_RECEIVED : B_SAVE_REQUESTED;
     if (m_state->message != nullptr)
@@ -420,17 +355,18 @@ void BFilePanel::Show()
     // The panel's window: its title and the menu fields in it.
     PanelWindow* window = m_state->window;
     if (window->Lock()) {
-        request.title = window->Title();
+        request.dialog.title = window->Title();
         BView* background = window->ChildAt(0);
         for (int32 i = 0; background && i < background->CountChildren(); i++) {
             BMenuField* field = dynamic_cast<BMenuField*>(background->ChildAt(i));
             if (field == nullptr || (field->Name() && strcmp(field->Name(), "DirMenuField") == 0))
                 continue;
-            FieldChoice choice{field, field->Label() ? field->Label() : "", {}, -1};
+            FileDialogChoice choice{field->Label() ? field->Label() : "", {}, -1};
             for (int32 j = 0; BMenuItem* item = field->Menu()->ItemAt(j); j++)
                 choice.items.push_back(item->Label() ? item->Label() : "");
             choice.marked = field->Menu()->FindMarkedIndex();
-            request.fields.push_back(choice);
+            request.fields.push_back(field);
+            request.dialog_choices.push_back(choice);
         }
         window->Unlock();
     }
@@ -447,10 +383,7 @@ void BFilePanel::Hide()
             return;
         state->showing = false;
     }
-    qt_post([state] {
-        if (state->dialog != nullptr)
-            state->dialog->hide();
-    });
+    qt_post([state] { state->native.SetVisible(false); });
     BMessage hidden(kWasHidden);
     m_state->window->PostMessage(&hidden);
 }
@@ -504,16 +437,13 @@ void BFilePanel::SetMessage(BMessage* message)
 
 void BFilePanel::SetSaveText(const char* text)
 {
-    QString name = QString::fromUtf8(text ? text : "");
+    std::string name = text ? text : "";
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->save_text = text ? text : "";
     }
     std::shared_ptr<FilePanelState> state = m_state;
-    qt_post([state, name] {
-        if (state->dialog != nullptr)
-            state->dialog->selectFile(name);
-    });
+    qt_post([state, name] { state->native.SelectFile(name); });
 }
 
 status_t BFilePanel::GetSaveText(char* buffer, size_t length) const
@@ -556,11 +486,8 @@ void BFilePanel::SetPanelDirectory(const char* path)
         m_state->directory = path;
     }
     std::shared_ptr<FilePanelState> state = m_state;
-    QString folder = QString::fromUtf8(path);
-    qt_post([state, folder] {
-        if (state->dialog != nullptr)
-            state->dialog->setDirectory(folder);
-    });
+    std::string folder = path;
+    qt_post([state, folder] { state->native.SetDirectory(folder); });
 }
 
 void BFilePanel::GetPanelDirectory(entry_ref* directory) const

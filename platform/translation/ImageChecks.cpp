@@ -2,22 +2,20 @@
 
 #include <cstring>
 
-#include <SupportDefs.h>
-
 namespace BPrivate {
 
 namespace {
 
-uint32 little_uint32(const QByteArray& data, qsizetype at)
+uint32 little_uint32(const uint8* data, size_t at)
 {
-    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData()) + at;
+    const uint8* bytes = data + at;
     return uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
            uint32(bytes[3]) << 24;
 }
 
-uint16 little_uint16(const QByteArray& data, qsizetype at)
+uint16 little_uint16(const uint8* data, size_t at)
 {
-    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData()) + at;
+    const uint8* bytes = data + at;
     return uint16(bytes[0] | bytes[1] << 8);
 }
 
@@ -26,13 +24,11 @@ uint16 little_uint16(const QByteArray& data, qsizetype at)
 // APP1) is not mistaken for the end; inside a scan's entropy-coded data an
 // FF byte is followed by 00 (a stuffed FF) or a restart marker, anything
 // else is the next marker.
-bool jpeg_is_complete(const QByteArray& data)
+bool jpeg_is_complete(const uint8* bytes, size_t size)
 {
-    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData());
-    const qsizetype size = data.size();
     if (size < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
         return true; // not a plain JPEG stream: left to the reader
-    qsizetype at = 2;
+    size_t at = 2;
     while (at + 1 < size) {
         if (bytes[at] != 0xff) {
             at++;
@@ -48,7 +44,7 @@ bool jpeg_is_complete(const QByteArray& data)
         }
         if (at + 3 >= size)
             return false;
-        qsizetype length = qsizetype(bytes[at + 2]) << 8 | bytes[at + 3];
+        size_t length = size_t(bytes[at + 2]) << 8 | bytes[at + 3];
         at += 2 + length;
         if (marker != 0xda)
             continue;
@@ -62,10 +58,10 @@ bool jpeg_is_complete(const QByteArray& data)
 
 // Uncompressed BMP rows are padded to four bytes; the pixel data starts at
 // the offset in the file header.
-bool bmp_is_complete(const QByteArray& data)
+bool bmp_is_complete(const uint8* data, size_t size)
 {
-    constexpr qsizetype kHeaders = 14 + 40;
-    if (data.size() < kHeaders || data[0] != 'B' || data[1] != 'M')
+    constexpr size_t kHeaders = 14 + 40;
+    if (size < kHeaders || data[0] != 'B' || data[1] != 'M')
         return true;
     uint32 headerSize = little_uint32(data, 14);
     if (headerSize < 40)
@@ -82,24 +78,22 @@ bool bmp_is_complete(const QByteArray& data)
         return true;
     int64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     int64 needed = int64(pixelOffset) + rowBytes * (height < 0 ? -height : height);
-    return int64(data.size()) >= needed;
+    return int64(size) >= needed;
 }
 
 // A whole PNG reaches its IEND chunk: the walk skips every chunk by its
 // length (4 bytes of length, 4 of type, the data, 4 of CRC). libpng fails on
 // a truncated file by itself, but prints to standard error as it does.
-bool png_is_complete(const QByteArray& data)
+bool png_is_complete(const uint8* bytes, size_t size)
 {
     static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-    const uint8* bytes = reinterpret_cast<const uint8*>(data.constData());
-    const qsizetype size = data.size();
-    if (size < 8 || data.left(8) != QByteArray(kSignature, 8))
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0)
         return true; // not a PNG stream: left to the reader
-    qsizetype at = 8;
+    size_t at = 8;
     while (at + 8 <= size) {
-        qsizetype length = qsizetype(bytes[at]) << 24 | qsizetype(bytes[at + 1]) << 16 |
-                           qsizetype(bytes[at + 2]) << 8 | bytes[at + 3];
-        qsizetype end = at + 12 + length;
+        size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                        size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        size_t end = at + 12 + length;
         if (end > size)
             return false;
         if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
@@ -111,14 +105,14 @@ bool png_is_complete(const QByteArray& data)
 
 } // namespace
 
-bool image_data_is_complete(const QByteArray& data, const QByteArray& qtName)
+bool image_data_is_complete(const uint8* data, size_t size, const std::string& codec)
 {
-    if (qtName == "jpeg")
-        return jpeg_is_complete(data);
-    if (qtName == "bmp")
-        return bmp_is_complete(data);
-    if (qtName == "png")
-        return png_is_complete(data);
+    if (codec == "jpeg")
+        return jpeg_is_complete(data, size);
+    if (codec == "bmp")
+        return bmp_is_complete(data, size);
+    if (codec == "png")
+        return png_is_complete(data, size);
     return true;
 }
 

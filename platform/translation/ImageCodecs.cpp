@@ -1,30 +1,24 @@
 #include "private/ImageCodecs.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cctype>
 #include <list>
+#include <memory>
 #include <mutex>
-
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
 
 #include <Bitmap.h>
 #include <TranslatorFormats.h>
 
+#include "NativeImageCodecs.h"
 #include "private/ImageChecks.h"
 
 namespace BPrivate {
 
 namespace {
 
-// Images up to this many megabytes of decoded pixels; Qt's own default of
-// 256 refuses the larger photographs users open.
-constexpr int kAllocationLimitMegabytes = 1536;
-
 struct KnownFormat
 {
-    const char* qtName;
+    const char* codec;
     uint32 type;
     const char* name;
     const char* mime;
@@ -58,9 +52,10 @@ const KnownFormat kKnownFormats[] = {
     {"dds", 'DDS ', "DDS image", "image/vnd-ms.dds", 0.5f, 0.4f},
 };
 
-QByteArray canonical_name(QByteArray name)
+std::string canonical_name(std::string name)
 {
-    name = name.toLower();
+    for (char& c : name)
+        c = char(tolower(static_cast<unsigned char>(c)));
     if (name == "jpg" || name == "jfif")
         return "jpeg";
     if (name == "tif")
@@ -72,117 +67,111 @@ QByteArray canonical_name(QByteArray name)
     return name;
 }
 
-uint32 type_for_unknown(const QByteArray& name)
+uint32 type_for_unknown(const std::string& name)
 {
     char code[4] = {' ', ' ', ' ', ' '};
-    for (int i = 0; i < 4 && i < name.size(); i++)
+    for (size_t i = 0; i < 4 && i < name.size(); i++)
         code[i] = char(toupper(static_cast<unsigned char>(name[i])));
     return uint32(uint8(code[0])) << 24 | uint32(uint8(code[1])) << 16 |
            uint32(uint8(code[2])) << 8 | uint8(code[3]);
 }
 
-QList<ImageFormat> build_formats()
+bool contains(const std::vector<std::string>& names, const std::string& name)
 {
-    QList<QByteArray> readable, writable;
-    for (const QByteArray& name : QImageReader::supportedImageFormats())
-        if (!readable.contains(canonical_name(name)))
-            readable.append(canonical_name(name));
-    for (const QByteArray& name : QImageWriter::supportedImageFormats())
-        if (!writable.contains(canonical_name(name)))
-            writable.append(canonical_name(name));
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
-    QList<ImageFormat> formats;
-    QList<QByteArray> seen;
-    auto add = [&](const QByteArray& qtName, uint32 type, const char* name, const char* mime,
+// The canonical names, each once, in the codecs' order.
+std::vector<std::string> canonical_names(const std::vector<std::string>& names)
+{
+    std::vector<std::string> result;
+    for (const std::string& name : names)
+        if (!contains(result, canonical_name(name)))
+            result.push_back(canonical_name(name));
+    return result;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = char(toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<ImageFormat> build_formats()
+{
+    std::vector<std::string> readable, writable;
+    native_image_format_names(&readable, &writable);
+    readable = canonical_names(readable);
+    writable = canonical_names(writable);
+
+    std::vector<ImageFormat> formats;
+    std::vector<std::string> seen;
+    auto add = [&](const std::string& codec, uint32 type, const char* name, const char* mime,
                    float quality, float capability) {
-        bool reads = readable.contains(qtName);
-        bool writes = writable.contains(qtName);
-        if ((!reads && !writes) || seen.contains(qtName))
+        bool reads = contains(readable, codec);
+        bool writes = contains(writable, codec);
+        if ((!reads && !writes) || contains(seen, codec))
             return;
-        seen.append(qtName);
-        formats.append(ImageFormat{qtName, type, name, mime, quality, capability, reads, writes});
+        seen.push_back(codec);
+        formats.push_back(ImageFormat{codec, type, name, mime, quality, capability, reads, writes});
     };
     for (const KnownFormat& known : kKnownFormats)
-        add(known.qtName, known.type, known.name, known.mime, known.quality, known.capability);
-    // Plugins we do not know by name still serve, under codes of their own.
+        add(known.codec, known.type, known.name, known.mime, known.quality, known.capability);
+    // Codecs we do not know by name still serve, under codes of their own.
     // The strings live as long as the process, with the list.
-    static std::list<QByteArray> s_strings;
-    QList<QByteArray> others = readable;
-    for (const QByteArray& name : writable)
-        if (!others.contains(name))
-            others.append(name);
-    for (const QByteArray& name : others) {
-        if (seen.contains(name))
+    static std::list<std::string> s_strings;
+    std::vector<std::string> others = readable;
+    for (const std::string& name : writable)
+        if (!contains(others, name))
+            others.push_back(name);
+    for (const std::string& name : others) {
+        if (contains(seen, name))
             continue;
-        const char* label = s_strings.emplace_back(name.toUpper() + " image").constData();
-        const char* mime = s_strings.emplace_back("image/x-" + name).constData();
+        const char* label = s_strings.emplace_back(upper(name) + " image").c_str();
+        const char* mime = s_strings.emplace_back("image/x-" + name).c_str();
         add(name, type_for_unknown(name), label, mime, 0.5f, 0.4f);
     }
     return formats;
 }
 
-// The image as a new 32-bit bitmap: B_RGB32 with a fourth byte of 255 when
-// the image has no alpha channel, B_RGBA32 (not premultiplied) when it has.
-BBitmap* bitmap_from_image(const QImage& source, status_t* status)
+status_t try_read(const uint8* data, size_t size, const std::string& codec, BBitmap** bitmap)
 {
-    bool alpha = source.hasAlphaChannel();
-    QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull()) {
-        *status = B_NO_MEMORY;
-        return nullptr;
-    }
-    BBitmap* bitmap = new BBitmap(BRect(0, 0, float(image.width() - 1), float(image.height() - 1)),
-                                  alpha ? B_RGBA32 : B_RGB32);
-    if (bitmap->InitCheck() != B_OK) {
-        *status = bitmap->InitCheck();
-        delete bitmap;
-        return nullptr;
-    }
-    // Format_RGB32 and Format_ARGB32 are 0xAARRGGBB words, the memory order
-    // of B_RGBA32 on this little-endian machine.
-    uint8* bits = static_cast<uint8*>(bitmap->Bits());
-    const size_t rowBytes = size_t(image.width()) * 4;
-    for (int y = 0; y < image.height(); y++)
-        memcpy(bits + size_t(y) * size_t(bitmap->BytesPerRow()), image.constScanLine(y), rowBytes);
-    *status = B_OK;
-    return bitmap;
-}
-
-status_t try_read(const QByteArray& data, const QByteArray& qtName, BBitmap** bitmap)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtName);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMegabytes);
-    if (!reader.canRead())
+    if (!native_image_readable(data, size, codec))
         return B_NO_TRANSLATOR;
     // Some readers fill a truncated file's missing rows and report success.
-    if (!image_data_is_complete(data, qtName))
+    if (!image_data_is_complete(data, size, codec))
         return B_ILLEGAL_DATA;
-    QImage image = reader.read();
-    if (image.isNull())
-        return reader.error() == QImageReader::InvalidDataError ||
-                       reader.error() == QImageReader::UnknownError
-                   ? B_ILLEGAL_DATA
-                   : B_NO_MEMORY;
-    status_t status;
-    *bitmap = bitmap_from_image(image, &status);
-    return status;
+    // A B_RGB32 bitmap when the image has no alpha channel, B_RGBA32 (not
+    // premultiplied) when it has; its words are the codec's 0xAARRGGBB.
+    std::unique_ptr<BBitmap> result;
+    auto pixelsFor = [&result](int32 width, int32 height, bool alpha, size_t* bytesPerRow,
+                               status_t* status) -> uint8* {
+        result = std::make_unique<BBitmap>(BRect(0, 0, float(width - 1), float(height - 1)),
+                                           alpha ? B_RGBA32 : B_RGB32);
+        *status = result->InitCheck();
+        if (*status != B_OK)
+            return nullptr;
+        *bytesPerRow = size_t(result->BytesPerRow());
+        return static_cast<uint8*>(result->Bits());
+    };
+    status_t status = native_read_image(data, size, codec, pixelsFor);
+    if (status != B_OK)
+        return status;
+    *bitmap = result.release();
+    return B_OK;
 }
 
-// Icon formats hold only some sizes, and Qt's writers then store a wrong
-// size or scale the picture instead of failing.
-bool format_holds_size(const QByteArray& qtName, int width, int height)
+// Icon formats hold only some sizes, and the codecs' writers then store a
+// wrong size or scale the picture instead of failing.
+bool format_holds_size(const std::string& codec, int32 width, int32 height)
 {
-    if (qtName == "ico" || qtName == "cur")
+    if (codec == "ico" || codec == "cur")
         return width <= 256 && height <= 256;
-    if (qtName == "icns") {
+    if (codec == "icns") {
         if (width != height)
             return false;
-        for (int size : {16, 32, 64, 128, 256, 512, 1024})
+        for (int32 size : {16, 32, 64, 128, 256, 512, 1024})
             if (width == size)
                 return true;
         return false;
@@ -192,45 +181,42 @@ bool format_holds_size(const QByteArray& qtName, int width, int height)
 
 } // namespace
 
-QList<ImageFormat> image_formats()
+std::vector<ImageFormat> image_formats()
 {
-    static QList<ImageFormat> s_formats;
+    static std::vector<ImageFormat> s_formats;
     static std::once_flag s_built;
     std::call_once(s_built, [] { s_formats = build_formats(); });
     return s_formats;
 }
 
-status_t decode_image(const QByteArray& data, const QByteArray& preferred, BBitmap** bitmap,
-                      QByteArray* qtName)
+status_t decode_image(const uint8* data, size_t size, const std::string& preferred,
+                      BBitmap** bitmap, std::string* codec)
 {
     if (bitmap == nullptr)
         return B_BAD_VALUE;
     *bitmap = nullptr;
-    if (data.isEmpty())
+    if (size == 0)
         return B_NO_TRANSLATOR;
 
-    // Qt's own guess from the content first; then every reader that claims
-    // the data, since the guess can be wrong (a TGA file looks like an icon
-    // to it).
-    QList<QByteArray> candidates;
-    if (!preferred.isEmpty())
-        candidates.append(canonical_name(preferred));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QByteArray guess = canonical_name(QImageReader::imageFormat(&buffer));
-    if (!guess.isEmpty() && !candidates.contains(guess))
-        candidates.append(guess);
+    // The codecs' own guess from the content first; then every reader that
+    // claims the data, since the guess can be wrong (a TGA file looks like
+    // an icon to it).
+    std::vector<std::string> candidates;
+    if (!preferred.empty())
+        candidates.push_back(canonical_name(preferred));
+    std::string guess = canonical_name(native_image_format_of(data, size));
+    if (!guess.empty() && !contains(candidates, guess))
+        candidates.push_back(guess);
     for (const ImageFormat& format : image_formats())
-        if (format.readable && !candidates.contains(format.qtName))
-            candidates.append(format.qtName);
+        if (format.readable && !contains(candidates, format.codec))
+            candidates.push_back(format.codec);
 
     status_t result = B_NO_TRANSLATOR;
-    for (const QByteArray& candidate : candidates) {
-        status_t status = try_read(data, candidate, bitmap);
+    for (const std::string& candidate : candidates) {
+        status_t status = try_read(data, size, candidate, bitmap);
         if (status == B_OK) {
-            if (qtName != nullptr)
-                *qtName = candidate;
+            if (codec != nullptr)
+                *codec = candidate;
             return B_OK;
         }
         // A reader that knew the data says more than one that did not.
@@ -240,56 +226,31 @@ status_t decode_image(const QByteArray& data, const QByteArray& preferred, BBitm
     return result;
 }
 
-status_t encode_image(const BBitmap& bitmap, const QByteArray& qtName, QByteArray* data,
+status_t encode_image(const BBitmap& bitmap, const std::string& codec, std::vector<uint8>* data,
                       int32 quality)
 {
     if (!bitmap.IsValid() || data == nullptr)
         return B_BAD_VALUE;
     BRect bounds = bitmap.Bounds();
-    int width = int(bounds.right) + 1;
-    int height = int(bounds.bottom) + 1;
-    if (!format_holds_size(qtName, width, height))
+    int32 width = int32(bounds.right) + 1;
+    int32 height = int32(bounds.bottom) + 1;
+    if (!format_holds_size(codec, width, height))
         return B_NOT_ALLOWED;
 
-    // The writer gets 0xAARRGGBB words. B_RGB32's fourth byte means
-    // nothing, so it is made opaque; other spaces are converted first.
-    QImage image;
-    if (bitmap.ColorSpace() == B_RGBA32) {
-        image = QImage(static_cast<const uchar*>(bitmap.Bits()), width, height,
-                       bitmap.BytesPerRow(), QImage::Format_ARGB32);
-    } else {
-        BBitmap converted(bounds, B_RGB32);
-        const BBitmap* source = &bitmap;
-        if (bitmap.ColorSpace() != B_RGB32) {
-            if (converted.ImportBits(&bitmap) != B_OK)
-                return B_BAD_VALUE;
-            source = &converted;
-        }
-        image = QImage(width, height, QImage::Format_RGB32);
-        if (image.isNull())
-            return B_NO_MEMORY;
-        const uint8* bits = static_cast<const uint8*>(source->Bits());
-        for (int y = 0; y < height; y++) {
-            const uint32* in =
-                reinterpret_cast<const uint32*>(bits + size_t(y) * size_t(source->BytesPerRow()));
-            uint32* out = reinterpret_cast<uint32*>(image.scanLine(y));
-            for (int x = 0; x < width; x++)
-                out[x] = in[x] | 0xff000000u;
-        }
+    // The writer gets 0xAARRGGBB words: B_RGBA32 and B_RGB32 as they are
+    // (B_RGB32's fourth byte means nothing), other spaces converted first.
+    std::unique_ptr<BBitmap> converted;
+    const BBitmap* source = &bitmap;
+    if (bitmap.ColorSpace() != B_RGBA32 && bitmap.ColorSpace() != B_RGB32) {
+        converted = std::make_unique<BBitmap>(bounds, B_RGB32);
+        if (converted->ImportBits(&bitmap) != B_OK)
+            return B_BAD_VALUE;
+        source = converted.get();
     }
-    if (image.isNull())
-        return B_NO_MEMORY;
-
-    QBuffer buffer(data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, qtName);
-    // Lossy formats at a quality that keeps detail unless asked otherwise;
-    // the rest at Qt's default (PNG would read a quality as its compression).
-    if (qtName == "jpeg" || qtName == "webp")
-        writer.setQuality(quality >= 1 && quality <= 100 ? quality : 90);
-    if (!writer.write(image))
-        return writer.error() == QImageWriter::UnsupportedFormatError ? B_NO_TRANSLATOR : B_ERROR;
-    return B_OK;
+    NativeImage image{static_cast<const uint8*>(source->Bits()), width, height,
+                      size_t(source->BytesPerRow()), source->ColorSpace() == B_RGBA32};
+    data->clear();
+    return native_write_image(image, codec, quality, data);
 }
 
 } // namespace BPrivate

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <QByteArray>
-
 #include <Bitmap.h>
 #include <DataIO.h>
 #include <Message.h>
@@ -35,7 +33,7 @@ namespace {
 
 constexpr int32 kTranslatorVersion = 0x100; // 1.0.0
 // Bigger inputs are refused rather than read into memory.
-constexpr qsizetype kMaxSourceBytes = qsizetype(1) << 31;
+constexpr size_t kMaxSourceBytes = size_t(1) << 31;
 
 translation_format make_format(uint32 type, const char* name, const char* mime, float quality,
                                float capability)
@@ -57,7 +55,7 @@ translation_format bits_format()
 }
 
 // Reads everything from the source's position on.
-status_t read_all(BPositionIO* source, QByteArray* data)
+status_t read_all(BPositionIO* source, std::vector<uint8>* data)
 {
     data->clear();
     char chunk[65536];
@@ -67,35 +65,34 @@ status_t read_all(BPositionIO* source, QByteArray* data)
             return status_t(bytes);
         if (bytes == 0)
             return B_OK;
-        if (data->size() + bytes > kMaxSourceBytes)
+        if (data->size() + size_t(bytes) > kMaxSourceBytes)
             return B_NO_MEMORY;
-        data->append(chunk, bytes);
+        data->insert(data->end(), chunk, chunk + bytes);
     }
 }
 
-bool is_bitmap_stream(const QByteArray& data)
+bool is_bitmap_stream(const std::vector<uint8>& data)
 {
-    return data.size() >= 4 && memcmp(data.constData(), "bits", 4) == 0;
+    return data.size() >= 4 && memcmp(data.data(), "bits", 4) == 0;
 }
 
 // A bitmap from interchange data; B_ILLEGAL_DATA when the header is not
 // sound or the rows are short.
-status_t bitmap_from_stream(const QByteArray& data, BBitmap** bitmap)
+status_t bitmap_from_stream(const std::vector<uint8>& data, BBitmap** bitmap)
 {
     *bitmap = nullptr;
     if (data.size() < B_TRANSLATOR_BITMAP_HEADER_SIZE)
         return B_ILLEGAL_DATA;
     TranslatorBitmap header;
-    if (BPrivate::read_bitmap_header(reinterpret_cast<const uint8*>(data.constData()), &header) !=
-        B_OK)
+    if (BPrivate::read_bitmap_header(data.data(), &header) != B_OK)
         return B_ILLEGAL_DATA;
-    if (qsizetype(header.dataSize) > data.size() - B_TRANSLATOR_BITMAP_HEADER_SIZE)
+    if (size_t(header.dataSize) > data.size() - B_TRANSLATOR_BITMAP_HEADER_SIZE)
         return B_ILLEGAL_DATA;
     status_t status;
     BBitmap* result = BPrivate::bitmap_for_header(header, &status);
     if (result == nullptr)
         return status == B_NO_MEMORY ? B_NO_MEMORY : B_ILLEGAL_DATA;
-    memcpy(result->Bits(), data.constData() + B_TRANSLATOR_BITMAP_HEADER_SIZE, header.dataSize);
+    memcpy(result->Bits(), data.data() + B_TRANSLATOR_BITMAP_HEADER_SIZE, header.dataSize);
     *bitmap = result;
     return B_OK;
 }
@@ -129,7 +126,7 @@ void fill_info(translator_info* info, const RosterTranslator& translator,
 
 BTranslatorRoster::BTranslatorRoster() : m_translators(nullptr), m_count(0)
 {
-    QList<BPrivate::ImageFormat> formats = BPrivate::image_formats();
+    std::vector<BPrivate::ImageFormat> formats = BPrivate::image_formats();
     m_translators = new RosterTranslator[formats.size()];
     for (const BPrivate::ImageFormat& format : formats) {
         RosterTranslator& translator = m_translators[m_count];
@@ -224,10 +221,10 @@ status_t BTranslatorRoster::GetOutputFormats(translator_id translator,
     return B_OK;
 }
 
-const RosterTranslator* BTranslatorRoster::find_reader(const char* qtName) const
+const RosterTranslator* BTranslatorRoster::find_reader(const char* codec) const
 {
     for (int32 i = 0; i < m_count; i++)
-        if (m_translators[i].format.readable && m_translators[i].format.qtName == qtName)
+        if (m_translators[i].format.readable && m_translators[i].format.codec == codec)
             return &m_translators[i];
     return nullptr;
 }
@@ -247,7 +244,7 @@ status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_
     if (source == nullptr)
         return B_BAD_VALUE;
     off_t start = source->Position();
-    QByteArray data;
+    std::vector<uint8> data;
     status_t status = read_all(source, &data);
     source->Seek(start, SEEK_SET);
     if (status != B_OK)
@@ -269,12 +266,12 @@ status_t BTranslatorRoster::Identify(BPositionIO* source, BMessage*, translator_
     if (wantType != 0 && wantType != B_TRANSLATOR_BITMAP)
         return B_NO_TRANSLATOR;
     BBitmap* bitmap = nullptr;
-    QByteArray qtName;
-    status = BPrivate::decode_image(data, QByteArray(), &bitmap, &qtName);
+    std::string codec;
+    status = BPrivate::decode_image(data.data(), data.size(), std::string(), &bitmap, &codec);
     delete bitmap;
     if (status != B_OK)
         return status;
-    const RosterTranslator* reader = find_reader(qtName.constData());
+    const RosterTranslator* reader = find_reader(codec.c_str());
     if (reader == nullptr)
         return B_NO_TRANSLATOR;
     fill_info(info, *reader, reader->inputs.front());
@@ -323,7 +320,7 @@ status_t BTranslatorRoster::translate(BPositionIO* source, translator_id transla
     if (source == nullptr || destination == nullptr)
         return B_BAD_VALUE;
     const RosterTranslator* chosen = find(translator);
-    QByteArray data;
+    std::vector<uint8> data;
     status_t status = read_all(source, &data);
     if (status != B_OK)
         return status;
@@ -345,26 +342,26 @@ status_t BTranslatorRoster::translate(BPositionIO* source, translator_id transla
             writer = find_writer(wantOutType);
         if (writer == nullptr)
             return B_NO_TRANSLATOR;
-        QByteArray encoded;
+        std::vector<uint8> encoded;
         int32 quality = -1;
         if (ioExtension != nullptr && ioExtension->FindInt32("quality", &quality) != B_OK)
             quality = -1;
-        status = BPrivate::encode_image(*bitmap, writer->format.qtName, &encoded, quality);
+        status = BPrivate::encode_image(*bitmap, writer->format.codec, &encoded, quality);
         if (status != B_OK)
             return status;
-        return destination->WriteExactly(encoded.constData(), size_t(encoded.size()));
+        return destination->WriteExactly(encoded.data(), encoded.size());
     }
 
     if (wantOutType != 0 && wantOutType != B_TRANSLATOR_BITMAP)
         return B_NO_TRANSLATOR;
-    QByteArray preferred = chosen != nullptr ? chosen->format.qtName : QByteArray();
+    std::string preferred = chosen != nullptr ? chosen->format.codec : std::string();
     BBitmap* bitmap = nullptr;
-    QByteArray qtName;
-    status = BPrivate::decode_image(data, preferred, &bitmap, &qtName);
+    std::string codec;
+    status = BPrivate::decode_image(data.data(), data.size(), preferred, &bitmap, &codec);
     std::unique_ptr<BBitmap> owner(bitmap);
     if (status != B_OK)
         return status;
-    if (onlyThat && qtName != preferred)
+    if (onlyThat && codec != preferred)
         return B_NO_TRANSLATOR;
     return write_bitmap(*bitmap, destination);
 }

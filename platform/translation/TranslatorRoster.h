@@ -74,7 +74,7 @@ private:
     BTranslatorRoster& operator=(const BTranslatorRoster&) = delete;
 
     const BPrivate::RosterTranslator* find(translator_id translator) const;
-    const BPrivate::RosterTranslator* find_reader(const char* qtName) const;
+    const BPrivate::RosterTranslator* find_reader(const char* codec) const;
     // The translator that writes type from 'bits'; for 0 or 'bits' itself,
     // the first that takes 'bits'.
     const BPrivate::RosterTranslator* find_writer(uint32 type) const;

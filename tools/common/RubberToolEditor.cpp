@@ -7,10 +7,10 @@
 #include <Window.h>
 
 #include <QxAddOnPreferenceSetMenuView.h>
-#include <QxBitmapView.h>
-#include <QxDDString.h>
-#include <QxDDTriangle.h>
-#include <QxDDValueSlider.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDString.h>
+#include <widgets/QxDDTriangle.h>
+#include <widgets/QxDDValueSlider.h>
 
 #include "RubberTool.h"
 #include "ToolEditorParts.h"

@@ -4,11 +4,11 @@
 #include <Window.h>
 
 #include <QxAddOnPreferenceSetMenuView.h>
-#include <QxBitmapView.h>
-#include <QxDDString.h>
-#include <QxDDTriangle.h>
-#include <QxDDValueSlider.h>
-#include <QxDirectShader.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectShader.h>
+#include <widgets/QxDDString.h>
+#include <widgets/QxDDTriangle.h>
+#include <widgets/QxDDValueSlider.h>
 
 #include "ClayTool.h"
 #include "ToolEditorParts.h"

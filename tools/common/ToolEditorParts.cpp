@@ -5,10 +5,10 @@
 
 #include <Message.h>
 
-#include <QxBitmapView.h>
-#include <QxDDBackground.h>
-#include <QxDDString.h>
-#include <QxDDTriangle.h>
+#include <host/QxBitmapView.h>
+#include <widgets/QxDDBackground.h>
+#include <widgets/QxDDString.h>
+#include <widgets/QxDDTriangle.h>
 
 BFont tool_editor_font(float size)
 {

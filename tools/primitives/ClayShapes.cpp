@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include <FastMath.h>
 #include <TBC2DBuffer.h>
+#include <pixels/FastMath.h>
 
 #include "EllipsoidFootprint.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include <FastMath.h>
 #include <TBC2DBuffer.h>
 #include <TBCEnvelopeUL.h>
+#include <pixels/FastMath.h>
 
 namespace {
 

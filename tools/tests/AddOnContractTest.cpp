@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
-#include <FastMath.h>
 #include <QxAddOn.h>
 #include <TBC2DBuffer.h>
+#include <pixels/FastMath.h>
 
 #include "CDP_EllipsoidParameters.h"
 #include "CDP_ScaleneParameters.h"

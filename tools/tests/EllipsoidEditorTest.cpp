@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <FastMath.h>
 #include <QxAddOnEditorWindow.h>
-#include <QxDDString.h>
-#include <QxDDValueSlider.h>
 #include <QxPreferenceOwner.h>
+#include <pixels/FastMath.h>
+#include <widgets/QxDDString.h>
+#include <widgets/QxDDValueSlider.h>
 
 #include "ShapeEditorTestSupport.h"
 
@@ -277,16 +277,16 @@ TEST_F(EllipsoidEditorTest, FormDragsChangeTheTool)
             EditorWindow shown(tool.get());
             ASSERT_NE(shown.editor, nullptr);
             shown.Drag(c.from, c.to);
-            ASSERT_TRUE(wait_until(shown.window,
-                                   [&] {
-                                       return std::fabs(ellipsoid->GetL1() - c.l1) < 1e-3f &&
-                                              std::fabs(ellipsoid->GetL2() - c.l2) < 1e-3f &&
-                                              std::fabs(ellipsoid->GetL3() - c.l3) < 1e-3f &&
-                                              std::fabs(ellipsoid->GetDepth() - c.depth) < 1e-3f &&
-                                              std::fabs(ellipsoid->GetCosinus() - c.cosinus) <
-                                                  1e-5f &&
-                                              std::fabs(ellipsoid->GetSinus() - c.sinus) < 1e-5f;
-                                   }))
+            ASSERT_TRUE(wait_until_locked(
+                shown.window,
+                [&] {
+                    return std::fabs(ellipsoid->GetL1() - c.l1) < 1e-3f &&
+                           std::fabs(ellipsoid->GetL2() - c.l2) < 1e-3f &&
+                           std::fabs(ellipsoid->GetL3() - c.l3) < 1e-3f &&
+                           std::fabs(ellipsoid->GetDepth() - c.depth) < 1e-3f &&
+                           std::fabs(ellipsoid->GetCosinus() - c.cosinus) < 1e-5f &&
+                           std::fabs(ellipsoid->GetSinus() - c.sinus) < 1e-5f;
+                }))
                 << ellipsoid->GetL1() << " " << ellipsoid->GetL2() << " " << ellipsoid->GetL3()
                 << " " << ellipsoid->GetDepth() << " " << ellipsoid->GetCosinus() << " "
                 << ellipsoid->GetSinus();
@@ -328,7 +328,7 @@ TEST_F(EllipsoidEditorTest, TurningKeepsTheAxisAUnitVector)
             BPoint to(std::round(70 + 70 * std::sin(angle)), std::round(96 - 70 * std::cos(angle)));
             ASSERT_EQ(BTestInput::MouseMoved(shown.window, to, B_PRIMARY_MOUSE_BUTTON), B_OK);
             float dx = to.x - 70, dy = to.y - 96;
-            ASSERT_TRUE(wait_until(shown.window, [&] {
+            ASSERT_TRUE(wait_until_locked(shown.window, [&] {
                 // The axis points where the pointer does, a quarter turn
                 // behind, as it started straight up with the axis at (1, 0).
                 const ellipsoid_form& shape = form->Shape();
@@ -338,7 +338,8 @@ TEST_F(EllipsoidEditorTest, TurningKeepsTheAxisAUnitVector)
             })) << k;
         }
         ASSERT_EQ(BTestInput::MouseUp(shown.window, BPoint(70, 26)), B_OK);
-        ASSERT_TRUE(wait_until(shown.window, [&] { return ellipsoid->GetCosinus() > 0.99f; }));
+        ASSERT_TRUE(
+            wait_until_locked(shown.window, [&] { return ellipsoid->GetCosinus() > 0.99f; }));
         shown.window->Lock();
         float c = ellipsoid->GetCosinus(), s = ellipsoid->GetSinus();
         EXPECT_NEAR(c * c + s * s, 1, 1e-5f);
@@ -355,7 +356,8 @@ TEST_F(EllipsoidEditorTest, PressesOnTheWritingModePreviewToggleTheMode)
         ASSERT_NE(shown.editor, nullptr);
         QxDirectShader* mode = shown.Shader("Writing Mode");
         shown.Click(BPoint(186, 56));
-        ASSERT_TRUE(wait_until(shown.window, [&] { return ellipsoid->GetWritingMode() == 1; }));
+        ASSERT_TRUE(
+            wait_until_locked(shown.window, [&] { return ellipsoid->GetWritingMode() == 1; }));
         shown.window->Lock();
         // The higher cap wins where they overlap: the left one's slope at
         // the middle, q1 = q2.
@@ -366,7 +368,8 @@ TEST_F(EllipsoidEditorTest, PressesOnTheWritingModePreviewToggleTheMode)
         ASSERT_EQ(BTestInput::MouseDown(shown.window, BPoint(160, 40), B_SECONDARY_MOUSE_BUTTON),
                   B_OK);
         ASSERT_EQ(BTestInput::MouseUp(shown.window, BPoint(160, 40)), B_OK);
-        ASSERT_TRUE(wait_until(shown.window, [&] { return ellipsoid->GetWritingMode() == 0; }));
+        ASSERT_TRUE(
+            wait_until_locked(shown.window, [&] { return ellipsoid->GetWritingMode() == 0; }));
         shown.window->Lock();
         EXPECT_EQ(mode->ShadeBuffer()[24 * 65 + 32], 230);
         shown.window->Unlock();
@@ -375,7 +378,8 @@ TEST_F(EllipsoidEditorTest, PressesOnTheWritingModePreviewToggleTheMode)
         ellipsoid->SetWritingMode(2);
         shown.window->Unlock();
         shown.Click(BPoint(186, 56));
-        ASSERT_TRUE(wait_until(shown.window, [&] { return ellipsoid->GetWritingMode() == 0; }));
+        ASSERT_TRUE(
+            wait_until_locked(shown.window, [&] { return ellipsoid->GetWritingMode() == 0; }));
     });
 }
 
@@ -452,7 +456,7 @@ TEST_F(EllipsoidEditorTest, SettingsMenuAppliesAStoredSet)
         });
         shown.Click(BPoint(226, 15));
         auto* form = static_cast<EllipsoidDirectShader*>(shown.Shader("Ellipsoid Form"));
-        ASSERT_TRUE(wait_until(shown.window, [&] { return form->Shape().l1 == 60; }));
+        ASSERT_TRUE(wait_until_locked(shown.window, [&] { return form->Shape().l1 == 60; }));
         BTestInput::AnswerMenus(nullptr);
         EXPECT_EQ(offered.back(), "Wide");
         shown.window->Lock();
@@ -474,7 +478,7 @@ TEST_F(EllipsoidEditorTest, RevertInTheEditorWindowUndoesDrags)
         std::unique_ptr<Transformer> tool = file.Make();
         Ellipsoid* ellipsoid = static_cast<Ellipsoid*>(tool.get());
         auto* window = new QxAddOnEditorWindow(tool.get(), false);
-        ASSERT_TRUE(wait_until(window, [&] { return !window->IsHidden(); }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
         ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
         window->Lock();
         EXPECT_STREQ(window->Title(), "Ellipsoid");
@@ -491,7 +495,7 @@ TEST_F(EllipsoidEditorTest, RevertInTheEditorWindowUndoesDrags)
             ASSERT_EQ(BTestInput::MouseDown(window, BPoint(70, 96)), B_OK);
             ASSERT_EQ(BTestInput::MouseMoved(window, ends[k], B_PRIMARY_MOUSE_BUTTON), B_OK);
             ASSERT_EQ(BTestInput::MouseUp(window, ends[k]), B_OK);
-            ASSERT_TRUE(wait_until(window, [&] {
+            ASSERT_TRUE(wait_until_locked(window, [&] {
                 return std::fabs(ellipsoid->GetL3() - heights[k]) < 1e-3f;
             })) << k;
             window->PostMessage(QX_EDITOR_APPLY);
@@ -505,14 +509,15 @@ TEST_F(EllipsoidEditorTest, RevertInTheEditorWindowUndoesDrags)
         ASSERT_EQ(BTestInput::MouseDown(window, BPoint(70, 96)), B_OK);
         ASSERT_EQ(BTestInput::MouseMoved(window, BPoint(60, 86), B_PRIMARY_MOUSE_BUTTON), B_OK);
         std::string shown;
-        ASSERT_TRUE(wait_until(window, [&] {
+        ASSERT_TRUE(wait_until_locked(window, [&] {
             shown = reporter->Text();
             return !shown.empty();
         }));
         EXPECT_EQ(shown.substr(0, 7), "Depth: ");
         EXPECT_EQ(shown.substr(shown.size() - 3), " px");
         ASSERT_EQ(BTestInput::MouseUp(window, BPoint(60, 86)), B_OK);
-        ASSERT_TRUE(wait_until(window, [&] { return std::string(reporter->Text()).empty(); }));
+        ASSERT_TRUE(
+            wait_until_locked(window, [&] { return std::string(reporter->Text()).empty(); }));
 
         // The spacing slider: a press at the track's right end sets the
         // largest spacing (400 %); Revert brings back a quarter.
@@ -526,11 +531,11 @@ TEST_F(EllipsoidEditorTest, RevertInTheEditorWindowUndoesDrags)
         BPoint right(track.right, (track.top + track.bottom) / 2);
         ASSERT_EQ(BTestInput::MouseDown(window, right), B_OK);
         ASSERT_EQ(BTestInput::MouseUp(window, right), B_OK);
-        ASSERT_TRUE(wait_until(window, [&] { return spacing() == 4.0f; }));
+        ASSERT_TRUE(wait_until_locked(window, [&] { return spacing() == 4.0f; }));
 
         window->PostMessage(QX_EDITOR_REVERT);
-        ASSERT_TRUE(wait_until(window, [&] { return spacing() == 0.25f; }));
-        ASSERT_TRUE(wait_until(window, [&] {
+        ASSERT_TRUE(wait_until_locked(window, [&] { return spacing() == 0.25f; }));
+        ASSERT_TRUE(wait_until_locked(window, [&] {
             return ellipsoid->GetL3() == 15 && ellipsoid->GetDepth() == 7.5f &&
                    ellipsoid->GetWritingMode() == 0 && form->Shape().l3 == 15;
         }));

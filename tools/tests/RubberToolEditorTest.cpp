@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include <QxDDValueSlider.h>
+#include <widgets/QxDDValueSlider.h>
 
 #include "ShapeEditorTestSupport.h"
 
@@ -81,7 +81,7 @@ TEST(RubberToolEditor, SlidersShowAndChangeTheValues)
                 BPoint left(track.left + 1, (track.top + track.bottom) / 2);
                 window.Press(left, left);
                 const char* key = entry.values[i].key;
-                EXPECT_TRUE(wait_until(window.window, [&] {
+                EXPECT_TRUE(wait_until_locked(window.window, [&] {
                     return archived(tool.get(), key) == entry.values[i].minimum;
                 })) << key;
             }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <InterfaceDefs.h>
-#include <QxDDString.h>
+#include <widgets/QxDDString.h>
 
 #include "ShapeEditorTestSupport.h"
 
@@ -31,7 +31,7 @@ const BPoint kCentre(70, 96);
 std::vector<Vertex> vertices_of(Scalene* scalene)
 {
     int32 count;
-    float *x, *y, *dx, *dy, *e, *nx, *ny;
+    const float *x, *y, *dx, *dy, *e, *nx, *ny;
     scalene->GetParameters(&count, &x, &y, &dx, &dy, &e, &nx, &ny);
     std::vector<Vertex> result;
     for (int32 i = 0; i < count; i++)
@@ -44,7 +44,7 @@ std::vector<Vertex> vertices_of(Scalene* scalene)
 void expect_derived_arrays(Scalene* scalene)
 {
     int32 count;
-    float *x, *y, *dx, *dy, *e, *nx, *ny;
+    const float *x, *y, *dx, *dy, *e, *nx, *ny;
     scalene->GetParameters(&count, &x, &y, &dx, &dy, &e, &nx, &ny);
     for (int32 i = 0; i < count; i++) {
         int32 j = (i + 1) % count;
@@ -235,12 +235,12 @@ TEST_F(ScaleneEditorTest, RatioComesBackFromASharpApexAt005)
         EditorWindow shown(tool.get());
         ASSERT_NE(shown.editor, nullptr);
         shown.Drag(kCentre, BPoint(20, 96), B_SHIFT_KEY);
-        ASSERT_TRUE(wait_until(shown.window, [&] { return scalene->GetRatio() == -1; }));
+        ASSERT_TRUE(wait_until_locked(shown.window, [&] { return scalene->GetRatio() == -1; }));
         shown.Drag(kCentre, BPoint(72, 96), B_SHIFT_KEY);
-        ASSERT_TRUE(wait_until(shown.window, [&] { return scalene->GetRatio() == 0.05f; }));
+        ASSERT_TRUE(wait_until_locked(shown.window, [&] { return scalene->GetRatio() == 0.05f; }));
         // Left again while positive: back to no plateau.
         shown.Drag(kCentre, BPoint(69, 96), B_SHIFT_KEY);
-        ASSERT_TRUE(wait_until(shown.window, [&] { return scalene->GetRatio() == -1; }));
+        ASSERT_TRUE(wait_until_locked(shown.window, [&] { return scalene->GetRatio() == -1; }));
         shown.window->Lock();
         // No plateau: the preview shows the faces right up to the apex.
         QxDirectShader* form = shown.Shader("Scalene Form");
@@ -321,8 +321,10 @@ TEST_F(ScaleneEditorTest, InitializeAndTheWritingMode)
         EXPECT_LT(field[(size_t)64 * 129 + 64 - 20], 230);
         shown.window->Unlock();
         shown.Click(BPoint(186, 56));
-        ASSERT_TRUE(wait_until(shown.window, [&] { return scalene->GetWritingMode() == 0; }));
+        ASSERT_TRUE(
+            wait_until_locked(shown.window, [&] { return scalene->GetWritingMode() == 0; }));
         shown.Click(BPoint(186, 56));
-        ASSERT_TRUE(wait_until(shown.window, [&] { return scalene->GetWritingMode() == 1; }));
+        ASSERT_TRUE(
+            wait_until_locked(shown.window, [&] { return scalene->GetWritingMode() == 1; }));
     });
 }

@@ -15,30 +15,16 @@
 #include <Bitmap.h>
 #include <OS.h>
 #include <QxAddOnEditorView.h>
-#include <QxBitmapView.h>
-#include <QxDirectShader.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectShader.h>
 #include <string>
 
+#include <BoundedWait.h>
+#include <RunInApplication.h>
 #include <TestInput.h>
 #include <Window.h>
 
-#include "ApplicationTestSupport.h"
 #include "ToolTestSupport.h"
-
-// Waits (30 s at most) until done() holds, read with the window locked.
-inline bool wait_until(BWindow* window, const std::function<bool()>& done)
-{
-    for (int32 i = 0; i < 30000; i++) {
-        if (!window->Lock())
-            return false;
-        bool ok = done();
-        window->Unlock();
-        if (ok)
-            return true;
-        snooze(1000);
-    }
-    return false;
-}
 
 // The first line of a help text: the control's name ("" for none).
 inline std::string first_line(const char* text)

@@ -2,7 +2,7 @@
 
 #include <Bitmap.h>
 
-#include "QxBitmapView.h"
+#include "host/QxBitmapView.h"
 
 namespace {
 

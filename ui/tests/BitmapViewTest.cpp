@@ -14,18 +14,20 @@
 
 #include <Application.h>
 #include <Bitmap.h>
+#include <BoundedWait.h>
 #include <Button.h>
 #include <Message.h>
 #include <OS.h>
+#include <RunInApplication.h>
+#include <Signal.h>
 #include <TestInput.h>
 #include <Window.h>
 
-#include "ApplicationTestSupport.h"
 #include "DrawerTestSupport.h"
-#include "QxBitmapView.h"
-#include "QxDDClayKnob.h"
-#include "QxDDString.h"
-#include "QxDirectDrawer.h"
+#include "clay/QxDDClayKnob.h"
+#include "host/QxBitmapView.h"
+#include "host/QxDirectDrawer.h"
+#include "widgets/QxDDString.h"
 
 namespace {
 
@@ -518,9 +520,7 @@ TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
         f.window->Unlock();
         // The next movement hides it.
         BTestInput::SetPointer(origin + BPoint(112, 11), 0);
-        for (int i = 0; i < 3000 && f.view->IsHelpTextActive(); i++)
-            snooze(10000);
-        EXPECT_FALSE(f.view->IsHelpTextActive());
+        EXPECT_TRUE(wait_until([&] { return !f.view->IsHelpTextActive(); }));
         close_window(f.window);
     });
 }
@@ -619,24 +619,6 @@ TEST(BitmapView, RemovedDrawerIsNeitherLaidOutNorReferenced)
 }
 
 namespace {
-
-// Polls what with the window locked until it holds (30 s at most).
-bool eventually(BWindow* window, const std::function<bool()>& what)
-{
-    for (int i = 0; i < 3000; i++) {
-        window->Lock();
-        bool done = what();
-        window->Unlock();
-        if (done)
-            return true;
-        snooze(10000);
-    }
-    return false;
-}
-
-} // namespace
-
-namespace {
 // The help window a host view opened, or null.
 BWindow* help_window()
 {
@@ -663,18 +645,18 @@ TEST(BitmapView, HelpFadesInAStringOfTheViewOrOpensAHelpWindow)
         BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
 
         BTestInput::SetPointer(origin + BPoint(10, 10), 0);
-        ASSERT_TRUE(eventually(f.window, [&] {
+        ASSERT_TRUE(wait_until_locked(f.window, [&] {
             return std::string(help->Text()) == "Some help" && help->FadeLevel() == 255;
         }));
         BTestInput::SetPointer(origin + BPoint(70, 10), 0);
-        ASSERT_TRUE(eventually(f.window, [&] { return help->FadeLevel() == 0; }));
+        ASSERT_TRUE(wait_until_locked(f.window, [&] { return help->FadeLevel() == 0; }));
 
         // In a window of its own: it opens beside the pointer and goes.
         f.window->Lock();
         f.view->SetHelpMode(QX_HELP_IN_WINDOW, 0, nullptr);
         f.window->Unlock();
         BTestInput::SetPointer(origin + BPoint(20, 10), 0);
-        ASSERT_TRUE(eventually(f.window, [] { return be_app->CountWindows() == 2; }));
+        ASSERT_TRUE(wait_until_locked(f.window, [] { return be_app->CountWindows() == 2; }));
         BWindow* helpWindow = help_window();
         ASSERT_NE(helpWindow, nullptr);
         EXPECT_EQ(helpWindow->Frame().LeftTop(), origin + BPoint(20, 10) + BPoint(16, 16));
@@ -754,16 +736,13 @@ TEST(BitmapView, HelpWindowGoesWithTheClosedWindow)
         ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
         BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
         BTestInput::SetPointer(origin + BPoint(20, 10), 0);
-        ASSERT_TRUE(eventually(f.window, [] { return be_app->CountWindows() == 2; }));
+        ASSERT_TRUE(wait_until_locked(f.window, [] { return be_app->CountWindows() == 2; }));
         BWindow* helpWindow = help_window();
         ASSERT_NE(helpWindow, nullptr);
         thread_id helpThread = helpWindow->Thread();
         // The pointer stays on the drawer; the host window closes.
         close_window(f.window);
-        bigtime_t deadline = system_time() + 20000000;
-        while (be_app->CountWindows() > 0 && system_time() < deadline)
-            snooze(10000);
-        ASSERT_EQ(be_app->CountWindows(), 0);
+        ASSERT_TRUE(wait_until([] { return be_app->CountWindows() == 0; }));
         EXPECT_EQ(wait_for_thread(helpThread, nullptr), B_OK);
     });
 }

@@ -11,9 +11,9 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 
-#include "QxBitmapView.h"
-#include "QxDDButton.h"
-#include "QxDDCheckBox.h"
+#include "host/QxBitmapView.h"
+#include "widgets/QxDDButton.h"
+#include "widgets/QxDDCheckBox.h"
 
 namespace {
 

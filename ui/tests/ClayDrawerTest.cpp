@@ -12,10 +12,10 @@
 #include <Bitmap.h>
 #include <Message.h>
 
-#include "IlluminationMessages.h"
-#include "QxBitmapView.h"
-#include "QxDDClay.h"
-#include "QxDDClayKnob.h"
+#include "clay/IlluminationMessages.h"
+#include "clay/QxDDClay.h"
+#include "clay/QxDDClayKnob.h"
+#include "host/QxBitmapView.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <InterfaceDefs.h>
 
-#include "ColorControlModel.h"
+#include "color/ColorControlModel.h"
 
 namespace {
 

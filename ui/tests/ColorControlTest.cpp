@@ -12,9 +12,9 @@
 #include <InterfaceDefs.h>
 #include <TestInput.h>
 
-#include "ColorConversions.h"
-#include "QxBitmapView.h"
-#include "QxDDColorControl.h"
+#include "color/ColorConversions.h"
+#include "color/QxDDColorControl.h"
+#include "host/QxBitmapView.h"
 
 namespace {
 

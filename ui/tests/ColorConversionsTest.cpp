@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ColorConversions.h"
-#include "QxColor.h"
+#include "color/ColorConversions.h"
+#include "color/QxColor.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "ColorNames.h"
+#include "color/ColorNames.h"
 
 namespace {
 

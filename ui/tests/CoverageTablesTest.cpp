@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "CoverageTables.h"
+#include "pixels/CoverageTables.h"
 
 namespace {
 

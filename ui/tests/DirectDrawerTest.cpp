@@ -8,9 +8,9 @@
 
 #include <Bitmap.h>
 
-#include "QxBitmapView.h"
-#include "QxDirectDrawer.h"
-#include "QxDirectShader.h"
+#include "host/QxBitmapView.h"
+#include "host/QxDirectDrawer.h"
+#include "host/QxDirectShader.h"
 
 TEST(DirectDrawer, ResizeKeepsTheEdgesGivenNegative)
 {

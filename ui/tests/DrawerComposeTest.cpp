@@ -9,9 +9,9 @@
 
 #include <Bitmap.h>
 
-#include "DrawerCompose.h"
-#include "QxBitmapView.h"
-#include "QxDirectDrawer.h"
+#include "host/DrawerCompose.h"
+#include "host/QxBitmapView.h"
+#include "host/QxDirectDrawer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "DrawerLayout.h"
 #include "DrawerTestSupport.h"
-#include "QxDirectDrawer.h"
+#include "host/DrawerLayout.h"
+#include "host/QxDirectDrawer.h"
 
 namespace {
 

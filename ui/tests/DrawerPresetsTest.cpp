@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DrawerPresets.h"
+#include "host/DrawerPresets.h"
 
 namespace {
 

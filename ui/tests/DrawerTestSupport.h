@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PixelAlerts.h"
+#include "pixels/PixelAlerts.h"
 
 // Collects the alerts shown while it lives.
 class AlertRecorder

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "FastMath.h"
+#include "pixels/FastMath.h"
 
 namespace {
 

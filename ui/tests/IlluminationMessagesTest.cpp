@@ -5,7 +5,7 @@
 
 #include <Message.h>
 
-#include "IlluminationMessages.h"
+#include "clay/IlluminationMessages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "PixelOperations.h"
 #include "PixelTestSupport.h"
 #include "ReferenceKernels.h"
+#include "pixels/PixelOperations.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "CoverageTables.h"
-#include "FastMath.h"
-#include "PixelOperations.h"
 #include "PixelTestSupport.h"
+#include "pixels/CoverageTables.h"
+#include "pixels/FastMath.h"
+#include "pixels/PixelOperations.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "PixelAlerts.h"
-#include "PixelBuffer.h"
+#include "pixels/PixelAlerts.h"
+#include "pixels/PixelBuffer.h"
 
 // A w x h image of one value, with padding pixels at the end of each row so
 // that routines that confuse width and stride are caught.

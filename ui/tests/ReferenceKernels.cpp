@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "FastMath.h"
+#include "pixels/FastMath.h"
 
 namespace reference {
 namespace {

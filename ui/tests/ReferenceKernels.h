@@ -3,7 +3,7 @@
 // Plain versions of the optimised pixel kernels, written channel by channel
 // straight from their definitions, to check the fast ones against.
 
-#include "PixelOperations.h"
+#include "pixels/PixelOperations.h"
 
 namespace reference {
 

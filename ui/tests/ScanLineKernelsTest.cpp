@@ -2,7 +2,7 @@
 
 #include "PixelTestSupport.h"
 #include "ReferenceKernels.h"
-#include "ScanLineKernels.h"
+#include "pixels/ScanLineKernels.h"
 
 namespace {
 

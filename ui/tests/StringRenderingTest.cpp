@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "QxBitmapView.h"
+#include "host/QxBitmapView.h"
 
 namespace {
 

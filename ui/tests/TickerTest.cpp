@@ -10,8 +10,8 @@
 
 #include <OS.h>
 
-#include "QxDirectDrawer.h"
-#include "QxTicker.h"
+#include "host/QxDirectDrawer.h"
+#include "host/QxTicker.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
+#include <RunInApplication.h>
 #include <TestInput.h>
 #include <TextControl.h>
 
-#include "ApplicationTestSupport.h"
-#include "QxValueEditorWindow.h"
+#include "widgets/QxValueEditorWindow.h"
+#include "widgets/QxValueEditorWindowFilter.h"
 
 namespace {
 

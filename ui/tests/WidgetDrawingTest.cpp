@@ -13,18 +13,18 @@
 #include <MenuItem.h>
 #include <PopUpMenu.h>
 
-#include "QxBitmapView.h"
-#include "QxDDBackground.h"
-#include "QxDDBorder.h"
-#include "QxDDClay.h"
-#include "QxDDHorizontalBar.h"
-#include "QxDDMouser.h"
-#include "QxDDPopUpMenu.h"
-#include "QxDDSplitterBar.h"
-#include "QxDDString.h"
-#include "QxDDTiledBitmap.h"
-#include "QxDDTriangle.h"
-#include "QxDDValueSlider.h"
+#include "clay/QxDDBorder.h"
+#include "clay/QxDDClay.h"
+#include "clay/QxDDHorizontalBar.h"
+#include "host/QxBitmapView.h"
+#include "host/QxDDMouser.h"
+#include "widgets/QxDDBackground.h"
+#include "widgets/QxDDPopUpMenu.h"
+#include "widgets/QxDDSplitterBar.h"
+#include "widgets/QxDDString.h"
+#include "widgets/QxDDTiledBitmap.h"
+#include "widgets/QxDDTriangle.h"
+#include "widgets/QxDDValueSlider.h"
 
 namespace {
 

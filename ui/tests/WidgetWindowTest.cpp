@@ -9,20 +9,26 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <Application.h>
+#include <BoundedWait.h>
 #include <InterfaceDefs.h>
+#include <LooperQueries.h>
 #include <Message.h>
 #include <OS.h>
+#include <RunInApplication.h>
+#include <Signal.h>
 #include <TestInput.h>
 #include <Window.h>
 
-#include "ApplicationTestSupport.h"
-#include "QxBitmapView.h"
-#include "QxDDButton.h"
-#include "QxDDColorControl.h"
-#include "QxDDTextView.h"
+#include "color/QxDDColorControl.h"
+#include "host/QxBitmapView.h"
+#include "widgets/QxDDButton.h"
+#include "widgets/QxDDSplitterBar.h"
+#include "widgets/QxDDTextView.h"
+#include "widgets/QxDDValueSlider.h"
 
 namespace {
 
@@ -78,31 +84,13 @@ void close_host(Host host)
     host.window->Quit();
 }
 
-// Waits (30 s at most) until done() holds, read with the window locked.
-bool wait_until(BWindow* window, const std::function<bool()>& done)
+// The first window with that title, once there is one; null after the
+// bound.
+BWindow* wait_for_window(const char* title)
 {
-    for (int32 i = 0; i < 30000; i++) {
-        window->Lock();
-        bool ok = done();
-        window->Unlock();
-        if (ok)
-            return true;
-        snooze(1000);
-    }
-    return false;
-}
-
-BWindow* find_window(const char* title)
-{
-    for (int32 attempt = 0; attempt < 30000; attempt++) {
-        for (int32 i = 0; i < be_app->CountWindows(); i++) {
-            BWindow* window = be_app->WindowAt(i);
-            if (window != nullptr && strcmp(window->Title(), title) == 0)
-                return window;
-        }
-        snooze(1000);
-    }
-    return nullptr;
+    BWindow* found = nullptr;
+    wait_until([&] { return (found = find_window(title)) != nullptr; });
+    return found;
 }
 
 TEST(WidgetWindowTest, PushButtonThroughTheHostView)
@@ -120,7 +108,7 @@ TEST(WidgetWindowTest, PushButtonThroughTheHostView)
             view->AddDirectDrawer(button);
         });
         ASSERT_EQ(BTestInput::MouseDown(host.window, BPoint(30, 20)), B_OK);
-        ASSERT_TRUE(wait_until(host.window, [&] { return button->State() == 1; }));
+        ASSERT_TRUE(wait_until_locked(host.window, [&] { return button->State() == 1; }));
         EXPECT_TRUE(host.window->Received().empty());
         // Released outside: the message still goes, to the window.
         ASSERT_EQ(BTestInput::MouseUp(host.window, BPoint(200, 200)), B_OK);
@@ -150,7 +138,7 @@ ColorHost open_color_control(int32 allowed, int32 space = QX_COLOR_SPACE_RGB)
     // The first draw lays the control out. The window is active before any
     // press, as after a user's click, so that the editor a press opens is
     // not deactivated by it.
-    EXPECT_TRUE(wait_until(result.host.window, [&] {
+    EXPECT_TRUE(wait_until_locked(result.host.window, [&] {
         return !result.control->NeedsLayout() && result.host.window->IsActive();
     }));
     return result;
@@ -213,7 +201,7 @@ TEST(WidgetWindowTest, ModelMenuOffersTheAllowedModels)
         press(setup.control, BPoint(space.left + 6, space.top + 1));
         EXPECT_EQ(offered, (std::vector<std::string>{"RGB", "HSV"}));
         // The next draw lays the rows of the new model out.
-        ASSERT_TRUE(wait_until(setup.host.window, [&] {
+        ASSERT_TRUE(wait_until_locked(setup.host.window, [&] {
             return setup.control->ColorSpace() == QX_COLOR_SPACE_HSV &&
                    !setup.control->NeedsLayout();
         }));
@@ -243,7 +231,7 @@ TEST(WidgetWindowTest, ValueEditorSetsTheChannel)
             // The thumb is where the last draw put it: wait for the draw of
             // the value typed before.
             BRect thumb;
-            ASSERT_TRUE(wait_until(setup.host.window, [&] {
+            ASSERT_TRUE(wait_until_locked(setup.host.window, [&] {
                 thumb = setup.control->Thumb(QX_GREEN_CHANNEL);
                 return thumb == color_control_thumb(setup.control->Row(QX_GREEN_CHANNEL),
                                                     setup.control->TempColor().green);
@@ -251,7 +239,7 @@ TEST(WidgetWindowTest, ValueEditorSetsTheChannel)
             ASSERT_TRUE(thumb.IsValid());
             std::thread presser(
                 [&] { setup.control->MouseDown(BPoint(thumb.left + 5, thumb.top + 2), 0, 2, 0); });
-            BWindow* editor = find_window("Value Editor");
+            BWindow* editor = wait_for_window("Value Editor");
             ASSERT_NE(editor, nullptr);
             ASSERT_EQ(BTestInput::TypeText(editor, c.text), B_OK);
             ASSERT_EQ(BTestInput::KeyDown(editor, std::string(1, char(B_ENTER)).c_str()), B_OK);
@@ -261,7 +249,7 @@ TEST(WidgetWindowTest, ValueEditorSetsTheChannel)
             EXPECT_EQ(setup.control->TempColor().red, 100) << "no coupling";
             setup.host.window->Unlock();
             // Let the editor's window finish before the next one opens.
-            ASSERT_TRUE(wait_until(setup.host.window, [] {
+            ASSERT_TRUE(wait_until_locked(setup.host.window, [] {
                 for (int32 i = 0; i < be_app->CountWindows(); i++)
                     if (strcmp(be_app->WindowAt(i)->Title(), "Value Editor") == 0)
                         return false;
@@ -286,12 +274,13 @@ TEST(WidgetWindowTest, DragFollowsThePointerWithTheKeysHeld)
         float y = (row.top + row.bottom) / 2;
         // Red 200 at L + 212 (trunc(201 x 255 / 256)), 255 at the far end.
         ASSERT_EQ(BTestInput::MouseDown(window, BPoint(row.left + 40, y)), B_OK);
-        ASSERT_TRUE(wait_until(window, [&] { return setup.control->TempColor().red == 28; }));
+        ASSERT_TRUE(
+            wait_until_locked(window, [&] { return setup.control->TempColor().red == 28; }));
         ASSERT_EQ(BTestInput::MouseMoved(window, BPoint(row.left + 212, y), B_PRIMARY_MOUSE_BUTTON,
                                          B_CONTROL_KEY),
                   B_OK);
         // The ratios are those at the press: green 50 / 100, blue 200 / 100.
-        ASSERT_TRUE(wait_until(window, [&] {
+        ASSERT_TRUE(wait_until_locked(window, [&] {
             QxColor c = setup.control->TempColor();
             return c.red == 200 && c.green == 100 && c.blue == 255;
         }));
@@ -299,6 +288,68 @@ TEST(WidgetWindowTest, DragFollowsThePointerWithTheKeysHeld)
         ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
         BTestInput::SetPointer(BPoint(0, 0), 0, 0);
         close_host(setup.host);
+    });
+}
+
+// The value slider and the splitter bar follow the pointer while the button
+// is held: every movement of the drag reaches the drawer.
+TEST(WidgetWindowTest, SliderAndSplitterFollowTheDrag)
+{
+    struct Drag
+    {
+        const char* what;
+        std::function<QxDirectDrawer*()> make;
+        std::function<float(QxDirectDrawer*)> read;
+        // The press, then each movement with the reading it must give.
+        BPoint press;
+        std::vector<std::pair<BPoint, float>> moves;
+    };
+    // The slider's track starts at x 20; 0 to 100 over its width, so the
+    // readings are the slider's own values for those columns.
+    auto slider = [] {
+        return new QxDDValueSlider(BRect(20, 20, 219, 39), "slider", nullptr, QXCOLOR_LIGHTGREY,
+                                   QXCOLOR_WHITE, QXCOLOR_LIGHTGREY, QXCOLOR_BLACK, QXCOLOR_BLACK);
+    };
+    auto value = [](QxDirectDrawer* d) { return static_cast<QxDDValueSlider*>(d)->FloatValue(); };
+    auto valueAt = [&](float x) {
+        QxDDValueSlider* s = slider();
+        float v = s->ValueAt(x);
+        delete s;
+        return v;
+    };
+    const Drag drags[] = {
+        {"slider",
+         slider,
+         value,
+         BPoint(40, 30),
+         {{BPoint(120, 30), valueAt(120)}, {BPoint(70, 34), valueAt(70)}}},
+        // Pressed one pixel right of its left edge, the bar keeps that grab
+        // and moves sideways only.
+        {"splitter",
+         [] { return new QxDDSplitterBar(BRect(250, 60, 253, 240), "split"); },
+         [](QxDirectDrawer* d) { return d->Frame().left; },
+         BPoint(251, 100),
+         {{BPoint(301, 130), 300}, {BPoint(281, 90), 280}}},
+    };
+    run_in_application([&] {
+        for (const Drag& drag : drags) {
+            QxDirectDrawer* drawer = nullptr;
+            Host host = open_host([&](QxBitmapView* view) {
+                drawer = drag.make();
+                view->AddDirectDrawer(drawer);
+            });
+            ASSERT_EQ(BTestInput::MouseDown(host.window, drag.press), B_OK);
+            for (const auto& [where, reading] : drag.moves) {
+                ASSERT_EQ(BTestInput::MouseMoved(host.window, where, B_PRIMARY_MOUSE_BUTTON), B_OK);
+                EXPECT_TRUE(
+                    wait_until_locked(host.window, [&] { return drag.read(drawer) == reading; }))
+                    << drag.what << " at " << where.x << ", " << where.y;
+            }
+            ASSERT_EQ(BTestInput::MouseUp(host.window, drag.moves.back().first), B_OK);
+            ASSERT_EQ(BTestInput::WaitForWindow(host.window), B_OK);
+            BTestInput::SetPointer(BPoint(0, 0), 0, 0);
+            close_host(host);
+        }
     });
 }
 

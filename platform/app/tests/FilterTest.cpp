@@ -80,7 +80,7 @@ struct FilterFixture
     char ReceiverOf(uint32 what)
     {
         EXPECT_EQ(looper->PostMessage('sent'), B_OK);
-        EXPECT_TRUE(eventually([this] {
+        EXPECT_TRUE(wait_until([this] {
             if (!looper->Lock())
                 return false;
             bool arrived = !looper->received.empty() && looper->received.back().what == 'sent';

@@ -147,7 +147,7 @@ TEST(LooperSeamTest, MessagesAreDispatchedOnTheDrivingThread)
     // While one message is dispatched, a nested event loop dispatches
     // nothing; the message behind it still comes, afterwards. (Posting
     // never waits, so first let the queue drain.)
-    ASSERT_TRUE(eventually([&] { return !looper->IsMessageWaiting(); }));
+    ASSERT_TRUE(wait_until([&] { return !looper->IsMessageWaiting(); }));
     ASSERT_TRUE(looper->Lock());
     ASSERT_EQ(looper->PostMessage('nest'), B_OK);
     ASSERT_EQ(looper->PostMessage('aftr'), B_OK);
@@ -209,7 +209,7 @@ TEST(LooperSeamTest, QuitFromAnotherThreadEndsTheLoop)
         },
         "sync sender", B_NORMAL_PRIORITY, &sync);
     ASSERT_EQ(resume_thread(sender), B_OK);
-    ASSERT_TRUE(eventually([&] { return looper->MessageQueue()->CountMessages() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return looper->MessageQueue()->CountMessages() == 1; }));
     looper->Quit();
     EXPECT_EQ(driver.record.stop_thread, find_thread(nullptr));
     looper->Unlock();

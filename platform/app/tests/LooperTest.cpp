@@ -228,7 +228,7 @@ TEST(LooperTest, QuitFromAnotherThreadWhileBusy)
         },
         "sync sender", B_NORMAL_PRIORITY, &sync);
     ASSERT_EQ(resume_thread(sender), B_OK);
-    ASSERT_TRUE(eventually([&] { return looper->MessageQueue()->CountMessages() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return looper->MessageQueue()->CountMessages() == 1; }));
 
     // The quitter waits for the busy dispatch to end, then ends the thread.
     thread_id quitter = spawn_thread(
@@ -310,7 +310,7 @@ TEST(LooperTest, FullQueueRefusesOrWaits)
         [](void* data) -> status_t {
             BMessage message('four');
             return static_cast<Waiting*>(data)->target.SendMessage(&message, (BHandler*)nullptr,
-                                                                   kGenerousTimeout);
+                                                                   kWaitBound);
         },
         "waiting sender", B_NORMAL_PRIORITY, &waiting);
     ASSERT_EQ(resume_thread(sender), B_OK);
@@ -421,7 +421,7 @@ TEST(LooperTest, MessagesFindTheirHandlers)
         },
         "sync sender", B_NORMAL_PRIORITY, &sync);
     ASSERT_EQ(resume_thread(sender), B_OK);
-    ASSERT_TRUE(eventually([&] { return looper->MessageQueue()->CountMessages() == 2; }));
+    ASSERT_TRUE(wait_until([&] { return looper->MessageQueue()->CountMessages() == 2; }));
     EXPECT_TRUE(looper->RemoveHandler(first));
     EXPECT_FALSE(looper->RemoveHandler(first));
     EXPECT_FALSE(looper->RemoveHandler(looper));

@@ -1,16 +1,5 @@
 #include "LooperTestSupport.h"
 
-bool eventually(const std::function<bool()>& condition)
-{
-    const bigtime_t deadline = system_time() + kGenerousTimeout;
-    while (!condition()) {
-        if (system_time() > deadline)
-            return false;
-        snooze(1000);
-    }
-    return true;
-}
-
 LooperProbe::LooperProbe() : received(create_sem(0, "received")), gone(create_sem(0, "gone")) {}
 
 LooperProbe::~LooperProbe()

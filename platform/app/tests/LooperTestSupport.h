@@ -8,17 +8,13 @@
 #include <Message.h>
 #include <OS.h>
 
-// Long enough never to run out on a busy machine; a fault then fails the
-// test instead of hanging it.
-constexpr bigtime_t kGenerousTimeout = 30000000;
+#include <BoundedWait.h>
 
+// Acquires count units of sem, giving up after the tests' bound.
 inline status_t wait_for(sem_id sem, int32 count = 1)
 {
-    return acquire_sem_etc(sem, count, B_RELATIVE_TIMEOUT, kGenerousTimeout);
+    return acquire_sem_etc(sem, count, B_RELATIVE_TIMEOUT, kWaitBound);
 }
-
-// Polls a condition that another thread makes true, within the bound.
-bool eventually(const std::function<bool()>& condition);
 
 // Owned by the test, so it outlives loopers that delete themselves.
 struct LooperProbe

@@ -128,7 +128,7 @@ TEST(MessengerTest, ReplyTimeoutAndALateReply)
 
     BMessage hold('hold');
     BMessage reply;
-    EXPECT_EQ(messenger.SendMessage(&hold, &reply, kGenerousTimeout, 1000), B_TIMED_OUT);
+    EXPECT_EQ(messenger.SendMessage(&hold, &reply, kWaitBound, 1000), B_TIMED_OUT);
     ASSERT_EQ(wait_for(probe.received), B_OK);
 
     ASSERT_TRUE(responder->Lock());

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <TemporaryFolder.h>
+
 #include "../private/SingleLaunch.h"
 
 using namespace BPrivate;
@@ -24,14 +26,6 @@ namespace {
 class SingleLaunchTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/tovo-single-launch-XXXXXX";
-        m_folder = mkdtemp(name);
-        m_socket = m_folder + "/test.socket";
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     std::unique_ptr<SingleLaunchListener> Listen()
     {
         return SingleLaunchListener::Start(m_socket, [this](const std::vector<std::string>& paths) {
@@ -45,8 +39,9 @@ protected:
         return m_received;
     }
 
-    std::string m_folder;
-    std::string m_socket;
+    TemporaryFolder m_temporary{"tovo-single-launch"};
+    const std::string m_folder = m_temporary.Path();
+    const std::string m_socket = m_folder + "/test.socket";
     std::mutex m_lock;
     std::vector<std::vector<std::string>> m_received;
 };

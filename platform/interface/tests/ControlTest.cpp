@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <BoundedWait.h>
 #include <Button.h>
 #include <ListView.h>
 #include <MenuBar.h>
@@ -15,13 +16,13 @@
 #include <Message.h>
 #include <MessageFilter.h>
 #include <OutlineListView.h>
+#include <RunInApplication.h>
 #include <ScrollView.h>
+#include <Signal.h>
 #include <TestInput.h>
 #include <TextControl.h>
 #include <TextView.h>
 #include <Window.h>
-
-#include "ApplicationTestSupport.h"
 
 namespace {
 
@@ -274,9 +275,7 @@ TEST(Controls, CloseAsksQuitRequestedAndARefusalKeepsTheWindow)
         ASSERT_EQ(BTestInput::CloseWindow(window), B_OK);
         // Asked again, the window agrees and goes (its signal with it, so it
         // cannot be waited on): its messenger turns invalid.
-        for (int i = 0; i < 3000 && messenger.IsValid(); i++)
-            snooze(10000);
-        EXPECT_FALSE(messenger.IsValid());
+        EXPECT_TRUE(wait_until_gone(messenger));
     });
 }
 

@@ -18,10 +18,11 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
+#include <RunInApplication.h>
+#include <Signal.h>
+#include <TemporaryFolder.h>
 #include <TestInput.h>
 #include <Window.h>
-
-#include "ApplicationTestSupport.h"
 
 namespace {
 
@@ -50,23 +51,15 @@ private:
 };
 
 // A folder with two files, removed at the end.
-class Folder
+struct Folder
 {
-public:
     Folder()
     {
-        char pattern[] = "/tmp/tovo-panel-XXXXXX";
-        path = mkdtemp(pattern);
         for (const char* name : {"a.png", "b.png"})
             std::ofstream(path + "/" + name) << "x";
     }
-    ~Folder()
-    {
-        unlink((path + "/a.png").c_str());
-        unlink((path + "/b.png").c_str());
-        rmdir(path.c_str());
-    }
-    std::string path;
+    TemporaryFolder temporary{"tovo-panel"};
+    const std::string path = temporary.Path();
 };
 
 } // namespace
@@ -178,6 +171,74 @@ TEST(FilePanel, SaveReportsFolderAndNameAndKeepsAddedMenuFields)
         EXPECT_FALSE(panel->IsShowing());
         BTestInput::AnswerFilePanels(nullptr);
         delete panel;
+        receiver->Lock();
+        receiver->Quit();
+    });
+}
+
+// Where a choice was made is where the panel, and any panel asking for the
+// last chosen folder, opens next: the folder of the first file opened, the
+// chosen folder itself when the panel chooses folders, the folder saved
+// into. A cancel changes nothing.
+TEST(FilePanel, RemembersTheFolderOfTheLastChoice)
+{
+    struct Case
+    {
+        const char* what;
+        file_panel_mode mode;
+        uint32 flavors;
+        bool accept;
+        std::vector<std::string> chosen; // below the folder; "" is the folder
+    };
+    const Case cases[] = {
+        {"open files", B_OPEN_PANEL, B_FILE_NODE, true, {"b.png", "a.png"}},
+        {"open a folder", B_OPEN_PANEL, B_DIRECTORY_NODE, true, {""}},
+        {"save", B_SAVE_PANEL, B_FILE_NODE, true, {"picture.png"}},
+        {"cancel", B_OPEN_PANEL, B_FILE_NODE, false, {}},
+    };
+    run_in_application([&] {
+        Folder folder;
+        Receiver* receiver = new Receiver;
+        receiver->Run();
+        BMessenger target(receiver);
+        int answers = 0;
+        auto path_of = [](const entry_ref& ref) {
+            return std::string(ref.directory_path ? ref.directory_path : "?") + "/" +
+                   (ref.name ? ref.name : "?");
+        };
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.what);
+            BTestInput::ForgetFilePanelChoices();
+            BFilePanel* panel =
+                new BFilePanel(test.mode, &target, nullptr, test.flavors, true, nullptr);
+            BTestInput::AnswerFilePanels(
+                [&](const BTestInput::FilePanelQuestion&, std::vector<std::string>* paths) {
+                    for (const std::string& name : test.chosen)
+                        paths->push_back(name.empty() ? folder.path : folder.path + "/" + name);
+                    return test.accept;
+                });
+            panel->Show();
+            ASSERT_TRUE(receiver->received.WaitFor(++answers));
+            EXPECT_EQ(receiver->At(answers - 1).what,
+                      uint32(!test.accept                ? B_CANCEL
+                             : test.mode == B_SAVE_PANEL ? B_SAVE_REQUESTED
+                                                         : B_REFS_RECEIVED));
+
+            entry_ref last;
+            entry_ref shown;
+            panel->GetPanelDirectory(&shown);
+            std::string shownPath = path_of(shown);
+            if (test.accept) {
+                ASSERT_EQ(BFilePanel::GetLastChosenDirectory(&last), B_OK);
+                EXPECT_EQ(path_of(last), folder.path);
+                EXPECT_EQ(shownPath, folder.path);
+            } else {
+                EXPECT_EQ(BFilePanel::GetLastChosenDirectory(&last), B_ENTRY_NOT_FOUND);
+                EXPECT_NE(shownPath, folder.path);
+            }
+            BTestInput::AnswerFilePanels(nullptr);
+            delete panel;
+        }
         receiver->Lock();
         receiver->Quit();
     });

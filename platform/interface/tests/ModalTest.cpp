@@ -15,12 +15,12 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
+#include <RunInApplication.h>
+#include <Signal.h>
 #include <TestInput.h>
 #include <TextView.h>
 #include <View.h>
 #include <Window.h>
-
-#include "ApplicationTestSupport.h"
 
 namespace {
 

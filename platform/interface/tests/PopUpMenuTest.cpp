@@ -14,9 +14,8 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
+#include <RunInApplication.h>
 #include <TestInput.h>
-
-#include "ApplicationTestSupport.h"
 
 namespace {
 

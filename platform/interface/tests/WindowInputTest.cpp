@@ -12,11 +12,11 @@
 #include <Bitmap.h>
 #include <Message.h>
 #include <OS.h>
+#include <RunInApplication.h>
+#include <Signal.h>
 #include <TestInput.h>
 #include <View.h>
 #include <Window.h>
-
-#include "ApplicationTestSupport.h"
 
 namespace {
 

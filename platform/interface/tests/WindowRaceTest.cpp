@@ -14,11 +14,10 @@
 #include <Application.h>
 #include <Message.h>
 #include <OS.h>
+#include <RunInApplication.h>
 #include <TestInput.h>
 #include <View.h>
 #include <Window.h>
-
-#include "ApplicationTestSupport.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <Cursor.h>
 #include <Message.h>
 #include <OS.h>
+#include <RunInApplication.h>
 #include <Screen.h>
+#include <Signal.h>
 #include <TestInput.h>
 #include <View.h>
 #include <Window.h>
-
-#include "ApplicationTestSupport.h"
 
 TEST(WindowConstants, NumbersAsStoredInArchivesAndInfoMessages)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include <TemporaryFolder.h>
 #include <image.h>
 
 namespace {
@@ -214,10 +215,9 @@ TEST_F(ImageTest, InfoAndPaths)
 
 TEST(ImageLoadTest, RefusesWhatIsNoAddOn)
 {
-    char folder[] = "/tmp/tovo-image-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string text = std::string(folder) + "/text.so";
-    std::string elf = std::string(folder) + "/broken.so";
+    TemporaryFolder folder("tovo-image");
+    std::string text = folder.At("text.so");
+    std::string elf = folder.At("broken.so");
     FILE* file = fopen(text.c_str(), "w");
     fputs("not a shared object", file);
     fclose(file);
@@ -234,8 +234,8 @@ TEST(ImageLoadTest, RefusesWhatIsNoAddOn)
         bool message;
     };
     const Case cases[] = {
-        {std::string(folder) + "/missing.so", B_ENTRY_NOT_FOUND, false},
-        {folder, B_NOT_AN_EXECUTABLE, false},
+        {folder.At("missing.so"), B_ENTRY_NOT_FOUND, false},
+        {folder.Path(), B_NOT_AN_EXECUTABLE, false},
         {text, B_NOT_AN_EXECUTABLE, true},
         {elf, B_MISSING_LIBRARY, true},
         // A bare name is a file in the current folder, not a library to look
@@ -258,8 +258,4 @@ TEST(ImageLoadTest, RefusesWhatIsNoAddOn)
     ASSERT_GT(image, 0);
     EXPECT_STREQ(get_add_on_load_error(), "");
     unload_add_on(image);
-
-    unlink(text.c_str());
-    unlink(elf.c_str());
-    rmdir(folder);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <BoundedWait.h>
 #include <OS.h>
 
 namespace {
@@ -75,14 +76,13 @@ status_t acquire_and_report(void* data)
 // The count tells how many units waiters ask for; wait until they all queue.
 bool wait_for_count(sem_id sem, int32 expected)
 {
-    const bigtime_t deadline = system_time() + 20000000;
     int32 count = 0;
-    while (get_sem_count(sem, &count) == B_OK && count != expected) {
-        if (system_time() > deadline)
-            return false;
-        snooze(1000);
-    }
-    return count == expected;
+    bool valid = true;
+    wait_until([&] {
+        valid = get_sem_count(sem, &count) == B_OK;
+        return !valid || count == expected;
+    });
+    return valid && count == expected;
 }
 
 TEST(SemaphoreTest, DeletingWakesEveryWaiter)

@@ -5,16 +5,16 @@
 #include <AtomicWrite.h>
 #include <StoragePrivate.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
-class AtomicWriteTest : public TemporaryFolder
+class AtomicWriteTest : public FolderTest
 {
 protected:
     void TearDown() override
     {
         BPrivate::set_atomic_write_failure(BPrivate::ATOMIC_WRITE_NO_FAILURE, B_OK);
         BPrivate::set_attributes_unsupported(false);
-        TemporaryFolder::TearDown();
+        FolderTest::TearDown();
     }
 
     status_t Write(const std::string& relative, const std::string& data, const char* type = nullptr)

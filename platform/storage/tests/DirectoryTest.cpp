@@ -5,14 +5,14 @@
 #include <File.h>
 #include <Path.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
-class DirectoryTest : public TemporaryFolder
+class DirectoryTest : public FolderTest
 {
 protected:
     void SetUp() override
     {
-        TemporaryFolder::SetUp();
+        FolderTest::SetUp();
         WriteText("a", "a");
         WriteText("b", "b");
         MakeFolder("sub");

@@ -2,14 +2,14 @@
 #include <Entry.h>
 #include <Path.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
-class EntryTest : public TemporaryFolder
+class EntryTest : public FolderTest
 {
 protected:
     void SetUp() override
     {
-        TemporaryFolder::SetUp();
+        FolderTest::SetUp();
         MakeFolder("folder/sub");
         WriteText("folder/target", "target");
         MakeLink("folder/link", "target");

@@ -1,13 +1,13 @@
 #include <File.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
-class FileTest : public TemporaryFolder
+class FileTest : public FolderTest
 {
 protected:
     void SetUp() override
     {
-        TemporaryFolder::SetUp();
+        FolderTest::SetUp();
         WriteText("existing", "hello");
     }
 };

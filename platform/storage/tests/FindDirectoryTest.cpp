@@ -4,7 +4,7 @@
 #include <FindDirectory.h>
 #include <Path.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedVariable
@@ -35,7 +35,7 @@ private:
     bool m_had;
 };
 
-using FindDirectoryTest = TemporaryFolder;
+using FindDirectoryTest = FolderTest;
 
 TEST_F(FindDirectoryTest, SettingsFolderFollowsXdgConfigHome)
 {

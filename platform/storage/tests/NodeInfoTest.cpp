@@ -8,15 +8,15 @@
 #include <StoragePrivate.h>
 #include <TypeConstants.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
-class NodeInfoTest : public TemporaryFolder
+class NodeInfoTest : public FolderTest
 {
 protected:
     void TearDown() override
     {
         BPrivate::set_attributes_unsupported(false);
-        TemporaryFolder::TearDown();
+        FolderTest::TearDown();
     }
 
     // A file of the given bytes with a resource archive holding its type.

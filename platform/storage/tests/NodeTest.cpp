@@ -7,14 +7,14 @@
 #include <StoragePrivate.h>
 #include <TypeConstants.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
-class NodeTest : public TemporaryFolder
+class NodeTest : public FolderTest
 {
 protected:
     void SetUp() override
     {
-        TemporaryFolder::SetUp();
+        FolderTest::SetUp();
         WriteText("file", "content");
         BNode probe(At("file").c_str());
         if (probe.WriteAttr("probe", B_RAW_TYPE, 0, "x", 1) == B_UNSUPPORTED)
@@ -25,7 +25,7 @@ protected:
     void TearDown() override
     {
         BPrivate::set_attributes_unsupported(false);
-        TemporaryFolder::TearDown();
+        FolderTest::TearDown();
     }
 };
 

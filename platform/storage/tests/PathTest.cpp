@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
-class PathTest : public TemporaryFolder
+class PathTest : public FolderTest
 {
 protected:
     void SetUp() override
     {
-        TemporaryFolder::SetUp();
+        FolderTest::SetUp();
         MakeFolder("x/y");
         MakeLink("link", "x");
     }

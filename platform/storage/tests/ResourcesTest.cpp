@@ -4,7 +4,7 @@
 #include <ResourceArchive.h>
 #include <Resources.h>
 
-#include "TemporaryFolder.h"
+#include "FolderTest.h"
 
 static void put_u64(std::vector<uint8>& bytes, size_t offset, uint64 value)
 {
@@ -13,12 +13,12 @@ static void put_u64(std::vector<uint8>& bytes, size_t offset, uint64 value)
 }
 
 // A file of some leading bytes (standing for the ELF image) and an archive.
-class ResourcesTest : public TemporaryFolder
+class ResourcesTest : public FolderTest
 {
 protected:
     void SetUp() override
     {
-        TemporaryFolder::SetUp();
+        FolderTest::SetUp();
         m_head = "\x7f"
                  "ELF and the rest of an image";
         m_items = {

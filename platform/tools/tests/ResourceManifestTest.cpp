@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <TemporaryFolder.h>
+
 #include "ResourceManifest.h"
 
 class ResourceManifestTest : public ::testing::Test
@@ -12,26 +14,20 @@ class ResourceManifestTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tovo-manifest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_first = pattern;
-        m_second = m_first + "/second";
         std::filesystem::create_directories(m_second);
         std::ofstream(m_first + "/here.bin") << "here";
         std::ofstream(m_second + "/there.bin") << "there";
         std::ofstream(m_first + "/name with spaces") << "spaces";
     }
 
-    void TearDown() override { std::filesystem::remove_all(m_first); }
-
     bool Parse(const std::string& text, std::vector<manifest_entry>* entries, std::string* error)
     {
         return parse_resource_manifest(text, {m_first, m_second}, entries, error);
     }
 
-    std::string m_first;
-    std::string m_second;
+    TemporaryFolder m_folder{"tovo-manifest"};
+    const std::string m_first = m_folder.Path();
+    const std::string m_second = m_first + "/second";
 };
 
 TEST_F(ResourceManifestTest, ReadsEveryFormOfALine)

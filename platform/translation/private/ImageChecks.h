@@ -1,8 +1,11 @@
 #pragma once
 
-// Checks of image files that Qt's readers do not make.
+// Checks of image files that the native readers do not make.
 
-#include <QByteArray>
+#include <cstddef>
+#include <string>
+
+#include <SupportDefs.h>
 
 namespace BPrivate {
 
@@ -10,7 +13,7 @@ namespace BPrivate {
 // (JPEG, uncompressed BMP) or complains on standard error (PNG) ends before
 // the image does. Other formats, and
 // forms of these that cannot be checked cheaply, count as complete: their
-// readers fail on truncation themselves.
-bool image_data_is_complete(const QByteArray& data, const QByteArray& qtName);
+// readers fail on truncation themselves. codec is the canonical codec name.
+bool image_data_is_complete(const uint8* data, size_t size, const std::string& codec);
 
 } // namespace BPrivate

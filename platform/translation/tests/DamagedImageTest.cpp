@@ -4,8 +4,6 @@
 #include <random>
 #include <string>
 
-#include <QImageWriter>
-
 #include <TranslatorRoster.h>
 
 #include "TranslationTestSupport.h"
@@ -86,39 +84,48 @@ struct Damage
 {
     const char* name;
     std::function<std::vector<uint8>()> make;
+    // What the caller is told: nothing knew the data (B_NO_TRANSLATOR), a
+    // reader knew it and found it damaged (B_ILLEGAL_DATA), or it is too
+    // large (B_NO_MEMORY).
+    status_t told;
 };
 
 const Damage kDamages[] = {
-    {"Empty", [] { return std::vector<uint8>(); }},
-    {"RandomBytes", [] { return random_bytes(5000); }},
+    {"Empty", [] { return std::vector<uint8>(); }, B_NO_TRANSLATOR},
+    {"RandomBytes", [] { return random_bytes(5000); }, B_NO_TRANSLATOR},
     {"Text",
      [] {
          std::string text = "This is not a picture.\n";
          return std::vector<uint8>(text.begin(), text.end());
-     }},
-    {"PngSignatureOnly", [] { return cut(encoded(B_PNG_FORMAT), 0.05); }},
-    {"TruncatedPng", [] { return cut(encoded(B_PNG_FORMAT), 0.6); }},
-    {"ScrambledPng", scrambled_png},
-    {"HugePng", huge_png},
-    {"TruncatedJpeg", [] { return cut(encoded(B_JPEG_FORMAT), 0.9); }},
-    {"HalfJpeg", [] { return cut(encoded(B_JPEG_FORMAT), 0.5); }},
-    {"TruncatedBmp", [] { return cut(encoded(B_BMP_FORMAT), 0.8); }},
+     },
+     B_NO_TRANSLATOR},
+    {"PngSignatureOnly", [] { return cut(encoded(B_PNG_FORMAT), 0.05); }, B_ILLEGAL_DATA},
+    {"TruncatedPng", [] { return cut(encoded(B_PNG_FORMAT), 0.6); }, B_ILLEGAL_DATA},
+    {"ScrambledPng", scrambled_png, B_ILLEGAL_DATA},
+    // Qt's reader reports a picture over its allocation limit as invalid.
+    {"HugePng", huge_png, B_ILLEGAL_DATA},
+    {"TruncatedJpeg", [] { return cut(encoded(B_JPEG_FORMAT), 0.9); }, B_ILLEGAL_DATA},
+    {"HalfJpeg", [] { return cut(encoded(B_JPEG_FORMAT), 0.5); }, B_ILLEGAL_DATA},
+    {"TruncatedBmp", [] { return cut(encoded(B_BMP_FORMAT), 0.8); }, B_ILLEGAL_DATA},
     {"BitmapStreamShortRows",
      [] {
          return bitmap_stream_with(
              [](std::vector<uint8>& bytes) { bytes.resize(bytes.size() - 5); });
-     }},
+     },
+     B_ILLEGAL_DATA},
     {"BitmapStreamHugeBounds",
      [] {
          return bitmap_stream_with([](std::vector<uint8>& bytes) {
              // right edge 1e9: the header no longer matches its data size
              put_big(bytes, 12, 0x4e6e6b28);
          });
-     }},
+     },
+     B_ILLEGAL_DATA},
     {"BitmapStreamBadColorSpace",
      [] {
          return bitmap_stream_with([](std::vector<uint8>& bytes) { put_big(bytes, 24, 0x7777); });
-     }},
+     },
+     B_ILLEGAL_DATA},
 };
 
 void PrintTo(const Damage& damage, std::ostream* out)
@@ -143,6 +150,7 @@ TEST_P(DamagedImageTest, IsRejectedCleanly)
     EXPECT_NE(status, B_OK);
     EXPECT_TRUE(status == B_NO_TRANSLATOR || status == B_ILLEGAL_DATA || status == B_NO_MEMORY)
         << status;
+    EXPECT_EQ(status, GetParam().told);
     BBitmap* bitmap = nullptr;
     EXPECT_EQ(stream.DetachBitmap(&bitmap), B_ERROR);
     EXPECT_EQ(stream.Size(), 0);

@@ -1,5 +1,7 @@
 #include "TranslationTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,25 @@ std::unique_ptr<BBitmap> make_picture(int32 width, int32 height, color_space spa
         }
     }
     return bitmap;
+}
+
+std::vector<translation_format> roster_formats(bool outputs)
+{
+    BTranslatorRoster* roster = BTranslatorRoster::Default();
+    translator_id* translators = nullptr;
+    int32 count = 0;
+    EXPECT_EQ(roster->GetAllTranslators(&translators, &count), B_OK);
+    std::vector<translation_format> formats;
+    for (int32 i = 0; i < count; i++) {
+        const translation_format* offered = nullptr;
+        int32 offeredCount = 0;
+        EXPECT_EQ(outputs ? roster->GetOutputFormats(translators[i], &offered, &offeredCount)
+                          : roster->GetInputFormats(translators[i], &offered, &offeredCount),
+                  B_OK);
+        formats.insert(formats.end(), offered, offered + offeredCount);
+    }
+    delete[] translators;
+    return formats;
 }
 
 status_t write_image(const BBitmap& bitmap, uint32 type, BMallocIO* file)

@@ -16,6 +16,11 @@
 std::unique_ptr<BBitmap> make_picture(int32 width, int32 height, color_space space,
                                       bool smooth = false);
 
+// The formats the default roster's translators read (outputs false) or write,
+// each as often as a translator offers it, in the roster's order; every call
+// to the roster is expected to succeed.
+std::vector<translation_format> roster_formats(bool outputs);
+
 // Writes a copy of the bitmap in the format; the bitmap stays the caller's.
 status_t write_image(const BBitmap& bitmap, uint32 type, BMallocIO* file);
 

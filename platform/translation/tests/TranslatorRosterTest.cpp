@@ -11,10 +11,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QImageWriter>
-
 #include <File.h>
+#include <TemporaryFolder.h>
 #include <TranslatorRoster.h>
 
 #include "TranslationTestSupport.h"
@@ -29,28 +27,18 @@ std::string code_text(uint32 type)
 // The writable image formats, walked as the export menu walks them.
 std::map<uint32, translation_format> writable_formats()
 {
-    BTranslatorRoster* roster = BTranslatorRoster::Default();
-    translator_id* translators = nullptr;
-    int32 count = 0;
-    EXPECT_EQ(roster->GetAllTranslators(&translators, &count), B_OK);
     std::map<uint32, translation_format> formats;
-    for (int32 i = 0; i < count; i++) {
-        const translation_format* outputs = nullptr;
-        int32 outputCount = 0;
-        EXPECT_EQ(roster->GetOutputFormats(translators[i], &outputs, &outputCount), B_OK);
-        for (int32 j = 0; j < outputCount; j++)
-            if (outputs[j].group == B_TRANSLATOR_BITMAP && outputs[j].type != B_TRANSLATOR_BITMAP) {
-                EXPECT_EQ(formats.count(outputs[j].type), 0u) << code_text(outputs[j].type);
-                formats[outputs[j].type] = outputs[j];
-            }
-    }
-    delete[] translators;
+    for (const translation_format& output : roster_formats(true))
+        if (output.group == B_TRANSLATOR_BITMAP && output.type != B_TRANSLATOR_BITMAP) {
+            EXPECT_EQ(formats.count(output.type), 0u) << code_text(output.type);
+            formats[output.type] = output;
+        }
     return formats;
 }
 
-bool qt_writes(const char* name)
+bool roster_writes(uint32 type)
 {
-    return QImageWriter::supportedImageFormats().contains(name);
+    return writable_formats().count(type) == 1;
 }
 
 TEST(TranslatorRosterTest, WritableFormatsHaveNamesAndTypeCodes)
@@ -58,12 +46,8 @@ TEST(TranslatorRosterTest, WritableFormatsHaveNamesAndTypeCodes)
     std::map<uint32, translation_format> formats = writable_formats();
     for (uint32 type : {B_PNG_FORMAT, B_JPEG_FORMAT, B_BMP_FORMAT})
         EXPECT_EQ(formats.count(type), 1u) << code_text(type);
-    if (qt_writes("tiff")) {
-        EXPECT_EQ(formats.count(B_TIFF_FORMAT), 1u);
-    }
-    if (qt_writes("webp")) {
-        EXPECT_EQ(formats.count(B_WEBP_FORMAT), 1u);
-    }
+    // (That every other format Qt writes is offered is checked beside the
+    // native codecs, in platform/qt/tests.)
     // Qt reads GIF and TGA but cannot write them.
     EXPECT_EQ(formats.count(B_GIF_FORMAT), 0u);
 
@@ -144,7 +128,7 @@ class RoundTripTest : public testing::TestWithParam<RoundTrip>
 TEST_P(RoundTripTest, WriteThenRead)
 {
     const RoundTrip& test = GetParam();
-    if (!qt_writes(test.qtName))
+    if (!roster_writes(test.type))
         GTEST_SKIP() << test.qtName << " is not writable here";
     for (auto [width, height] : {std::pair{64, 48}, std::pair{33, 17}, std::pair{1, 1}}) {
         std::unique_ptr<BBitmap> picture = make_picture(width, height, test.space, test.lossy);
@@ -176,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, testing::ValuesIn(kRoundTrips),
 // Qt's icon writers store a wrong size for pictures an icon cannot hold.
 TEST(TranslatorRosterTest, IconFormatsRefusePicturesTheyCannotHold)
 {
-    if (!qt_writes("ico"))
+    if (!roster_writes('ICO '))
         GTEST_SKIP() << "no icon writer here";
     BMallocIO large;
     EXPECT_EQ(write_image(*make_picture(300, 20, B_RGB32), 'ICO ', &large), B_NOT_ALLOWED);
@@ -230,9 +214,8 @@ TEST(TranslatorRosterTest, FormatComesFromTheContentNotTheName)
     BMallocIO png;
     ASSERT_EQ(write_image(*picture, B_PNG_FORMAT, &png), B_OK);
 
-    char folder[] = "/tmp/tovo-translation-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string path = std::string(folder) + "/picture.jpg";
+    TemporaryFolder folder("tovo-translation");
+    std::string path = folder.At("picture.jpg");
     {
         BFile file(path.c_str(), B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
         ASSERT_EQ(file.InitCheck(), B_OK);
@@ -250,8 +233,6 @@ TEST(TranslatorRosterTest, FormatComesFromTheContentNotTheName)
     std::unique_ptr<BBitmap> read;
     ASSERT_EQ(read_image(&file, &read), B_OK);
     EXPECT_EQ(compare_pixels(*picture, *read, false).largest, 0);
-    unlink(path.c_str());
-    rmdir(folder);
 }
 
 TEST(TranslatorRosterTest, IdentifyBitmapStreamsByWantedOutput)
@@ -301,19 +282,6 @@ TEST(TranslatorRosterTest, ReadingFromManyThreads)
         thread.join();
     for (int failure : failures)
         EXPECT_EQ(failure, 0);
-}
-
-// Translation needs no Qt application of any kind.
-TEST(TranslatorRosterTest, WorksWithoutAnyApplication)
-{
-    if (QCoreApplication::instance() != nullptr)
-        GTEST_SKIP() << "an application exists already in this process";
-    std::unique_ptr<BBitmap> picture = make_picture(8, 8, B_RGB32);
-    BMallocIO file;
-    ASSERT_EQ(write_image(*picture, B_BMP_FORMAT, &file), B_OK);
-    std::unique_ptr<BBitmap> read;
-    ASSERT_EQ(read_image(&file, &read), B_OK);
-    EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 
 } // namespace

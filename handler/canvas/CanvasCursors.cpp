@@ -1,0 +1,72 @@
+#include "canvas/CanvasCursors.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <Application.h>
+#include <Cursor.h>
+
+namespace {
+
+// A sun of 16 x 16 in the 68-byte cursor format: a white disk with a black
+// rim and eight black rays, the hot spot at its centre.
+BCursor* make_light_cursor()
+{
+    unsigned char data[68] = {};
+    data[0] = 16;
+    data[1] = 1;
+    data[2] = 7; // hot spot y
+    data[3] = 7; // hot spot x
+    unsigned char* bits = data + 4;
+    unsigned char* mask = data + 36;
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            const int dx = x - 7;
+            const int dy = y - 7;
+            const double distance = std::sqrt(double(dx * dx + dy * dy));
+            const bool onRay = dx == 0 || dy == 0 || dx == dy || dx == -dy;
+            bool black = (distance > 2.5 && distance <= 3.5) ||
+                         (onRay && distance >= 4.5 && distance <= 7.2);
+            bool white = distance <= 2.5;
+            const int byte = y * 2 + x / 8;
+            const unsigned char bit = (unsigned char)(0x80 >> (x % 8));
+            if (black)
+                bits[byte] |= bit;
+            if (black || white)
+                mask[byte] |= bit;
+        }
+    }
+    return new BCursor(data);
+}
+
+} // namespace
+
+const BCursor* canvas_grab_cursor()
+{
+    static const BCursor* s_cursor = new BCursor(B_CURSOR_ID_GRABBING);
+    return s_cursor;
+}
+
+const BCursor* canvas_scale_cursor()
+{
+    static const BCursor* s_cursor = new BCursor(B_CURSOR_ID_ZOOM_IN);
+    return s_cursor;
+}
+
+const BCursor* canvas_light_cursor()
+{
+    static const BCursor* s_cursor = make_light_cursor();
+    return s_cursor;
+}
+
+void show_canvas_cursor(const BCursor* cursor)
+{
+    if (be_app != nullptr && cursor != nullptr)
+        be_app->SetCursor(cursor, false);
+}
+
+void show_hand_cursor()
+{
+    if (be_app != nullptr)
+        be_app->SetCursor(B_HAND_CURSOR);
+}
