@@ -120,6 +120,7 @@ TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
                 continue;
             }
             tool->SetDecayFunction(m_profile);
+            tool->SetDocumentLock(m_lock);
             m_tools->AddItem(tool);
         }
     }

@@ -50,7 +50,9 @@ class TransformerCanvas;
 // Locks: the document lock ("document_lock", DocumentLock()) guards the
 // matter, the images and the stored rubber. SetBitmap, Archive and
 // UnArchive take it; the canvas holds it for the whole of a mouse gesture
-// while a tool works. Lock order: the document lock before any window's.
+// while a tool works; every tool is given it, and the tools' editors hand
+// their edits over under it. Lock order: the document lock before any
+// window's.
 // SetActiveTransformer does not take it: it runs on the editor window's
 // thread with the window locked, where the document lock may not be taken.
 class TovoDocument : public QxDocument
