@@ -23,6 +23,7 @@
 #include <host/QxBitmapView.h>
 
 #include "BrushTestSupport.h"
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "brush/DDBrushPalette.h"
 #include "document/StoredBrushes.h"
@@ -286,7 +287,7 @@ TEST(BrushPaletteInputTest, MenusShowModesAndStoredBrushes)
         EXPECT_STREQ(save->Name(), "save");
         ASSERT_EQ(save->CountItems(), 4);
         EXPECT_STREQ(save->ItemAt(0)->Label(), "New Brush");
-        EXPECT_EQ(save->ItemAt(0)->Message()->what, (uint32)'NewG');
+        EXPECT_EQ(save->ItemAt(0)->Message()->what, (uint32)TOVO_NEW_BRUSH);
         EXPECT_NE(dynamic_cast<BSeparatorItem*>(save->ItemAt(1)), nullptr);
         EXPECT_STREQ(save->ItemAt(2)->Label(), "Soft");
         EXPECT_STREQ(save->ItemAt(3)->Label(), "Soft");

@@ -83,7 +83,7 @@ struct CanvasFixture
     // release.
     void Press(BPoint where, uint32 buttons, uint32 modifiers,
                std::vector<ScriptedCanvas::Step> script);
-    // What the processing looper does with the canvas's 'SetB': the
+    // What the processing looper does with the canvas's TOVO_SET_BITMAP: the
     // document takes the bitmap and renders it again.
     void TakeScaledBitmap(const BMessage& setBitmap);
     // Frame and visible rectangle, read with the window locked.

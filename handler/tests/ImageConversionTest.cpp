@@ -22,6 +22,7 @@
 #include <TranslatorFormats.h>
 #include <TranslatorRoster.h>
 
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "conversion/ExportNames.h"
 #include "conversion/ImageConversion.h"
@@ -227,7 +228,7 @@ TEST(ImageConversion, FormatsMenuListsEachWritableFormatOnce)
         for (int32 i = 0; i < menu->CountItems(); i++) {
             BMessage* message = menu->ItemAt(i)->Message();
             ASSERT_NE(message, nullptr);
-            EXPECT_EQ(message->what, (uint32)'4mat');
+            EXPECT_EQ(message->what, (uint32)TOVO_EXPORT_FORMAT);
             EXPECT_EQ(message->GetInt32("index", -1), i);
             EXPECT_EQ((uint32)message->GetInt32("type", 0), expected[(size_t)i]);
             if (expected[(size_t)i] == B_JPEG_FORMAT) {

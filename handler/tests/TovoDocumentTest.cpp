@@ -21,6 +21,7 @@
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "document/RubberCompression.h"
 #include "document/TovoDocument.h"
@@ -408,7 +409,7 @@ public:
     }
     void MessageReceived(BMessage* message) override
     {
-        if (message->what == 'Dch!')
+        if (message->what == TOVO_DOCUMENT_CHANGED)
             notices.Raise();
         else
             QxDocumentWindow::MessageReceived(message);
