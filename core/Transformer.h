@@ -3,6 +3,7 @@
 #include <QxAddOn.h>
 #include <Rect.h>
 
+class BLocker;
 class DecayFunction;
 class IMP_Distances;
 class Matter;
@@ -18,8 +19,9 @@ enum
 // One deformation tool. Each tool add-on's exported Instantiate returns an
 // object of a class derived from this one; every document keeps one instance
 // of each tool and gives it the document's matter, its brush profile, the
-// matter's distance table and the canvas that shows the document. None of
-// them is owned by the tool; each is replaced, never freed.
+// matter's distance table, the canvas that shows the document and the
+// document's lock. None of them is owned by the tool; each is replaced, never
+// freed.
 //
 // Driving: when the user presses the mouse on the canvas (in a way the canvas
 // does not take for itself), the canvas, holding the document's lock, calls
@@ -29,6 +31,12 @@ enum
 // invalidates what Operation re-rendered, and returns when it is done.
 // Operation returns the rectangle, in image coordinates, that it re-rendered.
 // values is an optional array of per-call values (callers pass null).
+//
+// A tool's editor changes the tool from its own window's threads: it hands
+// each edit over with the document's lock held (DocumentLock), so that a
+// stroke, which holds that lock from press to release, never sees a change
+// under way. The document's lock comes before any window's: a thread that
+// holds a window's lock never waits for it.
 //
 // The brush editor changes the profile in place: a tool that caches data
 // derived from it refreshes that data before it operates (DecayFunctionChanged
@@ -47,6 +55,10 @@ public:
     virtual void SetMatter(Matter* matter);
     virtual void SetView(TransformerCanvas* view);
     virtual void MouseDown(float x, float y) = 0;
+    // The lock under which the canvas calls MouseDown (null until given, as
+    // for a tool outside a document).
+    void SetDocumentLock(BLocker* lock) { m_document_lock = lock; }
+    BLocker* DocumentLock() const { return m_document_lock; }
 
     // The part of the image the canvas shows, moved to the origin; an empty
     // rectangle without a canvas.
@@ -86,6 +98,7 @@ protected:
     TransformerCanvas* m_view = nullptr;
 
 private:
+    BLocker* m_document_lock = nullptr;
     // A host view pointer sample in image coordinates.
     void image_sample(BPoint host, uint32 held, BPoint* where, uint32* buttons);
 };

@@ -7,28 +7,13 @@
 
 #include <QxDocumentHandler.h>
 
+#include "HandlerMessages.h"
 #include "TovoHandlerServices.h"
 #include "document/RecoveryFile.h"
 
 class BBitmap;
 class QxAddOnHandler;
 class TovoDocument;
-
-// Commands the handler serves besides the framework's.
-enum
-{
-    // "width", "height", "color" (int32 each): a new document on an image of
-    // one plain colour.
-    TOVO_NEW_PLAIN_COLOR = 'NePC',
-    // "refs": a new document on the image read from the first file.
-    TOVO_NEW_FROM_FILE = 'NewF',
-    // To itself at start: offer the documents of recovery files (below).
-    TOVO_OFFER_RECOVERY = 'Rcvr',
-    // Shows the Add-ons window of the tool add-ons (made once, then brought
-    // to the front); Escape hides it again. "frame" (BRect, optional): the
-    // asking editor window's, for the first placement.
-    TOVO_SHOW_ADD_ONS = 'ShAO',
-};
 
 // The document handler of deformation documents, made by the add-on's
 // exported Instantiate. Its constructor describes the handler in Info(),
@@ -38,7 +23,7 @@ enum
 // three preset brushes into its preferences when it has none; it then makes
 // documents and their editor windows on request.
 //
-// Colour words ("color" of 'NePC', NewPlainColor): red in bits 24-31, green
+// Colour words ("color" of TOVO_NEW_PLAIN_COLOR, NewPlainColor): red in bits 24-31, green
 // 16-23, blue 8-15; bits 0-7 are ignored. Pixels made from one are the bytes
 // blue, green, red, 255.
 //

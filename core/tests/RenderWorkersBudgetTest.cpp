@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <TemporaryFolder.h>
+
 #include "RenderWorkers.h"
 #include "RenderWorkersBudget.h"
 
@@ -23,19 +25,10 @@ class FakeCgroups
 public:
     FakeCgroups()
     {
-        m_root = fs::temp_directory_path() /
-                 ("tovo-cgroups-" + std::to_string(getpid()) + "-" + std::to_string(s_serial++));
-        fs::create_directories(m_root);
         m_sources.cgroup_root = m_root.string();
         m_sources.self_cgroup = (m_root / "self-cgroup").string();
         Write("self-cgroup", "0::/\n");
     }
-    ~FakeCgroups()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
     void Write(const std::string& relative, const std::string& text)
     {
         fs::path path = m_root / relative;
@@ -46,8 +39,8 @@ public:
     const RenderWorkersBudget::Sources& Sources() const { return m_sources; }
 
 private:
-    static inline int s_serial = 0;
-    fs::path m_root;
+    TemporaryFolder m_folder{"tovo-cgroups"};
+    const fs::path m_root = m_folder.Path();
     RenderWorkersBudget::Sources m_sources;
 };
 

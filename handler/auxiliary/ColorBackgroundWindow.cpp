@@ -6,8 +6,8 @@
 #include <widgets/QxDDButton.h>
 #include <widgets/QxDDString.h>
 
+#include "HandlerMessages.h"
 #include "auxiliary/AuxiliaryWindowParts.h"
-#include "auxiliary/NewImageBackgroundWindow.h"
 
 ColorBackgroundWindow::ColorBackgroundWindow(BMessage* /*archive*/, BMessenger* target)
     : QxWindow(BRect(100, 100, 370, 270), "Set Background Color", B_TITLED_WINDOW,
@@ -43,7 +43,7 @@ void ColorBackgroundWindow::MessageReceived(BMessage* message)
     switch (message->what) {
     case TOVO_AUXILIARY_OK: {
         global_color_selection = m_color->TempColor();
-        BMessage fill('SeCo');
+        BMessage fill(TOVO_SET_COLOR);
         fill.AddInt32("color", tovo_color_word(global_color_selection));
         m_target.SendMessage(&fill);
         break;

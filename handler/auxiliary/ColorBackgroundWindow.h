@@ -6,7 +6,7 @@
 class QxDDColorControl;
 
 // The "Set Background Color" window: OK remembers the colour shown in
-// global_color_selection and sends 'SeCo' ("color": its colour word) to the
+// global_color_selection and sends TOVO_SET_COLOR ("color": its colour word) to the
 // target, which fills the image with it; the window stays open so that
 // several colours can be tried.
 //

@@ -68,7 +68,7 @@ void NewImageBackgroundWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
     case TOVO_AUXILIARY_OK: {
-        BMessage request('NePC');
+        BMessage request(TOVO_NEW_PLAIN_COLOR);
         request.AddInt32("width", ImageSide(m_width->TextView()->Text()));
         request.AddInt32("height", ImageSide(m_height->TextView()->Text()));
         request.AddInt32("color", tovo_color_word(m_color->TempColor()));

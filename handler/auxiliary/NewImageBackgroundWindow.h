@@ -3,18 +3,13 @@
 #include <Messenger.h>
 #include <QxWindow.h>
 
+#include "HandlerMessages.h"
+
 class QxDDColorControl;
 class QxDDTextView;
 
-// Commands of the auxiliary windows' buttons.
-enum
-{
-    TOVO_AUXILIARY_OK = 'OK!!',
-    TOVO_AUXILIARY_CANCEL = 'canc',
-};
-
 // The "New Image" window: width, height and colour of a new plain-colour
-// image. OK sends 'NePC' ("width", "height": the fields' numbers limited to
+// image. OK sends TOVO_NEW_PLAIN_COLOR ("width", "height": the fields' numbers limited to
 // 1..4096; "color": the colour word of the colour shown) to the target and
 // closes the window; Cancel closes it.
 //

@@ -3,13 +3,9 @@
 #include <Messenger.h>
 #include <Window.h>
 
-class BTextControl;
+#include "HandlerMessages.h"
 
-// The message of the editor's text field, and the one Enter posts.
-enum : uint32
-{
-    TOVO_STRING_MODIFIED = 'Modi',
-};
+class BTextControl;
 
 // A small bordered window, titled "String Editor", for typing one line of
 // text: one label-less text field with the given text, focused. Enter sends

@@ -4,19 +4,10 @@
 #include <OS.h>
 #include <Window.h>
 
+#include "HandlerMessages.h"
+
 class QxAddOnEditorView;
 class Transformer;
-
-// Commands a tool's editor view sends to the window that hosts it.
-enum
-{
-    // Write the shown values into the tool, then close (close-after-apply).
-    TOVO_EDITOR_APPLY = 'Appl',
-    // Give the tool back the values it had when the window opened.
-    TOVO_EDITOR_REVERT = 'Reve',
-    // Show the tool's values again.
-    TOVO_EDITOR_UPDATE = 'Up!d',
-};
 
 // The window of one tool's parameter editor ("elementeditor"): the tool's
 // editor view (QxAddOnEditorView) on a grey background, titled with the

@@ -12,13 +12,11 @@
 #include <QxPreferenceOwner.h>
 #include <QxReplaceQuestion.h>
 
+#include "HandlerMessages.h"
 #include "buttons/IconMenuItem.h"
 #include "document/StoredBrushes.h"
 
 namespace {
-
-const uint32 kModeMessage = 'Mode';
-const uint32 kNewBrushMessage = 'NewG';
 
 struct Mode
 {
@@ -91,7 +89,7 @@ BPopUpMenu* DDBrushPalette::MakeModeMenu(int32 currentKind, const BrushIcons& ic
 {
     BPopUpMenu* menu = new BPopUpMenu("function", false, false);
     for (const Mode& mode : kModes) {
-        BMessage* message = new BMessage(kModeMessage);
+        BMessage* message = new BMessage(TOVO_BRUSH_MODE);
         message->AddInt32("kind", mode.kind);
         IconMenuItem* item = new IconMenuItem(mode.label, message, small_icon(icons, mode.kind));
         item->SetMarked(mode.kind == currentKind);
@@ -105,7 +103,7 @@ BPopUpMenu* DDBrushPalette::MakeBrushMenu(const char* name, bool withNewBrush,
 {
     BPopUpMenu* menu = new BPopUpMenu(name, false, false);
     if (withNewBrush) {
-        menu->AddItem(new BMenuItem("New Brush", new BMessage(kNewBrushMessage)));
+        menu->AddItem(new BMenuItem("New Brush", new BMessage(TOVO_NEW_BRUSH)));
         menu->AddSeparatorItem();
     }
     for (const StoredBrush& brush : brushes)
@@ -152,7 +150,7 @@ void DDBrushPalette::save_brush()
     BMenuItem* chosen = menu->Go(to_screen(GetRegions().saveIcon.LeftTop()), false, true);
     int32 index = chosen != nullptr ? menu->IndexOf(chosen) : -1;
     bool isNew = chosen != nullptr && chosen->Message() != nullptr &&
-                 chosen->Message()->what == kNewBrushMessage;
+                 chosen->Message()->what == TOVO_NEW_BRUSH;
     delete menu;
     // "New Brush" and the separator come before the stored brushes.
     int32 brush = index - 2;

@@ -2,18 +2,10 @@
 
 #include <clay/QxDDClay.h>
 
+#include "HandlerMessages.h"
 #include "buttons/ClayStyle.h"
 
 class BBitmap;
-
-// Messages a tool button hands to its target: a press on the label with the
-// primary button, with another button, and on the editor knob.
-enum : uint32
-{
-    TOVO_BUTTON_PRIMARY_CLICK = 'Tv1c',
-    TOVO_BUTTON_SECONDARY_CLICK = 'Tv2c',
-    TOVO_BUTTON_EDITOR_CLICK = 'TvE1',
-};
 
 // Knob states of a tool button.
 enum : uint8
@@ -32,9 +24,10 @@ enum : uint8
 //
 // A press does nothing to the button itself: it tells its target (the
 // button list) through MessageArrived with a message holding "DD" (the
-// button) and "point" (the press point): 'TvE1' on the editor knob (the
-// square at the right end, as wide as the bar is high), else 'Tv1c' with the
-// primary button and 'Tv2c' with another.
+// button) and "point" (the press point): TOVO_BUTTON_EDITOR_CLICK on the editor
+// knob (the square at the right end, as wide as the bar is high), else
+// TOVO_BUTTON_PRIMARY_CLICK with the primary button and
+// TOVO_BUTTON_SECONDARY_CLICK with another.
 //
 // The style message holds the keys of the clay drawer without prefix (read
 // once, when the button is made) and those of ClayStyle.

@@ -3,24 +3,20 @@
 #include <Invoker.h>
 #include <host/QxDirectDrawer.h>
 
+#include "HandlerMessages.h"
+
 class BList;
 class DDRenderedButton;
-
-// The message the list posts to the window for a tool's About box.
-enum : uint32
-{
-    TOVO_TOOL_ABOUT = 'abot',
-};
 
 // The invisible drawer that holds the tool buttons of the editor window: it
 // keeps at most one of them selected and tells the window what the user
 // asked for. Its buttons deliver their presses to it (their target set);
-// each answer is a copy of the selection message ('sel!' in the editor
+// each answer is a copy of the selection message (TOVO_SELECT_TOOL in the editor
 // window) with "index" (the button's place in the list), "state" (true to
 // open the tool's editor, false to close it) and "clickpoint" (the press
 // point on the screen), sent with Invoke to the window that holds the host
 // view. A press with another button than the primary one on the label posts
-// 'abot' with "index" instead and changes nothing.
+// TOVO_TOOL_ABOUT with "index" instead and changes nothing.
 //
 // Ownership: the list owns the BList of its buttons, the host view the
 // buttons; the invoker owns the selection message, the list the editor

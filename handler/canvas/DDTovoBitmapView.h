@@ -6,21 +6,13 @@
 #include <TransformerCanvas.h>
 #include <host/QxDirectDrawer.h>
 
+#include "HandlerMessages.h"
 #include "canvas/BrushOutline.h"
 #include "canvas/CanvasOverlay.h"
 
 class BBitmap;
 class DDThinSlider;
 class TovoDocument;
-
-// The message codes the canvas posts to its window after scaling: 'SetB' with
-// "bitmap" (a pointer to the new image, which the document is to take as its
-// shown image), then 'OpWi' (fit the window to it).
-enum : uint32
-{
-    TOVO_SET_BITMAP = 'SetB',
-    TOVO_OPTIMAL_WINDOW_SIZE = 'OpWi',
-};
 
 // The image canvas of the editor window: a drawer that shows the visible
 // part of a bitmap (the document's shown image) inside its frame, and turns

@@ -26,6 +26,7 @@
 #include <TranslatorRoster.h>
 
 #include "HandlerAlerts.h"
+#include "HandlerMessages.h"
 #include "conversion/ExportNames.h"
 
 namespace {
@@ -303,7 +304,7 @@ BMenuField* GetOutputImageFormatsMenu(uint32 type)
     BPopUpMenu* menu = new BPopUpMenu("formats", true, true);
     std::vector<OutputFormat> formats = output_image_formats();
     for (size_t i = 0; i < formats.size(); i++) {
-        BMessage* message = new BMessage('4mat');
+        BMessage* message = new BMessage(TOVO_EXPORT_FORMAT);
         message->AddInt32("index", (int32)i);
         message->AddInt32("type", (int32)formats[i].format->type);
         BMenuItem* item = new BMenuItem(formats[i].format->name, message);

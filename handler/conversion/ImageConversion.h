@@ -46,7 +46,7 @@ BBitmap* as_rgb32(BBitmap* bitmap);
 bool find_output_image_format(const char* name, uint32* type, std::string* extension);
 
 // A new menu field "Format:" whose pop-up menu "formats" lists every image
-// format that can be written, once each, with its message '4mat' ("index",
+// format that can be written, once each, with its message TOVO_EXPORT_FORMAT ("index",
 // the item's position; "type", the format's type code). The item of type is
 // marked, the first one when type is 0. Given to the caller.
 BMenuField* GetOutputImageFormatsMenu(uint32 type);

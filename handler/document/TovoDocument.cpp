@@ -22,6 +22,7 @@
 #include <Transformer.h>
 #include <TransformerCanvas.h>
 
+#include "HandlerMessages.h"
 #include "TovoHandlerServices.h"
 #include "document/DocumentHistory.h"
 #include "document/RecoveryFile.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-// Tells the document window that the document has new images or a new
-// matter.
-const uint32 kDocumentChanged = 'Dch!';
 const int32 kProfileLength = 201;
 
 void show_busy_cursor()
@@ -122,6 +120,7 @@ TovoDocument::TovoDocument(QxDocumentHandler* handler, entry_ref* ref)
                 continue;
             }
             tool->SetDecayFunction(m_profile);
+            tool->SetDocumentLock(m_lock);
             m_tools->AddItem(tool);
         }
     }
@@ -328,7 +327,7 @@ Matter* TovoDocument::swap_picture(HistoryPicture* picture)
     for (int32 i = 0; i < m_tools->CountItems(); i++)
         ((Transformer*)m_tools->ItemAt(i))->SetMatter(m_matter);
     if (DocumentWindow() != nullptr)
-        DocumentWindow()->PostMessage(kDocumentChanged);
+        DocumentWindow()->PostMessage(TOVO_DOCUMENT_CHANGED);
     return m_matter;
 }
 
@@ -516,7 +515,7 @@ void TovoDocument::SetBitmap(BBitmap* source, BBitmap* working)
     for (int32 i = 0; i < m_tools->CountItems(); i++)
         ((Transformer*)m_tools->ItemAt(i))->SetMatter(m_matter);
     if (DocumentWindow() != nullptr)
-        DocumentWindow()->PostMessage(kDocumentChanged);
+        DocumentWindow()->PostMessage(TOVO_DOCUMENT_CHANGED);
 }
 
 // The editor window makes the working image the stored image's size, so the

@@ -50,7 +50,9 @@ class TransformerCanvas;
 // Locks: the document lock ("document_lock", DocumentLock()) guards the
 // matter, the images and the stored rubber. SetBitmap, Archive and
 // UnArchive take it; the canvas holds it for the whole of a mouse gesture
-// while a tool works. Lock order: the document lock before any window's.
+// while a tool works; every tool is given it, and the tools' editors hand
+// their edits over under it. Lock order: the document lock before any
+// window's.
 // SetActiveTransformer does not take it: it runs on the editor window's
 // thread with the window locked, where the document lock may not be taken.
 class TovoDocument : public QxDocument
@@ -126,8 +128,8 @@ public:
     // (border TOVO_RUBBER_BORDER, every layer on: the rubber and the clay are shown together);
     // later ones are re-sampled from the old. A stored rubber then goes into the matter (re-sampled
     // when its size is not the matter's) and is dropped; the matter renders everything. Every tool
-    // is given the matter, and 'Dch!' is posted to the document window. B_RGB32 working images
-    // only.
+    // is given the matter, and TOVO_DOCUMENT_CHANGED is posted to the document window. B_RGB32
+    // working images only.
     void SetBitmap(BBitmap* source, BBitmap* working);
     // Makes tool active (null for none). The layers stay as they are: a
     // tool of either kind works on a picture that shows both.

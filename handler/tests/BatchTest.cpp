@@ -19,6 +19,7 @@
 #include <Entry.h>
 #include <Matter.h>
 #include <Message.h>
+#include <TemporaryFolder.h>
 #include <TranslatorFormats.h>
 
 #include "Deformations.h"
@@ -58,15 +59,9 @@ protected:
     void SetUp() override
     {
         use_temporary_settings();
-        char name[] = "/tmp/tovo-batch-XXXXXX";
-        m_folder = mkdtemp(name);
         m_handler = new StandInHandler(TOVO_APP_FOLDER, false);
     }
-    void TearDown() override
-    {
-        quit_handler(m_handler);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { quit_handler(m_handler); }
 
     std::string At(const std::string& name) const { return m_folder + "/" + name; }
 
@@ -147,7 +142,8 @@ protected:
         return others;
     }
 
-    std::string m_folder;
+    TemporaryFolder m_temporary{"tovo-batch"};
+    const std::string m_folder = m_temporary.Path();
     StandInHandler* m_handler = nullptr;
 };
 

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <Application.h>
+#include <BoundedWait.h>
 #include <DecayFunction.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
@@ -24,23 +23,12 @@
 #include <host/QxBitmapView.h>
 
 #include "BrushTestSupport.h"
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "brush/DDBrushPalette.h"
 #include "document/StoredBrushes.h"
 
 namespace {
-
-// Waits until condition holds; false after 30 s.
-bool wait_until(const std::function<bool()>& condition)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // A palette of the editor window's size at (10, 10) in a 200 x 120 window:
 // graph (13, 25)-(76, 85), 60 high; the profile is read under its lock.
@@ -299,7 +287,7 @@ TEST(BrushPaletteInputTest, MenusShowModesAndStoredBrushes)
         EXPECT_STREQ(save->Name(), "save");
         ASSERT_EQ(save->CountItems(), 4);
         EXPECT_STREQ(save->ItemAt(0)->Label(), "New Brush");
-        EXPECT_EQ(save->ItemAt(0)->Message()->what, (uint32)'NewG');
+        EXPECT_EQ(save->ItemAt(0)->Message()->what, (uint32)TOVO_NEW_BRUSH);
         EXPECT_NE(dynamic_cast<BSeparatorItem*>(save->ItemAt(1)), nullptr);
         EXPECT_STREQ(save->ItemAt(2)->Label(), "Soft");
         EXPECT_STREQ(save->ItemAt(3)->Label(), "Soft");

@@ -22,6 +22,7 @@
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
+#include "HandlerMessages.h"
 #include "ToolButtonTestSupport.h"
 #include "buttons/DDRenderedButton.h"
 #include "buttons/DDRenderedButtonList.h"
@@ -127,8 +128,8 @@ public:
                                "clayborder", 12, 0, &borderStyle));
 
         m_list = new DDRenderedButtonList(BRect(R - 163, 283, R - 5, B - 5), "buttonlistview");
-        m_list->SetSelectionMessage(new BMessage('sel!'));
-        m_list->SetEditorSelectionMessage(new BMessage('edi!'));
+        m_list->SetSelectionMessage(new BMessage(TOVO_SELECT_TOOL));
+        m_list->SetEditorSelectionMessage(new BMessage(TOVO_SELECT_EDITOR));
         m_host->AddDirectDrawer(m_list);
         for (int32 i = 0; i < document->CountTransformers(); i++)
             m_tools.AddItem(document->TransformerAt(i));
@@ -156,7 +157,7 @@ public:
         m_process = new ProcessLooper(this, document, m_canvas);
         m_process->Run();
 
-        BMessage select('sel!');
+        BMessage select(TOVO_SELECT_TOOL);
         select.AddInt32("index", 0);
         PostMessage(&select);
         if (m_list->ButtonList()->CountItems() > 0)
@@ -178,7 +179,7 @@ public:
     void MessageReceived(BMessage* message) override
     {
         switch (message->what) {
-        case 'sel!': {
+        case TOVO_SELECT_TOOL: {
             int32 index = message->GetInt32("index", -1);
             Transformer* tool = (Transformer*)m_tools.ItemAt(index);
             std::printf("tool %ld: %s\n", (long)index,
@@ -186,7 +187,7 @@ public:
             m_document->SetActiveTransformer(tool);
             break;
         }
-        case 'abot':
+        case TOVO_TOOL_ABOUT:
             std::printf("About tool %ld\n", (long)message->GetInt32("index", -1));
             break;
         case TOVO_SET_BITMAP:

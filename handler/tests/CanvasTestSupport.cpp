@@ -1,7 +1,5 @@
 #include "CanvasTestSupport.h"
 
-#include <chrono>
-
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
@@ -52,15 +50,12 @@ void ScriptedCanvas::GetHostMouse(BPoint* where, uint32* buttons)
 void ScriptedCanvas::MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers)
 {
     DDTovoBitmapView::MouseDown(where, buttons, clicks, modifiers);
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_presses++;
-    m_ended.notify_all();
+    m_presses.Raise();
 }
 
 bool ScriptedCanvas::WaitForPresses(int32 count)
 {
-    std::unique_lock<std::mutex> guard(m_lock);
-    return m_ended.wait_for(guard, std::chrono::seconds(20), [&] { return m_presses >= count; });
+    return m_presses.WaitFor(count);
 }
 
 int32 ScriptedCanvas::Reads()

@@ -3,12 +3,12 @@
 // A window that holds a canvas the way the editor window does, over a
 // document of the stand-in handler, with a pointer the test scripts.
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include <Message.h>
+#include <Signal.h>
 #include <Window.h>
 
 #include "canvas/DDTovoBitmapView.h"
@@ -39,18 +39,18 @@ public:
     void Script(std::vector<Step> steps, uint32 modifiers);
     void GetHostMouse(BPoint* where, uint32* buttons) override;
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
-    // Waits (20 s at most) until count presses have ended.
+    // Waits (within the tests' bound) until count presses have ended.
     bool WaitForPresses(int32 count);
     int32 Reads();
 
 private:
     std::mutex m_lock;
-    std::condition_variable m_ended;
     std::vector<Step> m_steps;
     size_t m_next = 0;
     uint32 m_modifiers = 0;
-    int32 m_presses = 0;
     int32 m_reads = 0;
+    // Ended presses.
+    Signal m_presses;
 };
 
 // The window: records the messages the canvas posts to it.
@@ -83,7 +83,7 @@ struct CanvasFixture
     // release.
     void Press(BPoint where, uint32 buttons, uint32 modifiers,
                std::vector<ScriptedCanvas::Step> script);
-    // What the processing looper does with the canvas's 'SetB': the
+    // What the processing looper does with the canvas's TOVO_SET_BITMAP: the
     // document takes the bitmap and renders it again.
     void TakeScaledBitmap(const BMessage& setBitmap);
     // Frame and visible rectangle, read with the window locked.

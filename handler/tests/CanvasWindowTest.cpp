@@ -25,6 +25,7 @@
 
 #include "CanvasTestSupport.h"
 #include "Deformations.h"
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "buttons/DDThinSlider.h"
 #include "document/DocumentHistory.h"
@@ -148,7 +149,8 @@ TEST(CanvasWindow, OptionDragScalesTheSourceImage)
         f.Press(BPoint(60, 60), kHeld, B_OPTION_KEY, drag(BPoint(60, 60), {BPoint(10, 10)}));
         ASSERT_EQ(BTestInput::WaitForWindow(f.window), B_OK);
         std::vector<BMessage> received = f.window->Received();
-        ASSERT_EQ(whats(received), (std::vector<uint32>{'SetB', 'OpWi'}));
+        ASSERT_EQ(whats(received),
+                  (std::vector<uint32>{TOVO_SET_BITMAP, TOVO_OPTIMAL_WINDOW_SIZE}));
         BBitmap* scaled = bitmap_of(received[0]);
         EXPECT_EQ(scaled, f.canvas->Bitmap());
         EXPECT_EQ(scaled->Bounds(), BRect(0, 0, 358, 238));

@@ -20,6 +20,7 @@
 #include <Entry.h>
 #include <Matter.h>
 #include <Message.h>
+#include <TemporaryFolder.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
@@ -39,15 +40,9 @@ protected:
     void SetUp() override
     {
         use_temporary_settings();
-        char name[] = "/tmp/tovo-fields-XXXXXX";
-        m_folder = mkdtemp(name);
         m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
     }
-    void TearDown() override
-    {
-        quit_handler(m_handler);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { quit_handler(m_handler); }
 
     // A document as a user leaves it: a picture opened without a file, a
     // twirled rubber, clay bumps, other light with the shadows off, the
@@ -88,7 +83,8 @@ protected:
     }
 
     StandInHandler* m_handler = nullptr;
-    std::string m_folder;
+    TemporaryFolder m_temporary{"tovo-fields"};
+    const std::string m_folder = m_temporary.Path();
 };
 
 std::vector<uint32> pixels_of(const BBitmap* bitmap)

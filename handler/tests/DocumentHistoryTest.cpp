@@ -18,6 +18,7 @@
 #include <Matter.h>
 #include <Message.h>
 #include <QxPreferenceView.h>
+#include <TemporaryFolder.h>
 #include <TextControl.h>
 #include <Transformer.h>
 #include <clay/Illumination.h>
@@ -70,15 +71,9 @@ protected:
     void SetUp() override
     {
         use_temporary_settings();
-        char name[] = "/tmp/tovo-history-XXXXXX";
-        m_folder = mkdtemp(name);
         m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
     }
-    void TearDown() override
-    {
-        quit_handler(m_handler);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { quit_handler(m_handler); }
 
     std::unique_ptr<TovoDocument> Document(int32 width, int32 height)
     {
@@ -107,7 +102,8 @@ protected:
     }
 
     StandInHandler* m_handler = nullptr;
-    std::string m_folder;
+    TemporaryFolder m_temporary{"tovo-history"};
+    const std::string m_folder = m_temporary.Path();
 };
 
 void twirl(TovoDocument* document)

@@ -10,21 +10,18 @@
 #include <Entry.h>
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
+#include <TemporaryFolder.h>
 #include <Transformer.h>
 
 #include "document/TovoDocument.h"
 
 void use_temporary_settings()
 {
-    static std::string folder;
-    if (folder.empty()) {
-        char name[] = "/tmp/tovo-document-settings-XXXXXX";
-        folder = mkdtemp(name);
-        std::atexit([] { std::filesystem::remove_all(folder); });
-    }
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    // One for the whole process, removed when it exits.
+    static TemporaryFolder folder("tovo-document-settings");
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
     // Recovery files too stay out of the user's folders.
-    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    setenv("XDG_STATE_HOME", folder.Path().c_str(), 1);
 }
 
 // A reference that outlives the handler's construction (which copies it).

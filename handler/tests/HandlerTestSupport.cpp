@@ -1,21 +1,6 @@
 #include "HandlerTestSupport.h"
 
-#include <thread>
-
-#include <Application.h>
-#include <Message.h>
 #include <TestInput.h>
-
-void run_in_application(const std::function<void()>& body)
-{
-    BApplication application("application/x-vnd.tovo-handler-test");
-    std::thread thread([&] {
-        body();
-        be_app_messenger.SendMessage(B_QUIT_REQUESTED);
-    });
-    application.Run();
-    thread.join();
-}
 
 AlertRecorder::AlertRecorder()
 {

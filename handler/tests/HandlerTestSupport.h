@@ -1,44 +1,15 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <IMP_Distances.h>
 #include <Matter.h>
-
-// Runs body on a thread of its own while a BApplication runs the Qt event
-// loop on the test's main thread, so that alerts can be shown (and answered
-// by the test); the application quits when body returns.
-void run_in_application(const std::function<void()>& body);
-
-// A count one thread raises and another waits for, with a generous bound so
-// that a fault fails the test instead of hanging it.
-class Signal
-{
-public:
-    void Raise()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_count++;
-        m_changed.notify_all();
-    }
-    // False when the count has not reached count within 30 s.
-    bool WaitFor(int count)
-    {
-        std::unique_lock<std::mutex> guard(m_lock);
-        return m_changed.wait_for(guard, std::chrono::seconds(30),
-                                  [&] { return m_count >= count; });
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    int m_count = 0;
-};
+// The handler's tests run alerts in a running application and wait on
+// signals of the shared test support.
+#include <RunInApplication.h>
+#include <Signal.h>
 
 // Records every alert shown while it lives, answering each with its first
 // button. Needs a running application (run_in_application).

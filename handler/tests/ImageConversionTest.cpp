@@ -18,9 +18,11 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
+#include <TemporaryFolder.h>
 #include <TranslatorFormats.h>
 #include <TranslatorRoster.h>
 
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "conversion/ExportNames.h"
 #include "conversion/ImageConversion.h"
@@ -57,23 +59,6 @@ uint32 pixel(const BBitmap* bitmap, int32 x, int32 y)
 {
     return ((const uint32*)((const uint8*)bitmap->Bits() + (size_t)y * bitmap->BytesPerRow()))[x];
 }
-
-// A folder of its own for each test, removed afterwards.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        char name[] = "/tmp/tovo-conversion-XXXXXX";
-        m_path = mkdtemp(name);
-    }
-    ~TemporaryFolder() { fs::remove_all(m_path); }
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 std::string read_file(const std::string& path)
 {
@@ -154,7 +139,7 @@ TEST(ImageConversion, ReadsTheCommonFormatsIntoOpaqueBitmaps)
 // that keep colour exactly give the picture back.
 TEST(ImageConversion, WritesEveryWritableFormatAndReadsItBack)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder("tovo-conversion");
     entry_ref directory = ref_for(folder.Path());
     BBitmap* picture = ramp_picture();
     const void* bits = picture->Bits();
@@ -174,7 +159,7 @@ TEST(ImageConversion, WritesEveryWritableFormatAndReadsItBack)
         EXPECT_EQ(picture->Bits(), bits);
         EXPECT_EQ(pixel(picture, 10, 20), 0xFF000000u | 40u << 16 | 80u << 8 | 118u);
 
-        entry_ref written = ref_for(folder.File(name.c_str()));
+        entry_ref written = ref_for(folder.At(name.c_str()));
         BBitmap* back = nullptr;
         ASSERT_EQ(ConvertFileToBBitmap(&written, &back), 0);
         ASSERT_EQ(back->Bounds(), picture->Bounds());
@@ -193,12 +178,12 @@ TEST(ImageConversion, WritesEveryWritableFormatAndReadsItBack)
 
 TEST(ImageConversion, ExportReplacesAnExistingFile)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder("tovo-conversion");
     entry_ref directory = ref_for(folder.Path());
-    std::ofstream(folder.File("existing.png")) << std::string(10000, 'x');
+    std::ofstream(folder.At("existing.png")) << std::string(10000, 'x');
     BBitmap* picture = ramp_picture();
     ASSERT_EQ(ConvertBBitmapToFile(picture, &directory, "existing.png", B_PNG_FORMAT), 0);
-    std::string bytes = read_file(folder.File("existing.png"));
+    std::string bytes = read_file(folder.At("existing.png"));
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_LT(bytes.size(), 10000u);
@@ -243,7 +228,7 @@ TEST(ImageConversion, FormatsMenuListsEachWritableFormatOnce)
         for (int32 i = 0; i < menu->CountItems(); i++) {
             BMessage* message = menu->ItemAt(i)->Message();
             ASSERT_NE(message, nullptr);
-            EXPECT_EQ(message->what, (uint32)'4mat');
+            EXPECT_EQ(message->what, (uint32)TOVO_EXPORT_FORMAT);
             EXPECT_EQ(message->GetInt32("index", -1), i);
             EXPECT_EQ((uint32)message->GetInt32("type", 0), expected[(size_t)i]);
             if (expected[(size_t)i] == B_JPEG_FORMAT) {
@@ -267,12 +252,11 @@ TEST(ImageConversion, FormatsMenuListsEachWritableFormatOnce)
 TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
 {
     run_in_application([] {
-        TemporaryFolder folder;
-        fs::create_directory(folder.File("folder"));
-        std::ofstream(folder.File("locked.png"))
-            << read_file(std::string(kImages) + "/picture.png");
-        chmod(folder.File("locked.png").c_str(), 0);
-        fs::create_symlink(folder.File("gone.png"), folder.File("dangling.png"));
+        TemporaryFolder folder("tovo-conversion");
+        fs::create_directory(folder.At("folder"));
+        std::ofstream(folder.At("locked.png")) << read_file(std::string(kImages) + "/picture.png");
+        chmod(folder.At("locked.png").c_str(), 0);
+        fs::create_symlink(folder.At("gone.png"), folder.At("dangling.png"));
         const std::string notFound = "File does not exist!\n";
         const std::string notOpened = " cannot be opened!\n";
         const std::string notIdentified = " could not be identified as a bitmap! Please install "
@@ -283,10 +267,10 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
             std::string path;
             std::string text;
         } cases[] = {
-            {"missing file", folder.File("gone.png"), notFound},
-            {"link to a missing file", folder.File("dangling.png"), notFound},
-            {"a folder", folder.File("folder"), folder.File("folder") + notOpened},
-            {"unreadable file", folder.File("locked.png"), folder.File("locked.png") + notOpened},
+            {"missing file", folder.At("gone.png"), notFound},
+            {"link to a missing file", folder.At("dangling.png"), notFound},
+            {"a folder", folder.At("folder"), folder.At("folder") + notOpened},
+            {"unreadable file", folder.At("locked.png"), folder.At("locked.png") + notOpened},
             {"corrupt file", std::string(kImages) + "/truncated.png",
              std::string(kImages) + "/truncated.png" + notIdentified},
             {"no picture", std::string(kImages) + "/notes.txt",
@@ -295,7 +279,7 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             // Permissions do not stop the superuser from reading.
-            if (c.path == folder.File("locked.png") && geteuid() == 0)
+            if (c.path == folder.At("locked.png") && geteuid() == 0)
                 continue;
             AlertRecorder alerts;
             entry_ref ref = ref_for(c.path);
@@ -311,11 +295,11 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
         // Writing: a file that cannot be made, a format that cannot hold the
         // picture (Windows icons end at 256 pixels) or that no translator
         // writes; an existing file stays as it was.
-        std::ofstream(folder.File("kept.ico")) << "old bytes";
+        std::ofstream(folder.At("kept.ico")) << "old bytes";
         BBitmap* large = new BBitmap(BRect(0, 0, 299, 9), B_RGB32);
         BBitmap* small = ramp_picture();
         entry_ref directory = ref_for(folder.Path());
-        entry_ref missingDirectory = ref_for(folder.File("nowhere"));
+        entry_ref missingDirectory = ref_for(folder.At("nowhere"));
         const std::string creation = "Image file creation error.";
         const std::string translation = "Image file translation error! The file was not written.";
         struct WriteCase
@@ -344,8 +328,8 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
             EXPECT_EQ(alerts.Alerts()[0].text, c.text);
             EXPECT_EQ(alerts.Alerts()[0].buttons, std::vector<std::string>{c.button});
         }
-        EXPECT_EQ(read_file(folder.File("kept.ico")), "old bytes");
-        EXPECT_FALSE(fs::exists(folder.File("nowhere")));
+        EXPECT_EQ(read_file(folder.At("kept.ico")), "old bytes");
+        EXPECT_FALSE(fs::exists(folder.At("nowhere")));
         EXPECT_FALSE(fs::exists(fs::path(folder.Path()).parent_path() / "a.png"));
         delete large;
         delete small;

@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <Application.h>
+#include <BoundedWait.h>
 #include <InterfaceDefs.h>
 #include <Locker.h>
 #include <Matter.h>
@@ -32,17 +31,6 @@
 #include "light/LightAndMagicIlluminationProbe.h"
 
 namespace {
-
-bool wait_until(const std::function<bool()>& condition)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // The editor at S = (10, 10) in a 200 x 170 window: probe at (60, 60).
 struct WindowFixture

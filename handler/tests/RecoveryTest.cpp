@@ -18,6 +18,7 @@
 #include <Bitmap.h>
 #include <Entry.h>
 #include <Message.h>
+#include <TemporaryFolder.h>
 
 #include "DocumentTestSupport.h"
 #include "RecoveryTestSupport.h"
@@ -39,17 +40,11 @@ protected:
     void SetUp() override
     {
         use_temporary_settings();
-        char name[] = "/tmp/tovo-recovery-XXXXXX";
-        m_root = mkdtemp(name);
         m_folder = m_root + "/state/tovo";
         fs::create_directories(m_folder);
         m_handler = new StandInHandler(TOVO_APP_FOLDER, false);
     }
-    void TearDown() override
-    {
-        quit_handler(m_handler);
-        fs::remove_all(m_root);
-    }
+    void TearDown() override { quit_handler(m_handler); }
 
     std::unique_ptr<TovoDocument> Document()
     {
@@ -80,7 +75,8 @@ protected:
     }
 
     StandInHandler* m_handler = nullptr;
-    std::string m_root;
+    TemporaryFolder m_temporary{"tovo-recovery"};
+    const std::string m_root = m_temporary.Path();
     std::string m_folder;
 };
 

@@ -5,11 +5,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include <Bitmap.h>
+#include <BoundedWait.h>
 #include <Looper.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -70,14 +70,6 @@ private:
     std::condition_variable m_arrived;
     std::vector<std::string> m_strings;
 };
-
-// Waits (20 s at most) until the window is gone.
-bool wait_until_gone(const BMessenger& window)
-{
-    for (int i = 0; i < 2000 && window.IsValid(); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return !window.IsValid();
-}
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <host/QxBitmapView.h>
 
 #include "CanvasTestSupport.h"
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "ToolButtonTestSupport.h"
 #include "buttons/DDRenderedButton.h"
@@ -158,16 +159,16 @@ TEST(ToolButton, PressZonesAndButtons)
         int32 buttons;
         uint32 expected;
     } cases[] = {
-        {true, BPoint(50, 10), B_PRIMARY_MOUSE_BUTTON, 'Tv1c'},
-        {true, BPoint(50, 10), B_SECONDARY_MOUSE_BUTTON, 'Tv2c'},
-        {true, BPoint(50, 10), B_TERTIARY_MOUSE_BUTTON, 'Tv2c'},
+        {true, BPoint(50, 10), B_PRIMARY_MOUSE_BUTTON, TOVO_BUTTON_PRIMARY_CLICK},
+        {true, BPoint(50, 10), B_SECONDARY_MOUSE_BUTTON, TOVO_BUTTON_SECONDARY_CLICK},
+        {true, BPoint(50, 10), B_TERTIARY_MOUSE_BUTTON, TOVO_BUTTON_SECONDARY_CLICK},
         // The square at the right end, 20 wide: from 137 on.
-        {true, BPoint(137, 10), B_PRIMARY_MOUSE_BUTTON, 'TvE1'},
-        {true, BPoint(150, 3), B_SECONDARY_MOUSE_BUTTON, 'TvE1'},
-        {true, BPoint(136.5f, 10), B_PRIMARY_MOUSE_BUTTON, 'Tv1c'},
+        {true, BPoint(137, 10), B_PRIMARY_MOUSE_BUTTON, TOVO_BUTTON_EDITOR_CLICK},
+        {true, BPoint(150, 3), B_SECONDARY_MOUSE_BUTTON, TOVO_BUTTON_EDITOR_CLICK},
+        {true, BPoint(136.5f, 10), B_PRIMARY_MOUSE_BUTTON, TOVO_BUTTON_PRIMARY_CLICK},
         // Without an editor the whole bar selects.
-        {false, BPoint(150, 10), B_PRIMARY_MOUSE_BUTTON, 'Tv1c'},
-        {false, BPoint(150, 10), B_SECONDARY_MOUSE_BUTTON, 'Tv2c'},
+        {false, BPoint(150, 10), B_PRIMARY_MOUSE_BUTTON, TOVO_BUTTON_PRIMARY_CLICK},
+        {false, BPoint(150, 10), B_SECONDARY_MOUSE_BUTTON, TOVO_BUTTON_SECONDARY_CLICK},
     };
     BMessage style = tool_button_style(240, 180, 180);
     for (const Case& c : cases) {
@@ -291,7 +292,7 @@ public:
     ListWindow() : BWindow(BRect(60, 60, 259, 159), "tools", B_TITLED_WINDOW, 0) {}
     void MessageReceived(BMessage* message) override
     {
-        if (message->what == 'sel!' || message->what == 'abot') {
+        if (message->what == TOVO_SELECT_TOOL || message->what == TOVO_TOOL_ABOUT) {
             std::lock_guard<std::mutex> guard(m_lock);
             m_received.push_back(*message);
             return;
@@ -320,8 +321,8 @@ TEST(ToolButtonList, KeepsOneButtonSelectedAndTellsTheWindow)
         QxBitmapView* host =
             new QxBitmapView(window->Bounds(), "background", B_FOLLOW_ALL, B_WILL_DRAW);
         DDRenderedButtonList* list = new DDRenderedButtonList(BRect(10, 10, 168, 90), "list");
-        list->SetSelectionMessage(new BMessage('sel!'));
-        list->SetEditorSelectionMessage(new BMessage('edi!'));
+        list->SetSelectionMessage(new BMessage(TOVO_SELECT_TOOL));
+        list->SetEditorSelectionMessage(new BMessage(TOVO_SELECT_EDITOR));
         host->AddDirectDrawer(list);
         BMessage rubber = tool_button_style(240, 180, 180);
         BMessage clay = tool_button_style(200, 180, 220);
@@ -373,7 +374,8 @@ TEST(ToolButtonList, KeepsOneButtonSelectedAndTellsTheWindow)
             ASSERT_EQ(received.size(), expectedCount) << press.button << " at " << press.x;
             if (press.sent != 0) {
                 const BMessage& message = received.back();
-                EXPECT_EQ(message.what, press.sent == 's' ? 'sel!' : 'abot');
+                EXPECT_EQ(message.what,
+                          press.sent == 's' ? uint32(TOVO_SELECT_TOOL) : uint32(TOVO_TOOL_ABOUT));
                 EXPECT_EQ(message.GetInt32("index", -1), press.index);
                 if (press.sent == 's') {
                     EXPECT_EQ(message.GetBool("state", !press.state), press.state);
@@ -388,7 +390,7 @@ TEST(ToolButtonList, KeepsOneButtonSelectedAndTellsTheWindow)
                     << "button " << i << " after pressing " << press.button;
             window->Unlock();
         }
-        EXPECT_EQ(list->EditorSelectionMessage()->what, 'edi!');
+        EXPECT_EQ(list->EditorSelectionMessage()->what, uint32(TOVO_SELECT_EDITOR));
         window->Lock();
         window->Quit();
     });

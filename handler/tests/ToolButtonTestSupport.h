@@ -3,11 +3,8 @@
 // Styles of the editor window's tool buttons, and a button that counts its
 // presses, for the tool button tests.
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
 #include <Message.h>
+#include <Signal.h>
 
 #include "buttons/DDRenderedButton.h"
 
@@ -23,20 +20,11 @@ public:
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override
     {
         DDRenderedButton::MouseDown(where, buttons, clicks, modifiers);
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_presses++;
-        m_ended.notify_all();
+        m_presses.Raise();
     }
-    // Waits (20 s at most) until count presses have ended.
-    bool WaitForPresses(int32 count)
-    {
-        std::unique_lock<std::mutex> guard(m_lock);
-        return m_ended.wait_for(guard, std::chrono::seconds(20),
-                                [&] { return m_presses >= count; });
-    }
+    // Waits (within the tests' bound) until count presses have ended.
+    bool WaitForPresses(int32 count) { return m_presses.WaitFor(count); }
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_ended;
-    int32 m_presses = 0;
+    Signal m_presses;
 };

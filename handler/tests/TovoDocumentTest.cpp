@@ -16,10 +16,12 @@
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
 #include <QxDocumentWindow.h>
+#include <TemporaryFolder.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
+#include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
 #include "document/RubberCompression.h"
 #include "document/TovoDocument.h"
@@ -34,15 +36,9 @@ protected:
     void SetUp() override
     {
         use_temporary_settings();
-        char name[] = "/tmp/tovo-document-XXXXXX";
-        m_folder = mkdtemp(name);
         m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
     }
-    void TearDown() override
-    {
-        quit_handler(m_handler);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { quit_handler(m_handler); }
 
     std::unique_ptr<TovoDocument> NewDocument()
     {
@@ -69,7 +65,8 @@ protected:
     }
 
     StandInHandler* m_handler = nullptr;
-    std::string m_folder;
+    TemporaryFolder m_temporary{"tovo-document"};
+    const std::string m_folder = m_temporary.Path();
 };
 
 BRect rect_of(BMessage* preferences)
@@ -412,7 +409,7 @@ public:
     }
     void MessageReceived(BMessage* message) override
     {
-        if (message->what == 'Dch!')
+        if (message->what == TOVO_DOCUMENT_CHANGED)
             notices.Raise();
         else
             QxDocumentWindow::MessageReceived(message);

@@ -118,11 +118,11 @@ void ProcessLooper::MessageReceived(BMessage* message)
     case TOVO_IMPORT_FILE:
         import_file(message);
         break;
-    case 'NewF':
+    case TOVO_NEW_FROM_FILE:
         if (QxDocumentHandler* handler = m_window->GetTovoDocument()->DocumentHandler())
             handler->PostMessage(message);
         break;
-    case 'SetB':
+    case TOVO_SET_BITMAP:
         set_shown_bitmap(message);
         break;
     case TOVO_SET_COLOR:

@@ -6,33 +6,16 @@
 #include <Messenger.h>
 #include <OS.h>
 
+#include "HandlerMessages.h"
+
 class BLocker;
 class TovoEditorWindow;
-
-// Commands of the processing looper besides the editor window's 'TvOI'
-// ("refs"), 'NewF' ("refs", passed on to the document handler), 'SetB'
-// ("bitmap"), 'SeCo' ("color"), 'TvUn' and 'TvRe' (undo, redo).
-enum
-{
-    // Watch the tool editor; repeated about twice a second.
-    TOVO_PULSE = 'puls',
-    // Export at the picture's own size: "directory" (entry_ref), "name" (the
-    // file's leaf name), "type" (the translator format).
-    TOVO_EXPORT_FULL_SIZE = 'TvFx',
-    // Shrink or grow the brush: "factor" (float), from the '[' and ']' keys.
-    TOVO_RESIZE_BRUSH = 'TvBs',
-    // The whole freeze mask: frozen, thawed, inverted (the Edit menu); each
-    // a step of the history.
-    TOVO_FREEZE_ALL = 'TvFA',
-    TOVO_THAW_ALL = 'TvTA',
-    TOVO_INVERT_FREEZE = 'TvFI',
-};
 
 // The second looper of an editor window ("processlooper"), for slow work
 // that must not hold up the window's thread: reading an image into the
 // document, replacing the document's image after scaling, filling it with a
 // colour, rendering it again. It also watches the window's tool editor and
-// tells the window ('pro1') when the editor has gone.
+// tells the window (TOVO_EDITOR_CLOSED) when the editor has gone.
 //
 // Locks: the document's lock first, then the window's, as everywhere. The
 // document's SetBitmap runs without the window's lock; the canvas and the
@@ -46,7 +29,7 @@ enum
 class ProcessLooper : public BLooper
 {
 public:
-    // Starts the looper and posts itself 'puls'.
+    // Starts the looper and posts itself TOVO_PULSE.
     explicit ProcessLooper(TovoEditorWindow* window);
     ~ProcessLooper() override;
 
@@ -82,7 +65,7 @@ private:
     TovoEditorWindow* m_window;
     bool m_editor_seen_open = false;
     std::atomic<bool> m_stopping{false};
-    // The pulse thread posts 'puls' each time its wait on the semaphore
+    // The pulse thread posts TOVO_PULSE each time its wait on the semaphore
     // times out, and ends when the semaphore is deleted.
     sem_id m_pulse_sem = -1;
     thread_id m_pulse_thread = -1;

@@ -7,6 +7,8 @@
 #include <OS.h>
 #include <QxDocumentWindow.h>
 
+#include "HandlerMessages.h"
+
 class BBitmap;
 class BFilePanel;
 class BMenu;
@@ -22,67 +24,6 @@ class Transformer;
 
 // The handler's setting (bool) whether the tools follow a pen's pressure.
 #define TOVO_PEN_PRESSURE_KEY "PenPressure"
-
-// Commands of the editor window besides the framework's document commands.
-enum
-{
-    TOVO_FILE_MENU = 'File',
-    TOVO_EDIT_MENU = 'Edit',
-    // Undo and redo one step of the document's history (the Edit menu,
-    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y); the window hands both to the
-    // processing looper.
-    TOVO_UNDO = 'TvUn',
-    TOVO_REDO = 'TvRe',
-    // Closes the window when its document is new and untouched (no file, no
-    // step, clean): the empty start document beside recovered ones.
-    TOVO_CLOSE_IF_UNTOUCHED = 'TvCU',
-    TOVO_HELP = 'Help',
-    // The Window and Help menu buttons.
-    TOVO_WINDOW_MENU = 'Wndw',
-    TOVO_HELP_MENU = 'HlpM',
-    TOVO_OPEN_COLOR_WINDOW = 'OpCo',
-    TOVO_PLAIN_COLOR = 'plaC',
-    TOVO_DEFAULT_IMAGE = 'defI',
-    TOVO_NEW_IMAGE = 'newI',
-    TOVO_IMPORT = 'Impo',
-    TOVO_EXPORT = 'Expo',
-    // From the export panel: "directory", "name".
-    TOVO_EXPORT_TO = 'TvSI',
-    // The export panel's size choice: "working" (bool), the working image
-    // instead of the picture's own size.
-    TOVO_EXPORT_SIZE = '4siz',
-    // A format chosen in the export panel's formats menu: "type".
-    TOVO_EXPORT_FORMAT = '4mat',
-    // To the processing looper: "refs", the image to put in the document.
-    TOVO_IMPORT_FILE = 'TvOI',
-    // From the colour window: "color", a colour word.
-    TOVO_SET_COLOR = 'SeCo',
-    // From the document after SetBitmap.
-    TOVO_DOCUMENT_CHANGED = 'Dch!',
-    // From the tool buttons: "index", "state", "clickpoint".
-    TOVO_SELECT_TOOL = 'sel!',
-    TOVO_SELECT_EDITOR = 'edi!',
-    // 'abot' ("index", the tool whose About box is wanted) comes from the
-    // tool buttons too (DDRenderedButtonList.h).
-    // From the processing looper: the tool editor has gone.
-    TOVO_EDITOR_CLOSED = 'pro1',
-    // The View menu: its button, and the view zoom around the canvas's
-    // centre (the document is not touched).
-    TOVO_VIEW_MENU = 'View',
-    TOVO_ZOOM_IN = 'ZmIn',
-    TOVO_ZOOM_OUT = 'ZmOu',
-    TOVO_ZOOM_FIT = 'ZmFt',
-    TOVO_ZOOM_ACTUAL = 'Zm11',
-    // View menu switches of the canvas: the freeze mask's red, the mesh, and
-    // the source picture in place of the result ("show", bool, for the
-    // backslash key held and released; without it the switch flips).
-    TOVO_SHOW_FREEZE = 'TvSF',
-    TOVO_SHOW_MESH = 'TvSM',
-    TOVO_SHOW_ORIGINAL = 'TvSO',
-    // The Edit menu's "Use Pen Pressure": the tools follow a pen's pressure
-    // or not (the handler's "PenPressure" setting).
-    TOVO_PEN_PRESSURE = 'TvPP',
-};
 
 // The window of one deformation document. Built from the archived window
 // "TovoDocumentWindow" (only its menu bar's frame is used; the archived views

@@ -180,11 +180,11 @@ void TovoEditorWindow::MessageReceived(BMessage* message)
             ProcessMessenger().SendMessage(&import);
         }
         break;
-    case 'SetB':
+    case TOVO_SET_BITMAP:
     case TOVO_SET_COLOR:
         ProcessMessenger().SendMessage(message);
         break;
-    case 'OpWi':
+    case TOVO_OPTIMAL_WINDOW_SIZE:
         SetOptimalWindowSize();
         break;
     case TOVO_NEW_PLAIN_COLOR:

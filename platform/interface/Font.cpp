@@ -1,13 +1,11 @@
 #include "Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include <QFontDatabase>
-#include <QFontMetricsF>
-
-#include "private/FontBridge.h"
+#include "FontEngine.h"
 #include "private/FontStyles.h"
 
 namespace {
@@ -36,6 +34,13 @@ int32 utf8_length(uint8 lead)
     if (lead >= 0xc0)
         return 2;
     return 1;
+}
+
+// The position of name in names, -1 when absent.
+int32 index_of(const std::vector<std::string>& names, const std::string& name)
+{
+    auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : int32(found - names.begin());
 }
 
 } // namespace
@@ -74,16 +79,16 @@ void BFont::SetFamilyAndStyle(uint32 code)
 {
     if (!BPrivate::ensure_font_engine())
         return;
-    QStringList families = BPrivate::font_families();
-    int32 familyIndex = int32(code >> 16);
+    std::vector<std::string> families = BPrivate::font_families();
+    size_t familyIndex = code >> 16;
     if (familyIndex >= families.size())
         return;
-    QString family = families.at(familyIndex);
-    QStringList styles = QFontDatabase::styles(family);
-    int32 styleIndex = int32(code & 0xffff);
+    const std::string& family = families[familyIndex];
+    std::vector<std::string> styles = BPrivate::font_styles(family);
+    size_t styleIndex = code & 0xffff;
     if (styleIndex >= styles.size())
         return;
-    SetFamilyAndStyle(family.toUtf8().constData(), styles.at(styleIndex).toUtf8().constData());
+    SetFamilyAndStyle(family.c_str(), styles[styleIndex].c_str());
 }
 
 status_t BFont::SetFamilyAndFace(const font_family family, uint16 face)
@@ -151,9 +156,9 @@ void BFont::GetFamilyAndStyle(font_family* family, font_style* style) const
 {
     BPrivate::ResolvedFont resolved = BPrivate::resolve_font(m_family, m_style);
     if (family != nullptr)
-        copy_name(*family, resolved.family.toUtf8().constData());
+        copy_name(*family, resolved.family.c_str());
     if (style != nullptr)
-        copy_name(*style, resolved.style.toUtf8().constData());
+        copy_name(*style, resolved.style.c_str());
 }
 
 uint32 BFont::FamilyAndStyle() const
@@ -161,8 +166,8 @@ uint32 BFont::FamilyAndStyle() const
     if (!BPrivate::ensure_font_engine())
         return 0;
     BPrivate::ResolvedFont resolved = BPrivate::resolve_font(m_family, m_style);
-    int32 family = int32(BPrivate::font_families().indexOf(resolved.family));
-    int32 style = int32(QFontDatabase::styles(resolved.family).indexOf(resolved.style));
+    int32 family = index_of(BPrivate::font_families(), resolved.family);
+    int32 style = index_of(BPrivate::font_styles(resolved.family), resolved.style);
     return uint32(std::max(family, 0)) << 16 | uint32(std::max(style, 0));
 }
 
@@ -180,11 +185,10 @@ float BFont::StringWidth(const char* string) const
 
 float BFont::StringWidth(const char* string, int32 length) const
 {
-    if (string == nullptr || length <= 0 || !BPrivate::ensure_font_engine())
+    if (string == nullptr || length <= 0)
         return 0;
-    QFontMetricsF metrics(BPrivate::qfont_for(*this));
-    QString text = QString::fromUtf8(string, qsizetype(strnlen(string, size_t(length))));
-    return float(metrics.horizontalAdvance(text) * BPrivate::qfont_scale(*this));
+    BPrivate::FontMeasures measures(*this);
+    return float(measures.Advance(string, int32(strnlen(string, size_t(length)))));
 }
 
 void BFont::GetStringWidths(const char* stringArray[], const int32 lengthArray[], int32 numStrings,
@@ -204,9 +208,7 @@ void BFont::GetEscapements(const char charArray[], int32 numChars, escapement_de
 {
     if (charArray == nullptr || numChars <= 0)
         return;
-    bool ready = BPrivate::ensure_font_engine();
-    QFontMetricsF metrics(ready ? BPrivate::qfont_for(*this) : QFont());
-    qreal scale = BPrivate::qfont_scale(*this);
+    BPrivate::FontMeasures measures(*this);
     const char* character = charArray;
     for (int32 i = 0; i < numChars; i++) {
         if (*character == '\0') {
@@ -214,8 +216,7 @@ void BFont::GetEscapements(const char charArray[], int32 numChars, escapement_de
             continue;
         }
         int32 bytes = int32(strnlen(character, size_t(utf8_length(uint8(*character)))));
-        qreal advance =
-            ready ? metrics.horizontalAdvance(QString::fromUtf8(character, bytes)) * scale : 0;
+        double advance = measures.Advance(character, bytes);
         if (delta != nullptr)
             advance += *character == ' ' ? delta->space : delta->nonspace;
         escapementArray[i] = float(advance / m_size);
@@ -228,24 +229,21 @@ void BFont::GetHeight(font_height* height) const
     if (height == nullptr)
         return;
     *height = font_height{0, 0, 0};
-    if (!BPrivate::ensure_font_engine())
+    BPrivate::FontMeasures measures(*this);
+    if (!measures.Ready())
         return;
-    QFontMetricsF metrics(BPrivate::qfont_for(*this));
-    qreal scale = BPrivate::qfont_scale(*this);
-    height->ascent = float(metrics.ascent() * scale);
-    height->descent = float(metrics.descent() * scale);
-    height->leading = float(std::max<qreal>(0, metrics.leading()) * scale);
+    height->ascent = float(measures.Ascent());
+    height->descent = float(measures.Descent());
+    height->leading = float(std::max(0.0, measures.Leading()));
 }
 
 BRect BFont::BoundingBox() const
 {
-    if (!BPrivate::ensure_font_engine())
+    BPrivate::FontMeasures measures(*this);
+    if (!measures.Ready())
         return BRect(0, 0, 0, 0);
-    QFontMetricsF metrics(BPrivate::qfont_for(*this));
-    qreal scale = BPrivate::qfont_scale(*this);
-    return BRect(float(std::min<qreal>(0, metrics.minLeftBearing()) * scale),
-                 float(-metrics.ascent() * scale), float(metrics.maxWidth() * scale),
-                 float(metrics.descent() * scale));
+    return BRect(float(std::min(0.0, measures.MinLeftBearing())), float(-measures.Ascent()),
+                 float(measures.MaxWidth()), float(measures.Descent()));
 }
 
 void BFont::PrintToStream() const
@@ -284,12 +282,12 @@ int32 count_font_families()
 
 status_t get_font_family(int32 index, font_family* family, uint32* flags)
 {
-    QStringList families = BPrivate::font_families();
-    if (family == nullptr || index < 0 || index >= families.size())
+    std::vector<std::string> families = BPrivate::font_families();
+    if (family == nullptr || index < 0 || size_t(index) >= families.size())
         return B_BAD_VALUE;
-    copy_name(*family, families.at(index).toUtf8().constData());
+    copy_name(*family, families[size_t(index)].c_str());
     if (flags != nullptr)
-        *flags = QFontDatabase::isFixedPitch(families.at(index)) ? B_IS_FIXED : 0;
+        *flags = BPrivate::family_is_fixed(families[size_t(index)]) ? B_IS_FIXED : 0;
     return B_OK;
 }
 
@@ -297,7 +295,7 @@ int32 count_font_styles(const font_family family)
 {
     if (family == nullptr || !BPrivate::ensure_font_engine())
         return 0;
-    return int32(QFontDatabase::styles(QString::fromUtf8(family)).size());
+    return int32(BPrivate::font_styles(family).size());
 }
 
 status_t get_font_style(const font_family family, int32 index, font_style* style, uint32* flags)
@@ -310,21 +308,21 @@ status_t get_font_style(const font_family family, int32 index, font_style* style
 {
     if (family == nullptr || style == nullptr || index < 0 || !BPrivate::ensure_font_engine())
         return B_BAD_VALUE;
-    QString name = QString::fromUtf8(family);
-    QStringList styles = QFontDatabase::styles(name);
-    if (index >= styles.size())
+    std::vector<std::string> styles = BPrivate::font_styles(family);
+    if (size_t(index) >= styles.size())
         return B_BAD_VALUE;
-    copy_name(*style, styles.at(index).toUtf8().constData());
+    const std::string& name = styles[size_t(index)];
+    copy_name(*style, name.c_str());
+    BPrivate::StyleFacts facts = BPrivate::style_facts(family, name);
     if (face != nullptr) {
         BPrivate::StyleTraits traits = BPrivate::traits_from_style_name(*style);
-        int weight = QFontDatabase::weight(name, styles.at(index));
-        if (weight > 0)
-            traits.weight = weight;
-        traits.italic = traits.italic || QFontDatabase::italic(name, styles.at(index));
+        if (facts.weight > 0)
+            traits.weight = facts.weight;
+        traits.italic = traits.italic || facts.italic;
         *face = BPrivate::face_from_traits(traits);
     }
     if (flags != nullptr)
-        *flags = QFontDatabase::isFixedPitch(name, styles.at(index)) ? B_IS_FIXED : 0;
+        *flags = facts.fixed ? B_IS_FIXED : 0;
     return B_OK;
 }
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "ViewState.h"
-#include "private/FontBridge.h"
+#include "FontBridge.h"
 
 using namespace BPrivate;
 

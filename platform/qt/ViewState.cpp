@@ -8,7 +8,7 @@
 #include <Window.h>
 
 #include "ViewSurface.h"
-#include "private/FontBridge.h"
+#include "FontBridge.h"
 
 namespace BPrivate {
 

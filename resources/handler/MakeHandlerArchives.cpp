@@ -27,6 +27,7 @@
 #include <Window.h>
 
 #include "GeneratedFiles.h"
+#include "HandlerMessages.h"
 
 namespace {
 
@@ -47,17 +48,17 @@ BMessage editor_window()
 
     BMenu* file = new BMenu("File");
     BMenu* newMenu = new BMenu("New");
-    newMenu->AddItem(item("Default Image", 'defI'));
-    newMenu->AddItem(item("Plain Color…", 'plaC'));
-    newMenu->AddItem(item("Image…", 'newI'));
+    newMenu->AddItem(item("Default Image", TOVO_DEFAULT_IMAGE));
+    newMenu->AddItem(item("Plain Color…", TOVO_PLAIN_COLOR));
+    newMenu->AddItem(item("Image…", TOVO_NEW_IMAGE));
     file->AddItem(new BMenuItem(newMenu, new BMessage('ANew')));
     file->AddItem(item("Open…", 'AOpe', 'O'));
     file->AddSeparatorItem();
     file->AddItem(item("Save", 'ASav', 'S'));
     file->AddItem(item("Save As…", 'ASvA'));
     file->AddSeparatorItem();
-    file->AddItem(item("Import Image…", 'Impo'));
-    file->AddItem(item("Export Image…", 'Expo'));
+    file->AddItem(item("Import Image…", TOVO_IMPORT));
+    file->AddItem(item("Export Image…", TOVO_EXPORT));
     file->AddSeparatorItem();
     file->AddItem(item("Preferences", 'APre'));
     file->AddSeparatorItem();
@@ -67,7 +68,7 @@ BMessage editor_window()
     bar->AddItem(file);
 
     BMenu* help = new BMenu("Help");
-    help->AddItem(item("Help", 'Help'));
+    help->AddItem(item("Help", TOVO_HELP));
     bar->AddItem(help);
 
     background->AddChild(bar);
@@ -104,9 +105,9 @@ BMessage background_bitmap()
 void add_buttons(BView* background, float width, float height)
 {
     background->AddChild(new BButton(BRect(width - 160, height - 30, width - 90, height - 10),
-                                     "cancel", "Cancel", new BMessage('canc')));
+                                     "cancel", "Cancel", new BMessage(TOVO_AUXILIARY_CANCEL)));
     background->AddChild(new BButton(BRect(width - 80, height - 30, width - 10, height - 10), "ok",
-                                     "OK", new BMessage('OK!!')));
+                                     "OK", new BMessage(TOVO_AUXILIARY_OK)));
 }
 
 // The platform has no colour control class; the archives keep its place as

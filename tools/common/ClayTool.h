@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
+#include <Locker.h>
 #include <Point.h>
 #include <TBC2DBuffer.h>
 #include <Transformer.h>
@@ -19,6 +21,12 @@ class BMessage;
 //
 // Called like every tool (Transformer): on the press's thread with the
 // document's lock held; the spacing may be set from any thread.
+//
+// The shape (what a derived tool stamps) belongs to the tool alone. Its
+// editor keeps a copy of its own and hands each edit over as a copy
+// (HandOver: the document's lock, then the shape's); every other change
+// holds the shape's lock, and so does every reader but the stroke, which
+// holds the document's lock instead.
 class ClayTool : public Transformer
 {
 public:
@@ -53,6 +61,27 @@ public:
     static constexpr float kLargestStampSpacing = 4.0f;
 
 protected:
+    // Held while an editor's copy of the shape becomes the tool's: the
+    // document's lock (when the tool has one), so that no stroke is under
+    // way, then the shape's lock. Made on a thread that holds no window's
+    // lock (the document's lock comes first).
+    class HandOver
+    {
+    public:
+        explicit HandOver(const ClayTool* tool)
+            : m_document(tool->DocumentLock()), m_shape(tool->m_shape_lock)
+        {
+        }
+        HandOver(const HandOver&) = delete;
+        HandOver& operator=(const HandOver&) = delete;
+
+    private:
+        BAutolock m_document;
+        std::lock_guard<std::mutex> m_shape;
+    };
+    // The shape's lock, a leaf: held only to copy the shape in or out.
+    std::mutex& ShapeLock() const { return m_shape_lock; }
+
     // Presses the shape centred at (x, y) into the clay that the first of
     // inputs describes; returns the rectangle of clay it touched.
     virtual BRect Stamp(float x, float y, void** inputs) = 0;
@@ -78,6 +107,7 @@ private:
     std::vector<float> m_before;
     // Set by the editor's window while a drag on the canvas may read it.
     std::atomic<float> m_stamp_spacing{kDefaultStampSpacing};
+    mutable std::mutex m_shape_lock;
 };
 
 // The stamp points of a path from `from` to `to`, one every `spacing`

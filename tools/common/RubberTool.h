@@ -164,15 +164,3 @@ private:
     // The pen's pressure at the last sample of the stroke under way.
     float m_pressure = 1;
 };
-
-// The module's exports for a rubber tool class (ToolAddOn.h): its Info from
-// the description, and new tools from an archive.
-#define RUBBER_TOOL_ADD_ON(ToolClass, description)                                                 \
-    const tool_info& this_tool_info()                                                              \
-    {                                                                                              \
-        return (description).info;                                                                 \
-    }                                                                                              \
-    QxAddOn* new_tool(BMessage* archive)                                                           \
-    {                                                                                              \
-        return new ToolClass(archive);                                                             \
-    }

@@ -77,10 +77,9 @@ void ShapeEditorShader::put_hotspot(float x, float y, uint32 colour)
     put_hotspot_pixels(target, clip, x, y, colour);
 }
 
-void ShapeEditorShader::TrackDrag(BPoint where,
-                                  const std::function<void(BPoint point, BPoint last)>& step,
-                                  const std::function<void()>& release,
-                                  const std::function<std::string()>& report)
+void ShapeEditorShader::TrackDrag(
+    BPoint where, const std::function<ToolHandOver(BPoint point, BPoint last)>& step,
+    const std::function<ToolHandOver()>& release, const std::function<std::string()>& report)
 {
     QxBitmapView* host = Parent();
     if (host == nullptr)
@@ -93,21 +92,27 @@ void ShapeEditorShader::TrackDrag(BPoint where,
         host->GetMouse(&point, &held);
         if (!host->Lock())
             return;
+        ToolHandOver stepped, released;
         if (point != last) {
-            step(point, last);
+            stepped = step(point, last);
             ComputeShadeingCoefficients();
             Invalidate();
             if (report)
                 show_report(host, report());
         }
-        if (!(held & B_PRIMARY_MOUSE_BUTTON)) {
-            release();
+        const bool done = !(held & B_PRIMARY_MOUSE_BUTTON);
+        if (done) {
+            released = release();
             if (report)
                 show_report(host, std::string());
-            host->Unlock();
-            return;
         }
         host->Unlock();
+        if (stepped)
+            stepped();
+        if (released)
+            released();
+        if (done)
+            return;
         last = point;
     }
 }

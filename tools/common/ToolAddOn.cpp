@@ -26,7 +26,7 @@ TOOL_EXPORT BBitmap* MiniIcon = nullptr;
 TOOL_EXPORT void AddOnLoaded(entry_ref* /*file*/)
 {
     s_info.what = 'Info';
-    fill_tool_info(&s_info, this_tool_info());
+    fill_tool_info(&s_info, kToolModule.info);
     Info = &s_info;
 }
 
@@ -40,6 +40,6 @@ TOOL_EXPORT status_t GetDragRepresentation(BBitmap** image, BPoint* offset)
 
 TOOL_EXPORT QxAddOn* Instantiate(BMessage* archive)
 {
-    return new_tool(archive);
+    return kToolModule.create(archive);
 }
 }

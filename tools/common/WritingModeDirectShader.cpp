@@ -72,9 +72,15 @@ void WritingModeDirectShader::ComputeShadeingCoefficients()
 {
     if (Parent() == nullptr)
         return;
-    writing_mode_coefficients(ToolWritingMode(), m_shown_l1, m_shown_l2, m_shown_l3, m_depth_ratio,
+    writing_mode_coefficients(m_shown_mode, m_shown_l1, m_shown_l2, m_shown_l3, m_depth_ratio,
                               m_light_x, m_light_y, m_light_z, m_ambient, ShadeBuffer(),
                               ShadeWidth(), ShadeHeight());
+}
+
+void WritingModeDirectShader::ShowToolWritingMode()
+{
+    m_shown_mode = ToolWritingMode();
+    ComputeShadeingCoefficients();
 }
 
 void WritingModeDirectShader::MouseDown(BPoint, int32, int32, int32)
@@ -82,8 +88,11 @@ void WritingModeDirectShader::MouseDown(BPoint, int32, int32, int32)
     QxBitmapView* host = Parent();
     if (host == nullptr || !host->Lock())
         return;
-    SetToolWritingMode(ToolWritingMode() == 0 ? 1 : 0);
+    // From the tool's mode, which may have changed since it was shown.
+    const int32 mode = ToolWritingMode() == 0 ? 1 : 0;
+    m_shown_mode = mode;
     ComputeShadeingCoefficients();
     Invalidate();
     host->Unlock();
+    SetToolWritingMode(mode);
 }

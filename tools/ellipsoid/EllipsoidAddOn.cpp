@@ -1,13 +1,7 @@
+// The module entry points of the Ellipsoid add-on.
+
 #include "Ellipsoid.h"
 #include "EllipsoidInfo.h"
 #include "ToolAddOn.h"
 
-const tool_info& this_tool_info()
-{
-    return kEllipsoidInfo;
-}
-
-QxAddOn* new_tool(BMessage* archive)
-{
-    return new Ellipsoid(archive);
-}
+const tool_module kToolModule = {kEllipsoidInfo, create_tool<Ellipsoid>};

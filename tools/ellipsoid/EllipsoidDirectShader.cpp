@@ -79,8 +79,12 @@ EllipsoidDirectShader::EllipsoidDirectShader(BRect frame, const char* name, rgb_
     // The form is lit from the right.
     m_light_x = 0.7f;
     m_light_y = 0;
-    m_form = {tool->GetL1(),    tool->GetL2(), tool->GetL3(),       tool->GetCosinus(),
-              tool->GetSinus(), 0.5f,          tool->GetDepth() < 0};
+    m_form = ellipsoid_form_of(tool->CopyShape());
+}
+
+ellipsoid_form ellipsoid_form_of(const ellipsoid_shape& shape)
+{
+    return {shape.l1, shape.l2, shape.l3, shape.cosinus, shape.sinus, 0.5f, shape.depth < 0};
 }
 
 void EllipsoidDirectShader::ComputeShadeingCoefficients()
@@ -208,13 +212,16 @@ void EllipsoidDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32)
         [&](BPoint point, BPoint last) {
             drag_step(kind, point.x - cx, point.y - cy, point.x - last.x, point.y - last.y, &fromX,
                       &fromY);
+            return ToolHandOver();
         },
         [&] {
             // The shape ends where the button was let go.
-            float depth = m_form.depth_ratio * m_form.l3;
-            m_tool->SetParameters(m_form.l1, m_form.l2, m_form.l3,
-                                  m_form.pressed_in ? -depth : depth, m_form.cosinus, m_form.sinus,
-                                  m_tool->GetWritingMode());
+            const float depth = m_form.depth_ratio * m_form.l3;
+            const ellipsoid_shape shape = {m_form.l1,      m_form.l2,
+                                           m_form.l3,      m_form.pressed_in ? -depth : depth,
+                                           m_form.cosinus, m_form.sinus};
+            EllipsoidShape* tool = m_tool;
+            return ToolHandOver([tool, shape] { tool->HandOverShape(shape); });
         },
         [&] { return drag_report(kind); });
 }

@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "EllipsoidShape.h"
 #include "ShapeEditorShader.h"
-
-class EllipsoidShape;
 
 // The shape of the ellipsoid as the form preview shows it.
 struct ellipsoid_form
@@ -20,8 +19,8 @@ struct ellipsoid_form
 // with hot spots on its centre and on the ends of its two footprint axes.
 // Dragging an axis end sets that semi-axis, dragging the centre the height
 // (past the surface it flips between bump and dent), dragging outside the
-// footprint turns the axes; the release hands the edited shape to the tool,
-// with the depth at depth_ratio of l3.
+// footprint turns the axes; the release hands a copy of the edited shape
+// over to the tool, with the depth at depth_ratio of l3.
 //
 // Used with the host window locked; the drag runs on the host's press
 // thread and locks the host for each step.
@@ -60,6 +59,10 @@ private:
     EllipsoidShape* m_tool;
     ellipsoid_form m_form;
 };
+
+// The tool's shape as the form shows it: half the height pressed out or in
+// by the depth's sign.
+ellipsoid_form ellipsoid_form_of(const ellipsoid_shape& shape);
 
 // The footprint's semi-axis scale sqrt(1 - (1 - depth_ratio)²).
 float ellipsoid_form_scale(float depthRatio);

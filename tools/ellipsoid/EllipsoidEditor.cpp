@@ -48,11 +48,8 @@ EllipsoidEditor::~EllipsoidEditor() = default;
 
 void EllipsoidEditor::Initialize()
 {
-    ellipsoid_form form = {m_tool->GetL1(),       m_tool->GetL2(),    m_tool->GetL3(),
-                           m_tool->GetCosinus(),  m_tool->GetSinus(), 0.5f,
-                           m_tool->GetDepth() < 0};
-    m_form->SetShape(form);
+    m_form->SetShape(ellipsoid_form_of(m_tool->CopyShape()));
     m_form->SetParameters(kPreviewColour, 0.7f, 0, -0.7f, 0.2f);
-    m_writing_mode->ComputeShadeingCoefficients();
+    m_writing_mode->ShowToolWritingMode();
     InvalidateAll();
 }

@@ -1,8 +1,6 @@
-// Freeze paints the freeze mask: the rubber tools leave frozen pixels where
-// they are.
+#include "Freeze.h"
 
-#include "FreezeBrush.h"
-#include "ToolAddOn.h"
+#include "FreezeInfo.h"
 
 namespace {
 
@@ -10,19 +8,8 @@ const rubber_tool_parameter kParameters[] = {
     {"strength", "Strength (%)", "How firmly the brush's centre freezes the picture", 0, 100, 100},
 };
 
-const rubber_tool_description kFreeze = {
-    {"Freeze", "Freeze protects the picture under the brush from the warp tools.",
-     TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-freeze"},
-    kParameters,
-    1,
-    false};
-
-class Freeze : public FreezeBrush
-{
-public:
-    explicit Freeze(BMessage* archive) : FreezeBrush(archive, kFreeze, false) {}
-};
+const rubber_tool_description kFreeze = {kFreezeInfo, kParameters, 1, false};
 
 } // namespace
 
-RUBBER_TOOL_ADD_ON(Freeze, kFreeze)
+Freeze::Freeze(BMessage* archive) : FreezeBrush(archive, kFreeze, false) {}

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MoveInfo.h"
 #include "RubberPrimitives.h"
-#include "ToolAddOn.h"
 
 namespace {
 
@@ -12,12 +12,7 @@ const rubber_tool_parameter kParameters[] = {
     {"strength", "Strength (%)", "How closely the picture follows the pointer", 0, 100, 100},
 };
 
-const rubber_tool_description kMove = {{"Move",
-                                        "Move drags the picture under the brush with the pointer.",
-                                        TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-move"},
-                                       kParameters,
-                                       1,
-                                       false};
+const rubber_tool_description kMove = {kMoveInfo, kParameters, 1, false};
 
 } // namespace
 
@@ -37,5 +32,3 @@ BRect Move::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
     parameters->values = values;
     return RDP_move(inputs, outputs, parameters);
 }
-
-RUBBER_TOOL_ADD_ON(Move, kMove)

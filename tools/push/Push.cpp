@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PushInfo.h"
 #include "RubberPrimitives.h"
-#include "ToolAddOn.h"
 
 namespace {
 
@@ -13,12 +13,7 @@ const rubber_tool_parameter kParameters[] = {
      0, 100, 50},
 };
 
-const rubber_tool_description kPush = {
-    {"Push", "Push moves the picture to the left of the stroke; Shift moves it to the right.",
-     TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-push"},
-    kParameters,
-    1,
-    false};
+const rubber_tool_description kPush = {kPushInfo, kParameters, 1, false};
 
 } // namespace
 
@@ -36,5 +31,3 @@ BRect Push::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
     parameters->values = values;
     return RDP_push(inputs, outputs, parameters);
 }
-
-RUBBER_TOOL_ADD_ON(Push, kPush)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include <Message.h>
 
@@ -20,17 +21,16 @@ void vertex_key(int32 i, char* key, size_t size)
 } // namespace
 
 Scalene::Scalene(BMessage* archive)
-    : ClayTool(archive), m_parameters(new CDP_ScaleneParameters()),
-      m_arrays(new float[7 * SCALENE_MAX_VERTICIES]())
+    : ClayTool(archive), m_parameters(new CDP_ScaleneParameters()), m_polygon(new scalene_polygon())
 {
     fill_tool_info(GetInfo(), kScaleneInfo);
-    m_parameters->vertex_x = m_arrays;
-    m_parameters->vertex_y = m_arrays + SCALENE_MAX_VERTICIES;
-    m_parameters->direction_x = m_arrays + 2 * SCALENE_MAX_VERTICIES;
-    m_parameters->direction_y = m_arrays + 3 * SCALENE_MAX_VERTICIES;
-    m_parameters->edge_distance = m_arrays + 4 * SCALENE_MAX_VERTICIES;
-    m_parameters->edge_normal_x = m_arrays + 5 * SCALENE_MAX_VERTICIES;
-    m_parameters->edge_normal_y = m_arrays + 6 * SCALENE_MAX_VERTICIES;
+    m_parameters->vertex_x = m_polygon->vertex_x;
+    m_parameters->vertex_y = m_polygon->vertex_y;
+    m_parameters->direction_x = m_polygon->direction_x;
+    m_parameters->direction_y = m_polygon->direction_y;
+    m_parameters->edge_distance = m_polygon->edge_distance;
+    m_parameters->edge_normal_x = m_polygon->edge_normal_x;
+    m_parameters->edge_normal_y = m_polygon->edge_normal_y;
     m_parameters->centre_x = 0;
     m_parameters->centre_y = 0;
     m_parameters->number_of_verticies = 0;
@@ -42,29 +42,86 @@ Scalene::Scalene(BMessage* archive)
 Scalene::~Scalene()
 {
     delete m_parameters;
-    delete[] m_arrays;
+    delete m_polygon;
 }
 
 void Scalene::SetDefaultParameters()
 {
-    CDP_ScaleneParameters& p = *m_parameters;
-    p.writing_mode = 0;
-    p.number_of_verticies = 3;
-    p.vertex_x[0] = 0;
-    p.vertex_y[0] = -20;
-    p.vertex_x[1] = 17.32051f;
-    p.vertex_y[1] = 10;
-    p.vertex_x[2] = -17.32051f;
-    p.vertex_y[2] = 10;
-    p.ratio = 0.5f;
-    p.depth = 8;
-    p.ComputeAdditionalParameters();
+    {
+        std::lock_guard<std::mutex> lock(ShapeLock());
+        CDP_ScaleneParameters& p = *m_parameters;
+        p.writing_mode = 0;
+        p.number_of_verticies = 3;
+        p.vertex_x[0] = 0;
+        p.vertex_y[0] = -20;
+        p.vertex_x[1] = 17.32051f;
+        p.vertex_y[1] = 10;
+        p.vertex_x[2] = -17.32051f;
+        p.vertex_y[2] = 10;
+        p.ratio = 0.5f;
+        p.depth = 8;
+        p.ComputeAdditionalParameters();
+    }
+    // The stored defaults come in through UnArchive, which locks again.
     QxAddOn::SetDefaultParameters();
+}
+
+int32 Scalene::CopyPolygon(scalene_polygon* polygon) const
+{
+    std::lock_guard<std::mutex> lock(ShapeLock());
+    *polygon = *m_polygon;
+    return m_parameters->number_of_verticies;
+}
+
+float Scalene::GetDepth() const
+{
+    std::lock_guard<std::mutex> lock(ShapeLock());
+    return m_parameters->depth;
+}
+
+float Scalene::GetRatio() const
+{
+    std::lock_guard<std::mutex> lock(ShapeLock());
+    return m_parameters->ratio;
+}
+
+uint32 Scalene::GetWritingMode() const
+{
+    std::lock_guard<std::mutex> lock(ShapeLock());
+    return (uint32)m_parameters->writing_mode;
+}
+
+void Scalene::HandOverPolygon(int32 count, const scalene_polygon& polygon)
+{
+    if (count < 3 || count > SCALENE_MAX_VERTICIES)
+        return;
+    HandOver handOver(this);
+    *m_polygon = polygon;
+    m_parameters->number_of_verticies = count;
+}
+
+void Scalene::SetDepth(float depth)
+{
+    HandOver handOver(this);
+    m_parameters->depth = depth;
+}
+
+void Scalene::SetRatio(float ratio)
+{
+    HandOver handOver(this);
+    m_parameters->ratio = ratio;
+}
+
+void Scalene::SetWritingMode(uint32 mode)
+{
+    HandOver handOver(this);
+    m_parameters->writing_mode = (int32)mode;
 }
 
 status_t Scalene::Archive(BMessage* archive, bool deep) const
 {
     QxAddOn::Archive(archive, deep);
+    std::lock_guard<std::mutex> lock(ShapeLock());
     const CDP_ScaleneParameters& p = *m_parameters;
     archive->AddFloat("depth", p.depth);
     archive->AddFloat("ratio", p.ratio);
@@ -94,6 +151,7 @@ int32 Scalene::UnArchive(BMessage* archive)
     if (archive == nullptr)
         return 0;
     QxAddOn::UnArchive(archive);
+    std::lock_guard<std::mutex> lock(ShapeLock());
     CDP_ScaleneParameters& p = *m_parameters;
     int32 mode;
     if (archive->FindInt32("writing_mode", &mode) == B_OK)

@@ -10,9 +10,9 @@
 //
 // Vertices are offsets from the press point in image pixels, x right, y
 // down, consecutive ones turning with a positive cross product (clockwise on
-// the screen). The editor edits the arrays in place (GetParameters) and keeps
-// the derived arrays up to date itself. Every slot of the arrays is set from
-// the start (zero past the vertices), and the count never exceeds
+// the screen). The editor edits a copy of its own, derived arrays included,
+// and hands it over whole (HandOverPolygon). Every slot of the arrays is set
+// from the start (zero past the vertices), and the count never exceeds
 // SCALENE_MAX_VERTICIES.
 //
 // Defaults: mode 0, the triangle (0, -20), (17.32051, 10), (-17.32051, 10),
@@ -39,44 +39,52 @@ public:
     // points. A polygon that cannot be taken whole (a count outside 3..100 or
     // a missing vertex) leaves the tool's polygon as it was and gives -1;
     // otherwise the derived arrays are recomputed and the result is 0.
+    // Holds the shape's lock, not the document's (see ClayTool).
     int32 UnArchive(BMessage* archive) override;
     void SetDefaultParameters() override;
     // A new ScaleneEditor (0, 0, 244, 172) on this tool, which the caller
     // owns and deletes before the tool.
     QxAddOnEditorView* GetEditor() override;
 
-    float GetDepth() const override { return m_parameters->depth; }
-    void SetDepth(float depth) override { m_parameters->depth = depth; }
-    float GetRatio() const override { return m_parameters->ratio; }
-    void SetRatio(float ratio) override { m_parameters->ratio = ratio; }
-    uint32 GetWritingMode() const override { return (uint32)m_parameters->writing_mode; }
-    void SetWritingMode(uint32 mode) override { m_parameters->writing_mode = (int32)mode; }
-    // The editor's count after it added or removed a vertex in the arrays;
-    // a count outside 3..SCALENE_MAX_VERTICIES is ignored.
-    void SetNumberOfVerticies(int32 count) override
+    int32 CopyPolygon(scalene_polygon* polygon) const override;
+    float GetDepth() const override;
+    float GetRatio() const override;
+    uint32 GetWritingMode() const override;
+    // Each takes the document's lock.
+    void HandOverPolygon(int32 count, const scalene_polygon& polygon) override;
+    void SetDepth(float depth) override;
+    void SetRatio(float ratio) override;
+    void SetWritingMode(uint32 mode) override;
+
+    // For the add-on's tests, where no editor hands anything over: the count
+    // and a count outside 3..SCALENE_MAX_VERTICIES ignored; the count and the
+    // seven arrays (SCALENE_MAX_VERTICIES entries each), to be read.
+    void SetNumberOfVerticies(int32 count)
     {
+        std::lock_guard<std::mutex> lock(ShapeLock());
         if (count >= 3 && count <= SCALENE_MAX_VERTICIES)
             m_parameters->number_of_verticies = count;
     }
-    int32 NumberOfVerticies() const override { return m_parameters->number_of_verticies; }
-    // Hands out the count and the seven arrays (SCALENE_MAX_VERTICIES
-    // entries each) to be edited in place.
-    void GetParameters(int32* count, float** vertexX, float** vertexY, float** directionX,
-                       float** directionY, float** edgeDistance, float** edgeNormalX,
-                       float** edgeNormalY) override
+    int32 NumberOfVerticies() const
     {
-        const CDP_ScaleneParameters& p = *m_parameters;
-        *count = p.number_of_verticies;
-        *vertexX = p.vertex_x;
-        *vertexY = p.vertex_y;
-        *directionX = p.direction_x;
-        *directionY = p.direction_y;
-        *edgeDistance = p.edge_distance;
-        *edgeNormalX = p.edge_normal_x;
-        *edgeNormalY = p.edge_normal_y;
+        std::lock_guard<std::mutex> lock(ShapeLock());
+        return m_parameters->number_of_verticies;
     }
-    // Recomputes the derived arrays from the vertices.
-    void ComputeAdditionalParameters() override { m_parameters->ComputeAdditionalParameters(); }
+    void GetParameters(int32* count, const float** vertexX, const float** vertexY,
+                       const float** directionX, const float** directionY,
+                       const float** edgeDistance, const float** edgeNormalX,
+                       const float** edgeNormalY) const
+    {
+        std::lock_guard<std::mutex> lock(ShapeLock());
+        *count = m_parameters->number_of_verticies;
+        *vertexX = m_polygon->vertex_x;
+        *vertexY = m_polygon->vertex_y;
+        *directionX = m_polygon->direction_x;
+        *directionY = m_polygon->direction_y;
+        *edgeDistance = m_polygon->edge_distance;
+        *edgeNormalX = m_polygon->edge_normal_x;
+        *edgeNormalY = m_polygon->edge_normal_y;
+    }
 
 protected:
     // Presses the pyramid centred at (x, y).
@@ -87,6 +95,6 @@ protected:
 
 private:
     CDP_ScaleneParameters* m_parameters;
-    // The seven arrays, one block.
-    float* m_arrays;
+    // The arrays the parameters point into; the count is the parameters'.
+    scalene_polygon* m_polygon;
 };

@@ -1,13 +1,7 @@
+// The module entry points of the Scalene add-on.
+
 #include "Scalene.h"
 #include "ScaleneInfo.h"
 #include "ToolAddOn.h"
 
-const tool_info& this_tool_info()
-{
-    return kScaleneInfo;
-}
-
-QxAddOn* new_tool(BMessage* archive)
-{
-    return new Scalene(archive);
-}
+const tool_module kToolModule = {kScaleneInfo, create_tool<Scalene>};

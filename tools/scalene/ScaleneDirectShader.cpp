@@ -33,9 +33,7 @@ void ScaleneDirectShader::TakeToolParameters()
 {
     m_shown_ratio = m_tool->GetRatio();
     m_shown_depth = m_tool->GetDepth();
-    m_tool->GetParameters(&m_count, &m_vertex_x, &m_vertex_y, &m_direction_x, &m_direction_y,
-                          &m_edge_distance, &m_edge_normal_x, &m_edge_normal_y);
-    m_count = std::clamp(m_count, (int32)0, (int32)SCALENE_MAX_VERTICIES);
+    m_count = std::clamp(m_tool->CopyPolygon(&m_polygon), (int32)0, (int32)SCALENE_MAX_VERTICIES);
     compute_parameters();
 }
 
@@ -46,30 +44,31 @@ float ScaleneDirectShader::half_width() const
 
 void ScaleneDirectShader::compute_direction(int32 i)
 {
-    float x = m_vertex_x[i], y = m_vertex_y[i];
+    float x = m_polygon.vertex_x[i], y = m_polygon.vertex_y[i];
     // A sum of squares, never negative; a vertex on the centre has no
     // direction.
     float squared = x * x + y * y;
     if (!(squared > 0)) {
-        m_direction_x[i] = m_direction_y[i] = 0;
+        m_polygon.direction_x[i] = m_polygon.direction_y[i] = 0;
         return;
     }
     float w = trsqrt(FM_GET_RECIPROCAL_ROOT_TABLE(), squared);
-    m_direction_x[i] = x * w;
-    m_direction_y[i] = y * w;
+    m_polygon.direction_x[i] = x * w;
+    m_polygon.direction_y[i] = y * w;
 }
 
 void ScaleneDirectShader::compute_edge(int32 i)
 {
     int32 j = i + 1 == m_count ? 0 : i + 1;
-    float xi = m_vertex_x[i], yi = m_vertex_y[i], xj = m_vertex_x[j], yj = m_vertex_y[j];
+    float xi = m_polygon.vertex_x[i], yi = m_polygon.vertex_y[i], xj = m_polygon.vertex_x[j],
+          yj = m_polygon.vertex_y[j];
     float nx = yj - yi, ny = xi - xj;
     float length = std::sqrt(nx * nx + ny * ny);
     if (length < 0.00001)
         length = 0.00001f;
-    m_edge_normal_x[i] = nx / length;
-    m_edge_normal_y[i] = ny / length;
-    m_edge_distance[i] = m_edge_normal_x[i] * xi + m_edge_normal_y[i] * yi;
+    m_polygon.edge_normal_x[i] = nx / length;
+    m_polygon.edge_normal_y[i] = ny / length;
+    m_polygon.edge_distance[i] = m_polygon.edge_normal_x[i] * xi + m_polygon.edge_normal_y[i] * yi;
 
     // The face over the edge falls from the apex at the centre to 0 on the
     // edge: its normal points towards the viewer (negative z).
@@ -116,9 +115,10 @@ void ScaleneDirectShader::ComputeShadeingCoefficients()
                 continue;
             }
             float w = trsqrt(reciprocalRootTable, x * x + y * y);
-            sector = scalene_sector(m_direction_x, m_direction_y, n, x * w, y * w, sector);
-            float d = m_edge_normal_x[sector] * x + m_edge_normal_y[sector] * y;
-            float e = m_edge_distance[sector];
+            sector = scalene_sector(m_polygon.direction_x, m_polygon.direction_y, n, x * w, y * w,
+                                    sector);
+            float d = m_polygon.edge_normal_x[sector] * x + m_polygon.edge_normal_y[sector] * y;
+            float e = m_polygon.edge_distance[sector];
             if (d > e || d <= e * m_shown_ratio) {
                 *out++ = flat;
                 continue;
@@ -130,11 +130,20 @@ void ScaleneDirectShader::ComputeShadeingCoefficients()
     }
 }
 
+ShapeEditorShader::ToolHandOver ScaleneDirectShader::polygon_hand_over() const
+{
+    // The copy travels with the hand-over.
+    return [tool = m_tool, count = m_count, polygon = m_polygon] {
+        tool->HandOverPolygon(count, polygon);
+    };
+}
+
 void ScaleneDirectShader::DrawHotspots()
 {
     BRect frame = Frame();
     const float cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
     for (int32 i = 0; i < m_count; i++)
-        put_hotspot(cx + m_vertex_x[i], cy + m_vertex_y[i], SHAPE_EDITOR_HOTSPOT_COLOUR);
+        put_hotspot(cx + m_polygon.vertex_x[i], cy + m_polygon.vertex_y[i],
+                    SHAPE_EDITOR_HOTSPOT_COLOUR);
     put_hotspot(cx, cy, SHAPE_EDITOR_HOTSPOT_COLOUR);
 }

@@ -6,9 +6,10 @@
 // The Scalene editor's form preview: a lit top view of the tool's pyramid at
 // scale 1 (a vertex offset in the tool is a pixel offset from the frame's
 // centre here), with a hot spot on every vertex and on the centre. The
-// preview works on the tool's own vertex arrays (Scalene::GetParameters), so
-// every vertex edit is at once the tool's geometry; the depth and the plateau
-// ratio are edited on copies and handed to the tool when their drag ends.
+// preview edits a copy of the tool's polygon of its own and hands the whole
+// polygon, derived arrays included, over to the tool after every vertex edit
+// (each step of a drag, each vertex added or deleted); the depth and the
+// plateau ratio are handed over when their drag ends.
 //
 // Gestures (primary button): drag a vertex (it stops 2 pixels before its
 // neighbours' spokes and outside the 8-pixel circles around the centre and
@@ -26,8 +27,8 @@ public:
 
     void MouseDown(BPoint where, int32 buttons, int32 clicks, int32 modifiers) override;
     void ComputeShadeingCoefficients() override;
-    // Takes the tool's ratio, depth, count and arrays again and recomputes
-    // the derived arrays.
+    // Copies the tool's ratio, depth, count and arrays again and recomputes
+    // the derived arrays of the copy.
     void TakeToolParameters();
 
     // Recomputes the directions, edges and face normals from the vertices.
@@ -43,8 +44,8 @@ public:
     void move_vertex(int32 i, float x, float y);
 
     int32 Count() const { return m_count; }
-    float VertexX(int32 i) const { return m_vertex_x[i]; }
-    float VertexY(int32 i) const { return m_vertex_y[i]; }
+    float VertexX(int32 i) const { return m_polygon.vertex_x[i]; }
+    float VertexY(int32 i) const { return m_polygon.vertex_y[i]; }
     float ShownRatio() const { return m_shown_ratio; }
     float ShownDepth() const { return m_shown_depth; }
     float FacetNormalX(int32 i) const { return m_facet_normal_x[i]; }
@@ -64,19 +65,15 @@ private:
     // The index of the first vertex within 4 pixels of (dx, dy), or -1.
     int32 vertex_at(float dx, float dy) const;
     void drag(int32 kind, int32 vertex, BPoint where);
+    // A copy of the polygon as it is now, on its way to the tool.
+    ToolHandOver polygon_hand_over() const;
 
     float m_add_radius = 4;
     float m_hit_radius_squared = 16;
     float m_shown_ratio;
     float m_shown_depth;
     int32 m_count = 0;
-    float* m_vertex_x = nullptr;
-    float* m_vertex_y = nullptr;
-    float* m_direction_x = nullptr;
-    float* m_direction_y = nullptr;
-    float* m_edge_distance = nullptr;
-    float* m_edge_normal_x = nullptr;
-    float* m_edge_normal_y = nullptr;
+    scalene_polygon m_polygon = {};
     float m_facet_normal_x[SCALENE_MAX_VERTICIES] = {};
     float m_facet_normal_y[SCALENE_MAX_VERTICIES] = {};
     float m_facet_normal_z[SCALENE_MAX_VERTICIES] = {};

@@ -27,7 +27,7 @@ enum
 int32 ScaleneDirectShader::vertex_at(float dx, float dy) const
 {
     for (int32 i = 0; i < m_count; i++) {
-        float x = dx - m_vertex_x[i], y = dy - m_vertex_y[i];
+        float x = dx - m_polygon.vertex_x[i], y = dy - m_polygon.vertex_y[i];
         if (x * x + y * y < m_hit_radius_squared)
             return i;
     }
@@ -50,15 +50,17 @@ void ScaleneDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32 mo
     const bool nearCentre = squared < m_hit_radius_squared;
     int32 kind = -1;
     int32 vertex = -1;
+    ToolHandOver edited;
     if (modifiers & B_SHIFT_KEY) {
         // A sum of squares: the table root never sees a negative value.
         const float r = tsqrt(FM_GET_ROOT_TABLE(), squared);
         if (m_count < 99 && r > m_add_radius && r <= half_width()) {
             float w = trsqrt(FM_GET_RECIPROCAL_ROOT_TABLE(), squared);
-            int32 sector = scalene_sector(m_direction_x, m_direction_y, m_count, dx * w, dy * w, 0);
+            int32 sector = scalene_sector(m_polygon.direction_x, m_polygon.direction_y, m_count,
+                                          dx * w, dy * w, 0);
             int32 index = sector + 1 == m_count ? 0 : sector + 1;
             if (add_vertex(index, dx, dy)) {
-                m_tool->SetNumberOfVerticies(m_count);
+                edited = polygon_hand_over();
                 ComputeShadeingCoefficients();
                 Invalidate();
             }
@@ -69,7 +71,7 @@ void ScaleneDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32 mo
         // Control too: Linux desktops often keep the Super key's clicks.
         int32 hit = vertex_at(dx, dy);
         if (m_count >= 4 && hit >= 0 && delete_vertex(hit)) {
-            m_tool->SetNumberOfVerticies(m_count);
+            edited = polygon_hand_over();
             ComputeShadeingCoefficients();
             Invalidate();
         }
@@ -78,6 +80,8 @@ void ScaleneDirectShader::MouseDown(BPoint where, int32 buttons, int32, int32 mo
         kind = vertex >= 0 ? DRAG_VERTEX : nearCentre ? DRAG_DEPTH : DRAG_ROTATE;
     }
     host->Unlock();
+    if (edited)
+        edited();
     if (kind >= 0)
         drag(kind, vertex, where);
 }
@@ -89,7 +93,7 @@ void ScaleneDirectShader::drag(int32 kind, int32 vertex, BPoint where)
     const float cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
     float fromX, fromY;
     unit_direction(where.x - cx, where.y - cy, &fromX, &fromY);
-    auto step = [&](BPoint point, BPoint last) {
+    auto step = [&](BPoint point, BPoint last) -> ToolHandOver {
         const float mx = point.x - last.x, my = point.y - last.y;
         const float dx = point.x - cx, dy = point.y - cy;
         switch (kind) {
@@ -109,7 +113,7 @@ void ScaleneDirectShader::drag(int32 kind, int32 vertex, BPoint where)
             BPoint clamped(std::clamp(point.x, frame.left, frame.right),
                            std::clamp(point.y, frame.top, frame.bottom));
             move_vertex(vertex, clamped.x - cx, clamped.y - cy);
-            break;
+            return polygon_hand_over();
         }
         case DRAG_DEPTH:
             m_shown_depth += (mx + my) * 0.70710677f;
@@ -122,13 +126,14 @@ void ScaleneDirectShader::drag(int32 kind, int32 vertex, BPoint where)
             float w = trsqrt(reciprocalRootTable, distance);
             float toX = dx * w, toY = dy * w;
             for (int32 i = 0; i < m_count; i++)
-                turn_by(&m_vertex_x[i], &m_vertex_y[i], fromX, fromY, toX, toY);
+                turn_by(&m_polygon.vertex_x[i], &m_polygon.vertex_y[i], fromX, fromY, toX, toY);
             fromX = toX;
             fromY = toY;
             compute_parameters();
-            break;
+            return polygon_hand_over();
         }
         }
+        return ToolHandOver();
     };
     // The edit ends where the button was let go.
     auto report = [&] {
@@ -138,8 +143,8 @@ void ScaleneDirectShader::drag(int32 kind, int32 vertex, BPoint where)
             std::snprintf(text, sizeof text, "Plateau: %.2f", std::max(m_shown_ratio, 0.0f));
             break;
         case DRAG_VERTEX:
-            std::snprintf(text, sizeof text, "Corner: %.0f, %.0f px", m_vertex_x[vertex],
-                          m_vertex_y[vertex]);
+            std::snprintf(text, sizeof text, "Corner: %.0f, %.0f px", m_polygon.vertex_x[vertex],
+                          m_polygon.vertex_y[vertex]);
             break;
         case DRAG_DEPTH:
             std::snprintf(text, sizeof text, "Depth: %.1f px", m_shown_depth);
@@ -147,18 +152,21 @@ void ScaleneDirectShader::drag(int32 kind, int32 vertex, BPoint where)
         case DRAG_ROTATE:
             // The first corner's direction, 0 straight up, clockwise.
             std::snprintf(text, sizeof text, "Angle: %.0f\xC2\xB0",
-                          std::atan2(m_vertex_x[0], -m_vertex_y[0]) * 180 / 3.14159265f);
+                          std::atan2(m_polygon.vertex_x[0], -m_polygon.vertex_y[0]) * 180 /
+                              3.14159265f);
             break;
         }
         return std::string(text);
     };
     TrackDrag(
         where, step,
-        [&] {
+        [&]() -> ToolHandOver {
+            ScaleneShape* tool = m_tool;
             if (kind == DRAG_RATIO)
-                m_tool->SetRatio(m_shown_ratio);
-            else if (kind == DRAG_DEPTH)
-                m_tool->SetDepth(m_shown_depth);
+                return [tool, ratio = m_shown_ratio] { tool->SetRatio(ratio); };
+            if (kind == DRAG_DEPTH)
+                return [tool, depth = m_shown_depth] { tool->SetDepth(depth); };
+            return ToolHandOver();
         },
         report);
 }

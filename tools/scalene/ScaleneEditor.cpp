@@ -49,6 +49,6 @@ void ScaleneEditor::Initialize()
 {
     m_form->TakeToolParameters();
     m_form->SetParameters(kPreviewColour, 0.7f, 0, -0.7f, 0.2f);
-    m_writing_mode->ComputeShadeingCoefficients();
+    m_writing_mode->ShowToolWritingMode();
     InvalidateAll();
 }

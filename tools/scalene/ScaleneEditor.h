@@ -9,9 +9,10 @@ class ScaleneWritingModeDirectShader;
 
 // The Scalene tool's parameter editor: the shared shape-editor panel with
 // the title "Scalene", the form preview "Scalene Form" and the writing-mode
-// preview "Writing Mode". Vertex edits change the tool's arrays as they
-// happen, depth and ratio drags reach the tool when they end, the writing
-// mode at once; ApplyChanges has nothing left to do.
+// preview "Writing Mode". The previews edit copies of their own: vertex
+// edits are handed over to the tool as they happen, depth and ratio drags
+// when they end, the writing mode at once; ApplyChanges has nothing left to
+// do.
 //
 // tool and shape are the same tool (Scalene), as an add-on and as a shape.
 // The tool outlives the editor. Used with its window locked.

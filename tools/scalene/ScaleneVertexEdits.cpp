@@ -35,26 +35,26 @@ bool ScaleneDirectShader::add_vertex(int32 i, float x, float y)
     const int32 previous = i == 0 ? n - 1 : i - 1;
     const int32 next = i == n ? 0 : i;
     for (int32 k : {previous, next}) {
-        float dx = x - m_vertex_x[k], dy = y - m_vertex_y[k];
+        float dx = x - m_polygon.vertex_x[k], dy = y - m_polygon.vertex_y[k];
         if (!(dx * dx + dy * dy > apart))
             return false;
-        if (!(std::fabs(cross(m_direction_x[k], m_direction_y[k], x, y)) > 3))
+        if (!(std::fabs(cross(m_polygon.direction_x[k], m_polygon.direction_y[k], x, y)) > 3))
             return false;
     }
     for (int32 k = n - 1; k >= i; k--) {
-        m_vertex_x[k + 1] = m_vertex_x[k];
-        m_vertex_y[k + 1] = m_vertex_y[k];
-        m_direction_x[k + 1] = m_direction_x[k];
-        m_direction_y[k + 1] = m_direction_y[k];
-        m_edge_distance[k + 1] = m_edge_distance[k];
-        m_edge_normal_x[k + 1] = m_edge_normal_x[k];
-        m_edge_normal_y[k + 1] = m_edge_normal_y[k];
+        m_polygon.vertex_x[k + 1] = m_polygon.vertex_x[k];
+        m_polygon.vertex_y[k + 1] = m_polygon.vertex_y[k];
+        m_polygon.direction_x[k + 1] = m_polygon.direction_x[k];
+        m_polygon.direction_y[k + 1] = m_polygon.direction_y[k];
+        m_polygon.edge_distance[k + 1] = m_polygon.edge_distance[k];
+        m_polygon.edge_normal_x[k + 1] = m_polygon.edge_normal_x[k];
+        m_polygon.edge_normal_y[k + 1] = m_polygon.edge_normal_y[k];
         m_facet_normal_x[k + 1] = m_facet_normal_x[k];
         m_facet_normal_y[k + 1] = m_facet_normal_y[k];
         m_facet_normal_z[k + 1] = m_facet_normal_z[k];
     }
-    m_vertex_x[i] = x;
-    m_vertex_y[i] = y;
+    m_polygon.vertex_x[i] = x;
+    m_polygon.vertex_y[i] = y;
     m_count = n + 1;
     compute_direction(i);
     compute_edge(i == 0 ? m_count - 1 : i - 1);
@@ -69,24 +69,24 @@ bool ScaleneDirectShader::delete_vertex(int32 i)
         return false;
     const int32 previous = i == 0 ? n - 1 : i - 1;
     const int32 next = i + 1 == n ? 0 : i + 1;
-    if (!(cross(m_direction_x[previous], m_direction_y[previous], m_direction_x[next],
-                m_direction_y[next]) > 0.0001))
+    if (!(cross(m_polygon.direction_x[previous], m_polygon.direction_y[previous],
+                m_polygon.direction_x[next], m_polygon.direction_y[next]) > 0.0001))
         return false;
     for (int32 k = i; k + 1 < n; k++) {
-        m_vertex_x[k] = m_vertex_x[k + 1];
-        m_vertex_y[k] = m_vertex_y[k + 1];
-        m_direction_x[k] = m_direction_x[k + 1];
-        m_direction_y[k] = m_direction_y[k + 1];
-        m_edge_distance[k] = m_edge_distance[k + 1];
-        m_edge_normal_x[k] = m_edge_normal_x[k + 1];
-        m_edge_normal_y[k] = m_edge_normal_y[k + 1];
+        m_polygon.vertex_x[k] = m_polygon.vertex_x[k + 1];
+        m_polygon.vertex_y[k] = m_polygon.vertex_y[k + 1];
+        m_polygon.direction_x[k] = m_polygon.direction_x[k + 1];
+        m_polygon.direction_y[k] = m_polygon.direction_y[k + 1];
+        m_polygon.edge_distance[k] = m_polygon.edge_distance[k + 1];
+        m_polygon.edge_normal_x[k] = m_polygon.edge_normal_x[k + 1];
+        m_polygon.edge_normal_y[k] = m_polygon.edge_normal_y[k + 1];
         m_facet_normal_x[k] = m_facet_normal_x[k + 1];
         m_facet_normal_y[k] = m_facet_normal_y[k + 1];
         m_facet_normal_z[k] = m_facet_normal_z[k + 1];
     }
     // Slots past the count are never read, but keep them zero as the tool's
     // arrays are.
-    m_vertex_x[n - 1] = m_vertex_y[n - 1] = 0;
+    m_polygon.vertex_x[n - 1] = m_polygon.vertex_y[n - 1] = 0;
     m_count = n - 1;
     compute_edge(i == 0 ? m_count - 1 : i - 1);
     return true;
@@ -103,7 +103,7 @@ void ScaleneDirectShader::move_vertex(int32 i, float x, float y)
         x = x * radius / reach;
         y = y * radius / reach;
     }
-    const float vx = m_vertex_x[i], vy = m_vertex_y[i];
+    const float vx = m_polygon.vertex_x[i], vy = m_polygon.vertex_y[i];
     const float mx = x - vx, my = y - vy;
     const int32 previous = i == 0 ? n - 1 : i - 1;
     const int32 next = i + 1 == n ? 0 : i + 1;
@@ -111,7 +111,7 @@ void ScaleneDirectShader::move_vertex(int32 i, float x, float y)
     // Spokes: stop 2 pixels before the spoke line of either neighbour.
     float limit = 1;
     for (int32 k : {previous, next}) {
-        const float nx = -m_direction_y[k], ny = m_direction_x[k];
+        const float nx = -m_polygon.direction_y[k], ny = m_polygon.direction_x[k];
         const float s0 = nx * vx + ny * vy;
         const float rate = nx * mx + ny * my;
         float t = 2;
@@ -127,8 +127,8 @@ void ScaleneDirectShader::move_vertex(int32 i, float x, float y)
     // starting from the limit the one before left.
     const float circle = 4 * m_hit_radius_squared;
     const float a = mx * mx + my * my;
-    const float centresX[3] = {0, m_vertex_x[previous], m_vertex_x[next]};
-    const float centresY[3] = {0, m_vertex_y[previous], m_vertex_y[next]};
+    const float centresX[3] = {0, m_polygon.vertex_x[previous], m_polygon.vertex_x[next]};
+    const float centresY[3] = {0, m_polygon.vertex_y[previous], m_polygon.vertex_y[next]};
     for (int32 k = 0; k < 3; k++) {
         if (a <= 0.001) {
             limit = 0;
@@ -152,8 +152,8 @@ void ScaleneDirectShader::move_vertex(int32 i, float x, float y)
 
     if (!(limit > 0.0001))
         return;
-    m_vertex_x[i] = vx + limit * mx;
-    m_vertex_y[i] = vy + limit * my;
+    m_polygon.vertex_x[i] = vx + limit * mx;
+    m_polygon.vertex_y[i] = vy + limit * my;
     compute_direction(i);
     compute_edge(previous);
     compute_edge(i);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RubberPrimitives.h"
-#include "ToolAddOn.h"
+#include "SmoothInfo.h"
 
 namespace {
 
@@ -13,12 +13,7 @@ const rubber_tool_parameter kParameters[] = {
      "How far each dab moves the deformation towards the mean around it", 0, 100, 50},
 };
 
-const rubber_tool_description kSmooth = {{"Smooth",
-                                          "Smooth evens out the deformation under the brush.",
-                                          TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-smooth"},
-                                         kParameters,
-                                         1,
-                                         false};
+const rubber_tool_description kSmooth = {kSmoothInfo, kParameters, 1, false};
 
 // The half side of the box the mean is taken over: a sixth of the brush.
 int32 smooth_reach(int32 radius)
@@ -46,5 +41,3 @@ int32 Smooth::ScratchFloats(int32 tableRadius) const
 {
     return rdp_smooth_scratch_floats(tableRadius, smooth_reach(tableRadius));
 }
-
-RUBBER_TOOL_ADD_ON(Smooth, kSmooth)

@@ -31,7 +31,7 @@ const BPoint kCentre(70, 96);
 std::vector<Vertex> vertices_of(Scalene* scalene)
 {
     int32 count;
-    float *x, *y, *dx, *dy, *e, *nx, *ny;
+    const float *x, *y, *dx, *dy, *e, *nx, *ny;
     scalene->GetParameters(&count, &x, &y, &dx, &dy, &e, &nx, &ny);
     std::vector<Vertex> result;
     for (int32 i = 0; i < count; i++)
@@ -44,7 +44,7 @@ std::vector<Vertex> vertices_of(Scalene* scalene)
 void expect_derived_arrays(Scalene* scalene)
 {
     int32 count;
-    float *x, *y, *dx, *dy, *e, *nx, *ny;
+    const float *x, *y, *dx, *dy, *e, *nx, *ny;
     scalene->GetParameters(&count, &x, &y, &dx, &dy, &e, &nx, &ny);
     for (int32 i = 0; i < count; i++) {
         int32 j = (i + 1) % count;

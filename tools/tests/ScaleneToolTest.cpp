@@ -35,7 +35,7 @@ protected:
 struct Polygon
 {
     int32 count;
-    float *x, *y, *dx, *dy, *distance, *nx, *ny;
+    const float *x, *y, *dx, *dy, *distance, *nx, *ny;
 };
 
 Polygon polygon(Scalene* scalene)

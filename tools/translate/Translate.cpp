@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RubberPrimitives.h"
-#include "ToolAddOn.h"
+#include "TranslateInfo.h"
 
 namespace {
 
@@ -12,12 +12,7 @@ const rubber_tool_parameter kParameters[] = {
     {"strength", "Strength (%)", "How far the picture moves along the stroke", 0, 100, 100},
 };
 
-const rubber_tool_description kTranslate = {
-    {"Translate", "Translate pushes the picture along the stroke.", TRANSFORMER_RUBBER_TOOL, true,
-     "x-plek-tovo-translate"},
-    kParameters,
-    1,
-    false};
+const rubber_tool_description kTranslate = {kTranslateInfo, kParameters, 1, false};
 
 } // namespace
 
@@ -38,5 +33,3 @@ BRect Translate::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
     parameters->values = values;
     return RDP_translate(inputs, outputs, parameters);
 }
-
-RUBBER_TOOL_ADD_ON(Translate, kTranslate)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RubberPrimitives.h"
-#include "ToolAddOn.h"
+#include "TwirlInfo.h"
 
 namespace {
 
@@ -14,13 +14,7 @@ const rubber_tool_parameter kParameters[] = {
      180},
 };
 
-const rubber_tool_description kTwirl = {{"Twirl",
-                                         "Twirl turns the picture under the brush clockwise while "
-                                         "the button is held; Shift turns it anticlockwise.",
-                                         TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-twirl"},
-                                        kParameters,
-                                        2,
-                                        true};
+const rubber_tool_description kTwirl = {kTwirlInfo, kParameters, 2, true};
 
 } // namespace
 
@@ -39,5 +33,3 @@ BRect Twirl::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
     parameters->values = values;
     return RDP_twirl(inputs, outputs, parameters);
 }
-
-RUBBER_TOOL_ADD_ON(Twirl, kTwirl)

@@ -1,7 +1,6 @@
 #include "UnTovo.h"
 
 #include "RubberPrimitives.h"
-#include "ToolAddOn.h"
 #include "UnTovoInfo.h"
 
 namespace {
@@ -52,5 +51,3 @@ void UnTovo::MouseDown(float x, float y)
     }
     EndStroke(total, speedFlag);
 }
-
-RUBBER_TOOL_ADD_ON(UnTovo, kUnTovo)

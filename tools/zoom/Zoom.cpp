@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RubberPrimitives.h"
-#include "ToolAddOn.h"
+#include "ZoomInfo.h"
 
 namespace {
 
@@ -13,13 +13,7 @@ const rubber_tool_parameter kParameters[] = {
     {"rate", "Rate (% per second)", "How fast the brush centre grows", 5, 400, 60},
 };
 
-const rubber_tool_description kZoom = {
-    {"Zoom",
-     "Zoom magnifies the picture under the brush while the button is held; Shift shrinks it.",
-     TRANSFORMER_RUBBER_TOOL, true, "x-plek-tovo-zoom"},
-    kParameters,
-    2,
-    true};
+const rubber_tool_description kZoom = {kZoomInfo, kParameters, 2, true};
 
 } // namespace
 
@@ -39,5 +33,3 @@ BRect Zoom::StageDab(const rubber_dab& dab, void** inputs, void** outputs,
     parameters->values = values;
     return RDP_zoom(inputs, outputs, parameters);
 }
-
-RUBBER_TOOL_ADD_ON(Zoom, kZoom)

@@ -6,11 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include <QCoreApplication>
-
 #include <Font.h>
-
-#include "../private/FontBridge.h"
 
 namespace {
 
@@ -188,10 +184,6 @@ TEST(FontTest, FacesAndStyles)
     EXPECT_EQ(names_of(font).family, "DejaVu Sans Mono");
     EXPECT_EQ(names_of(font).style, "Bold");
 
-    QFont qfont = BPrivate::qfont_for(font);
-    EXPECT_TRUE(qfont.underline());
-    EXPECT_EQ(qfont.pixelSize(), 10);
-
     // Sizes, shear and rotation keep their ranges.
     font.SetSize(0);
     EXPECT_EQ(font.Size(), 1);
@@ -272,20 +264,6 @@ TEST(FontTest, MeasuringFromManyThreads)
         thread.join();
     for (int failure : failures)
         EXPECT_EQ(failure, 0);
-}
-
-// Before any Qt application exists, a thread other than the main one gets no
-// metrics instead of a crash or an application on the wrong thread.
-TEST(FontTest, NoEngineOffTheMainThreadBeforeAnyApplication)
-{
-    if (QCoreApplication::instance() != nullptr)
-        GTEST_SKIP() << "an application exists already in this process";
-    float width = -1;
-    std::thread([&] { width = be_plain_font->StringWidth("Tovo"); }).join();
-    EXPECT_EQ(width, 0);
-    EXPECT_EQ(QCoreApplication::instance(), nullptr);
-    EXPECT_GT(be_plain_font->StringWidth("Tovo"), 0);
-    EXPECT_NE(QCoreApplication::instance(), nullptr);
 }
 
 } // namespace

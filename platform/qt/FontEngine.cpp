@@ -1,6 +1,8 @@
 // The font engine behind BFont: the Qt application that owns it, the
-// resolution of requested families and styles to installed ones, and the
-// lists of families and styles.
+// resolution of requested families and styles to installed ones, the lists
+// of families and styles, and the Qt font and metrics of a BFont.
+
+#include "FontEngine.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -13,13 +15,13 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
-
-#include "QtBridge.h"
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStringList>
 
-#include "private/FontBridge.h"
+#include "FontBridge.h"
+#include "QtBridge.h"
 #include "private/FontStyles.h"
 
 namespace BPrivate {
@@ -40,8 +42,16 @@ bool gui_application_exists()
 
 // Everything below is guarded by s_font_lock. QFontDatabase serialises
 // itself too; this lock only keeps our own caches consistent.
+// A resolution as the engine names it.
+struct QtResolvedFont
+{
+    QString family;
+    QString style;
+    bool fixed = false;
+};
+
 std::mutex s_font_lock;
-std::map<std::string, ResolvedFont> s_resolved;
+std::map<std::string, QtResolvedFont> s_resolved;
 QStringList s_families;
 bool s_families_read = false;
 
@@ -121,6 +131,15 @@ QString nearest_style_locked(const QString& family, const QString& requested)
     return best.isEmpty() ? requested : best;
 }
 
+std::vector<std::string> utf8_list(const QStringList& list)
+{
+    std::vector<std::string> names;
+    names.reserve(size_t(list.size()));
+    for (const QString& name : list)
+        names.push_back(name.toStdString());
+    return names;
+}
+
 } // namespace
 
 bool ensure_font_engine()
@@ -139,9 +158,11 @@ bool ensure_font_engine()
     return true;
 }
 
-ResolvedFont resolve_font(const char* family, const char* style)
+namespace {
+
+QtResolvedFont resolve_qt_font(const char* family, const char* style)
 {
-    ResolvedFont request{QString::fromUtf8(family), QString::fromUtf8(style), false};
+    QtResolvedFont request{QString::fromUtf8(family), QString::fromUtf8(style), false};
     if (!ensure_font_engine())
         return request;
     std::string key = std::string(family) + '\n' + style;
@@ -150,7 +171,7 @@ ResolvedFont resolve_font(const char* family, const char* style)
     if (found != s_resolved.end())
         return found->second;
 
-    ResolvedFont resolved;
+    QtResolvedFont resolved;
     resolved.family = find_family_locked(request.family);
     if (resolved.family.isEmpty())
         resolved.family = fallback_family_locked(request.family);
@@ -160,9 +181,18 @@ ResolvedFont resolve_font(const char* family, const char* style)
     return resolved;
 }
 
+} // namespace
+
+ResolvedFont resolve_font(const char* family, const char* style)
+{
+    QtResolvedFont resolved = resolve_qt_font(family, style);
+    return ResolvedFont{resolved.family.toStdString(), resolved.style.toStdString(),
+                        resolved.fixed};
+}
+
 QFont qfont_for(const BFont& font)
 {
-    ResolvedFont resolved = resolve_font(font.RequestedFamily(), font.RequestedStyle());
+    QtResolvedFont resolved = resolve_qt_font(font.RequestedFamily(), font.RequestedStyle());
     QFont qfont(resolved.family);
     qfont.setStyleName(resolved.style);
     qfont.setPixelSize(std::max(1, int(std::lround(font.Size()))));
@@ -190,12 +220,12 @@ QTransform qfont_transform(const BFont& font)
     return transform;
 }
 
-QStringList font_families()
+std::vector<std::string> font_families()
 {
     if (!ensure_font_engine())
-        return QStringList();
+        return {};
     std::lock_guard<std::mutex> lock(s_font_lock);
-    return families_locked();
+    return utf8_list(families_locked());
 }
 
 bool reread_font_families(bool checkOnly)
@@ -213,6 +243,73 @@ bool reread_font_families(bool checkOnly)
         s_resolved.clear();
     }
     return changed;
+}
+
+std::vector<std::string> font_styles(const std::string& family)
+{
+    return utf8_list(QFontDatabase::styles(QString::fromStdString(family)));
+}
+
+StyleFacts style_facts(const std::string& family, const std::string& style)
+{
+    QString familyName = QString::fromStdString(family);
+    QString styleName = QString::fromStdString(style);
+    return StyleFacts{QFontDatabase::weight(familyName, styleName),
+                      QFontDatabase::italic(familyName, styleName),
+                      QFontDatabase::isFixedPitch(familyName, styleName)};
+}
+
+bool family_is_fixed(const std::string& family)
+{
+    return QFontDatabase::isFixedPitch(QString::fromStdString(family));
+}
+
+struct FontMeasures::Metrics
+{
+    Metrics(const BFont& font) : metrics(qfont_for(font)), scale(qfont_scale(font)) {}
+    QFontMetricsF metrics;
+    qreal scale;
+};
+
+FontMeasures::FontMeasures(const BFont& font)
+{
+    if (ensure_font_engine())
+        m_metrics = std::make_unique<Metrics>(font);
+}
+
+FontMeasures::~FontMeasures() = default;
+
+double FontMeasures::Advance(const char* text, int32 length) const
+{
+    if (m_metrics == nullptr)
+        return 0;
+    return m_metrics->metrics.horizontalAdvance(QString::fromUtf8(text, qsizetype(length))) *
+           m_metrics->scale;
+}
+
+double FontMeasures::Ascent() const
+{
+    return m_metrics ? m_metrics->metrics.ascent() * m_metrics->scale : 0;
+}
+
+double FontMeasures::Descent() const
+{
+    return m_metrics ? m_metrics->metrics.descent() * m_metrics->scale : 0;
+}
+
+double FontMeasures::Leading() const
+{
+    return m_metrics ? m_metrics->metrics.leading() * m_metrics->scale : 0;
+}
+
+double FontMeasures::MinLeftBearing() const
+{
+    return m_metrics ? m_metrics->metrics.minLeftBearing() * m_metrics->scale : 0;
+}
+
+double FontMeasures::MaxWidth() const
+{
+    return m_metrics ? m_metrics->metrics.maxWidth() * m_metrics->scale : 0;
 }
 
 } // namespace BPrivate

@@ -12,6 +12,7 @@
 #include <Entry.h>
 #include <Message.h>
 #include <ResourceArchive.h>
+#include <TemporaryFolder.h>
 
 // A fresh folder for one test, removed afterwards, that also serves as the
 // user's settings folder ($XDG_CONFIG_HOME) while the test runs, so no test
@@ -21,11 +22,6 @@ class FrameworkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tovo-framework-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        ASSERT_NE(made, nullptr);
-        m_root = std::filesystem::canonical(made).string();
         std::filesystem::create_directories(m_root + "/config");
         const char* old = getenv("XDG_CONFIG_HOME");
         m_had_config = old != nullptr;
@@ -40,8 +36,6 @@ protected:
             setenv("XDG_CONFIG_HOME", m_old_config.c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
     std::string At(const std::string& relative) const { return m_root + "/" + relative; }
@@ -103,7 +97,8 @@ protected:
         return {type, id, name, std::vector<uint8>(text.begin(), text.end())};
     }
 
-    std::string m_root;
+    TemporaryFolder m_folder{"tovo-framework"};
+    const std::string m_root = m_folder.Path();
     std::string m_old_config;
     bool m_had_config = false;
 };
