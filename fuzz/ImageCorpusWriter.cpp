@@ -2,7 +2,7 @@
 // a small picture in every format the roster writes, each also cut short,
 // a TGA with alpha made by hand (a format only read), and the picture in the
 // bitmap interchange format, whole and with its rows cut short. The folder's
-// other files stay: "gif" is a 2 x 2 GIF made by hand.
+// other files stay: the GIFs are made by hand.
 
 #include <cstdio>
 #include <string>
