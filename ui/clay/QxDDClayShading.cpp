@@ -9,6 +9,7 @@
 #include <Locker.h>
 
 #include "clay/QxDDClay.h"
+#include "pixels/BitmapPixels.h"
 #include "pixels/FastMath.h"
 #include "pixels/PixelBuffer.h"
 
@@ -41,19 +42,6 @@ inline Face light_face(const float* reciprocalRoots, const float* specularTable,
     else
         face.specular = specularTable[(int32)(r * 2047)];
     return face;
-}
-
-QxPixelBuffer pixels_of(BBitmap* bitmap)
-{
-    if (bitmap == nullptr || bitmap->Bits() == nullptr)
-        return QxPixelBuffer();
-    color_space space = bitmap->ColorSpace();
-    if (space != B_RGB32 && space != B_RGBA32)
-        return QxPixelBuffer();
-    QxPixelBuffer buffer((uint32*)bitmap->Bits(), bitmap->Bounds().IntegerWidth() + 1,
-                         bitmap->Bounds().IntegerHeight() + 1, bitmap->BytesPerRow() / 4);
-    buffer.length = (size_t)bitmap->BitsLength() / 4;
-    return buffer;
 }
 
 } // namespace
@@ -233,7 +221,7 @@ uint32 QxDDClay::shadow_factor(int32 i, int32 j) const
 void QxDDClay::DirectDraw(BRect update, BBitmap* target)
 {
     BAutolock guard(m_lock);
-    QxPixelBuffer buffer = pixels_of(target);
+    QxPixelBuffer buffer = bitmap_pixels(target);
     Span span;
     if (buffer.IsEmpty() || !frame_span(update, &span))
         return;
@@ -259,7 +247,7 @@ void QxDDClay::DirectDraw(BRect update, BBitmap* target)
         ambientFixed[k] = (int64)(intensities[k][1] * m_material.k_a * 1024);
     }
     const uint32 color = qx_color_to_pixel(m_color);
-    QxPixelBuffer picture = pixels_of(m_picture);
+    QxPixelBuffer picture = bitmap_pixels(m_picture);
     const bool hasPicture = !picture.IsEmpty();
 
     for (int32 j = span.top; j <= span.bottom; j++) {
