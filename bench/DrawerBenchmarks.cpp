@@ -8,12 +8,11 @@
 #include <vector>
 
 #include <Bitmap.h>
-
-#include "clay/QxDDClay.h"
-#include "clay/QxDDClayKnob.h"
-#include "host/DrawerCompose.h"
-#include "host/QxBitmapView.h"
-#include "host/QxDirectDrawer.h"
+#include <clay/QxDDClay.h>
+#include <clay/QxDDClayKnob.h>
+#include <host/DrawerCompose.h>
+#include <host/QxBitmapView.h>
+#include <host/QxDirectDrawer.h>
 
 namespace {
 

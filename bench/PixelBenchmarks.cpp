@@ -7,9 +7,10 @@
 #include <random>
 #include <vector>
 
+#include <pixels/PixelOperations.h>
+#include <pixels/ScanLineKernels.h>
+
 #include "ReferenceKernels.h"
-#include "pixels/PixelOperations.h"
-#include "pixels/ScanLineKernels.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 
 #include <Rect.h>
 #include <SupportDefs.h>
+#include <clay/Illumination.h>
 
 #include "REFAmbientLightSource.h"
 #include "REFDirectionalLightSource.h"
@@ -29,7 +30,6 @@
 #include "REFPoint3D.h"
 #include "REFRGBColor.h"
 #include "SPhRP_Parameters.h"
-#include "clay/Illumination.h"
 
 // Surface coefficients, [clay] -> [A, B]. The rectangle is snapped to whole
 // pixels (floor of left and top, ceil of right and bottom) and clipped to A;

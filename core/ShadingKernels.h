@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <pixels/FastMath.h>
+
 #include "REFMaterialProperties.h"
 #include "TBC2DBuffer.h"
-#include "pixels/FastMath.h"
 
 namespace shading {
 

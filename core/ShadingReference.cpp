@@ -1,3 +1,5 @@
+#include <pixels/FastMath.h>
+
 #include "ShadingReference.h"
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "Shading.h"
 #include "TBC2DBuffer.h"
-#include "pixels/FastMath.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 // editor window's menus, the background windows' buttons) store them, and
 // tests and other modules send them. Never change a value; a new code must
 // differ from every code here and from the framework's (QxApplication,
-// QxDocumentWindow, QxAddOnEditorWindow).
+// QxDocumentWindow), unless it is meant to be the framework's, as the tool
+// editor window's are (at the end).
 
 // Commands the document handler serves besides the framework's.
 enum
@@ -59,7 +60,8 @@ enum
     TOVO_IMPORT_FILE = 'TvOI',
     // From the colour window: "color", a colour word.
     TOVO_SET_COLOR = 'SeCo',
-    // From the document after SetBitmap and after each step of its history.
+    // From the document after SetBitmap, and when an undo or redo brings
+    // back another picture.
     TOVO_DOCUMENT_CHANGED = 'Dch!',
     // From the tool buttons: "index", "state", "clickpoint".
     TOVO_SELECT_TOOL = 'sel!',
@@ -150,9 +152,10 @@ enum : uint32
     TOVO_STRING_MODIFIED = 'Modi',
 };
 
-// The buttons of a tool's editor window. The values are the framework's
-// editor-window codes (QX_EDITOR_APPLY, QX_EDITOR_REVERT, QX_EDITOR_UPDATE),
-// which the tools' editors send.
+// Commands a tool's editor view sends to the window that hosts it. The
+// values are the framework's editor-window codes (QX_EDITOR_APPLY,
+// QX_EDITOR_REVERT, QX_EDITOR_UPDATE), so that a view means the same to
+// either window.
 enum
 {
     // Write the shown values into the tool, then close (close-after-apply).

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <random>
 
+#include <clay/Illumination.h>
+
 #include "MatterTestSupport.h"
 #include "RubberRenderers.h"
-#include "clay/Illumination.h"
 
 namespace {
 

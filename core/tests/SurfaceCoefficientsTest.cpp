@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include <pixels/FastMath.h>
+
 #include "ClayScene.h"
 #include "ShadingReference.h"
-#include "pixels/FastMath.h"
 
 namespace {
 

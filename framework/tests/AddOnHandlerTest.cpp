@@ -10,7 +10,7 @@
 #include <Entry.h>
 #include <Looper.h>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkTest.h"
 #include "QxAddOn.h"
 #include "QxAddOnHandler.h"
 #include "QxAddOnInfo.h"

@@ -2,7 +2,7 @@
 
 #include <Bitmap.h>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkTest.h"
 #include "QxAddOn.h"
 #include "QxPreferenceOwner.h"
 #include "QxResourceOwner.h"

@@ -19,7 +19,7 @@
 #include <RunInApplication.h>
 #include <TestInput.h>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkTest.h"
 #include "QxAddOnHandler.h"
 #include "QxAddOnInfo.h"
 #include "QxAddOnsListItem.h"

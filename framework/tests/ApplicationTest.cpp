@@ -63,7 +63,7 @@ TEST_F(ApplicationTest, TheFirstHandlerMakesADocumentAndTheLastWindowEndsTheProg
         QxDocumentWindow* window = WaitForDocumentWindow("Untitled-1");
         ASSERT_NE(window, nullptr);
         // The handler has finished the window once the application is idle.
-        Sync(be_app_messenger);
+        sync_looper(be_app_messenger);
         EXPECT_EQ(window->DocumentHandler(), application->DocumentHandlerAt(0));
         EXPECT_EQ(window_menu(application), std::vector<std::string>{"Untitled-1"});
         // The window's own menu bar got the same menu at its end.
@@ -105,7 +105,7 @@ TEST_F(ApplicationTest, WindowMenuListsFrameworkWindowsThenEachHandlersDocuments
         first->PostMessage(QX_HANDLER_NEW);
         QxDocumentWindow* thirdWindow = WaitForDocumentWindow("Untitled-2");
         ASSERT_NE(thirdWindow, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return application->CountRegisteredWindows() == 3; }));
+        ASSERT_TRUE(wait_until([&] { return application->CountRegisteredWindows() == 3; }));
 
         KindWindow* addOns = new KindWindow("Add-ons", QX_ADD_ONS_WINDOW_KIND);
         KindWindow* plain = new KindWindow("Plain", 0);
@@ -125,12 +125,9 @@ TEST_F(ApplicationTest, WindowMenuListsFrameworkWindowsThenEachHandlersDocuments
         for (QxDocumentWindow* window : {firstWindow, thirdWindow}) {
             BMessenger messenger(window);
             close_window(window);
-            ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
+            ASSERT_TRUE(wait_until([&] { return !messenger.IsValid(); }));
         }
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            EXPECT_FALSE(m_quit);
-        }
+        EXPECT_FALSE(m_runner.HasQuit());
         close_window(WaitForDocumentWindow("Untitled-1"));
         EXPECT_TRUE(WaitForQuit());
         (void)addOns;
@@ -195,9 +192,9 @@ TEST_F(ApplicationTest, WindowsGetNoMessageBeforeTheyAreBuilt)
         maker->Run();
         BMessage reply;
         ASSERT_EQ(BMessenger(maker).SendMessage('make', &reply), B_OK);
-        ASSERT_TRUE(WaitUntil([&] { return seen.load() != 0; }));
+        ASSERT_TRUE(wait_until([&] { return seen.load() != 0; }));
         EXPECT_EQ(seen.load(), 1) << "the message came while the window was being built";
-        BWindow* window = FindWindow("slow");
+        BWindow* window = find_window("slow");
         ASSERT_NE(window, nullptr);
         window->Lock();
         window->Quit();
@@ -219,7 +216,7 @@ TEST_F(ApplicationTest, WithoutHandlersNothingIsCreatedOrOpened)
         BMessage open(QX_OPEN_DOCUMENTS);
         open.AddRef("refs", &document);
         be_app_messenger.SendMessage(&open);
-        Sync(be_app_messenger);
+        sync_looper(be_app_messenger);
         EXPECT_EQ(application->CountRegisteredWindows(), 0);
         EXPECT_TRUE(Alerts().empty());
         EXPECT_EQ(window_menu(application), std::vector<std::string>{"None (disabled)"});
@@ -244,7 +241,7 @@ TEST_F(ApplicationTest, RefsOpenLastFirstAndUnopenedFilesAreNamed)
         for (const entry_ref& ref : {a, b, bogus, missing})
             open.AddRef("refs", &ref);
         be_app_messenger.SendMessage(&open);
-        Sync(be_app_messenger);
+        sync_looper(be_app_messenger);
 
         // Two arguments: two messages, each opened in turn.
         BMessage argv(B_ARGV_RECEIVED);
@@ -253,9 +250,9 @@ TEST_F(ApplicationTest, RefsOpenLastFirstAndUnopenedFilesAreNamed)
              {std::string("tovo"), At("docs/b"), At("docs/missing"), At("docs")})
             argv.AddString("argv", argument.c_str());
         be_app_messenger.SendMessage(&argv);
-        Sync(be_app_messenger);
-        Sync(be_app_messenger);
-        ASSERT_TRUE(WaitUntil([&] { return application->CountRegisteredWindows() == 4; }));
+        sync_looper(be_app_messenger);
+        sync_looper(be_app_messenger);
+        ASSERT_TRUE(wait_until([&] { return application->CountRegisteredWindows() == 4; }));
     });
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"Notes new Untitled-1", "Notes refused bogus",
@@ -299,8 +296,8 @@ TEST_P(ApplicationStartTest, AStartOpensItsFilesOrElseANewDocument)
         arguments.push_back(At(file));
     RunApplication(
         [&](QxApplication* application) {
-            ASSERT_TRUE(WaitUntil([&] { return application->CountRegisteredWindows() == 1; }));
-            Sync(be_app_messenger);
+            ASSERT_TRUE(wait_until([&] { return application->CountRegisteredWindows() == 1; }));
+            sync_looper(be_app_messenger);
             EXPECT_EQ(application->CountRegisteredWindows(), 1);
         },
         [&](QxApplication* application) {
@@ -346,7 +343,7 @@ TEST_F(ApplicationTest, ApplicationSettingsAreWrittenOnRequestAndAtTheEnd)
         application->SetPreference(&values, false);
         EXPECT_FALSE(Exists(file));
         be_app_messenger.SendMessage(QX_SAVE_PREFERENCES);
-        Sync(be_app_messenger);
+        sync_looper(be_app_messenger);
         ASSERT_TRUE(Exists(file));
         EXPECT_EQ(Unflattened(ReadBytes(file)).GetInt32("used", -1), 1);
         application->StorePreferenceFrame("SomeWindow", BRect(1, 2, 3, 4));
@@ -363,7 +360,7 @@ TEST_F(ApplicationTest, TheLastPanelFolderIsKeptForTheNextRun)
     const std::string file = SettingsFile("x-vnd.tovo-framework-test");
     std::filesystem::create_directories(At("chosen"));
     BFilePanel::SetLastChosenDirectory(At("chosen").c_str());
-    RunApplication([&](QxApplication*) { Sync(be_app_messenger); });
+    RunApplication([&](QxApplication*) { sync_looper(be_app_messenger); });
     EXPECT_STREQ(Unflattened(ReadBytes(file)).GetString("LastPanelFolder", ""),
                  At("chosen").c_str());
 

@@ -1,9 +1,6 @@
 #include "ApplicationTestSupport.h"
 
-#include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include <AtomicWrite.h>
 #include <Entry.h>
@@ -75,102 +72,12 @@ entry_ref ApplicationTest::WriteDocument(const std::string& relative, const std:
     return ref;
 }
 
-static size_t count_threads()
-{
-    std::error_code ignored;
-    return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/task", ignored),
-                                std::filesystem::directory_iterator()));
-}
-
-bool ApplicationTest::RunApplication(const std::function<void(QxApplication*)>& body,
-                                     const std::function<void(QxApplication*)>& beforeRun)
-{
-    size_t threadsBefore = count_threads();
-    // A test may run the application more than once.
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_quit = false;
-    }
-    entry_ref program;
-    EXPECT_EQ(get_ref_for_path(At("app/tovo").c_str(), &program), B_OK);
-    QxApplication* application =
-        new QxApplication("application/x-vnd.tovo-framework-test", &program);
-    bool quitByItself = false;
-    if (beforeRun && application->Error() == 0)
-        beforeRun(application);
-    std::thread thread([&] {
-        body(application);
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            quitByItself = m_quit;
-        }
-        if (!quitByItself)
-            be_app_messenger.SendMessage(B_QUIT_REQUESTED);
-    });
-    if (application->Error() == 0)
-        application->Run();
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_quit = true;
-    }
-    m_quit_signal.notify_all();
-    thread.join();
-    delete application;
-    // Threads that have quit may still be unwinding their thread-local data
-    // (Qt's among it); the process must not exit under them.
-    WaitUntil([&] { return count_threads() <= threadsBefore; });
-    return quitByItself;
-}
-
-bool ApplicationTest::WaitForQuit()
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    return m_quit_signal.wait_for(guard, std::chrono::seconds(30), [this] { return m_quit; });
-}
-
-bool ApplicationTest::WaitUntil(const std::function<bool()>& condition)
-{
-    bigtime_t end = system_time() + 30000000;
-    while (!condition()) {
-        if (system_time() > end)
-            return false;
-        snooze(2000);
-    }
-    return true;
-}
-
-void ApplicationTest::Sync(const BMessenger& looper)
-{
-    BMessage reply;
-    looper.SendMessage('sync', &reply);
-}
-
-bool ApplicationTest::HasTitle(BWindow* window, const char* title)
-{
-    // The title is the window thread's to change, and the window may be
-    // going: read under its lock.
-    if (!window->Lock())
-        return false;
-    bool same = strcmp(window->Title(), title) == 0;
-    window->Unlock();
-    return same;
-}
-
-BWindow* ApplicationTest::FindWindow(const char* title)
-{
-    for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
-        if (HasTitle(window, title))
-            return window;
-    }
-    return nullptr;
-}
-
 QxDocumentWindow* ApplicationTest::WaitForDocumentWindow(const char* title)
 {
     QxDocumentWindow* found = nullptr;
-    WaitUntil([&] {
+    wait_until([&] {
         // Shown: its handler has finished building it.
-        found = dynamic_cast<QxDocumentWindow*>(FindWindow(title));
+        found = dynamic_cast<QxDocumentWindow*>(find_window(title));
         return found != nullptr && !found->IsHidden();
     });
     return found;

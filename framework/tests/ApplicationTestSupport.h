@@ -1,15 +1,16 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <ApplicationRunner.h>
+#include <BoundedWait.h>
 #include <EntryRef.h>
-#include <Messenger.h>
+#include <LooperQueries.h>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkTest.h"
 
 class BWindow;
 class QxApplication;
@@ -17,8 +18,8 @@ class QxDocumentWindow;
 
 // A temporary application folder with document handlers in it, run by a
 // QxApplication on the test's main thread while the test's body runs on a
-// thread of its own. Alerts and file panels are answered through the
-// interface kit's test hooks.
+// thread of its own (the shared ApplicationRunner). Alerts and file panels
+// are answered through the interface kit's test hooks.
 class ApplicationTest : public FrameworkTest
 {
 public:
@@ -35,27 +36,18 @@ protected:
     // A document file of the test handler's type holding text.
     entry_ref WriteDocument(const std::string& relative, const std::string& text);
 
-    // Runs the application until it quits. When body returns with the
-    // application still running, it is asked to quit. Returns whether it
-    // quit by itself first.
-    // beforeRun, when given, is called with the application made and not yet
-    // running, on the thread that then runs it.
+    // Runs the folder's application until it quits (ApplicationRunner::Run).
     bool RunApplication(const std::function<void(QxApplication*)>& body,
-                        const std::function<void(QxApplication*)>& beforeRun = {});
+                        const std::function<void(QxApplication*)>& beforeRun = {})
+    {
+        return m_runner.Run(body, beforeRun);
+    }
+    // From body's thread: waits until the application has quit.
+    bool WaitForQuit() { return m_runner.WaitForQuit(); }
 
-    // Waits (with a generous bound) until the application's own thread has
-    // finished Run(); false when it did not.
-    bool WaitForQuit();
-
-    // Waits until condition holds; false after 30 s.
-    static bool WaitUntil(const std::function<bool()>& condition);
-    // Waits until the looper has handled everything sent to it before.
-    static void Sync(const BMessenger& looper);
-    // The first shown document window with that title, or null.
+    // The first shown document window with that title (within the tests'
+    // bound), or null.
     static QxDocumentWindow* WaitForDocumentWindow(const char* title);
-    static BWindow* FindWindow(const char* title);
-    // Whether the window has that title, read under the window's lock.
-    static bool HasTitle(BWindow* window, const char* title);
     // Every alert asked so far, and the answers to give (the default one
     // when none is queued).
     struct AlertSeen
@@ -73,6 +65,5 @@ protected:
     std::vector<int32> m_answers;
     // Paths the save panel answers with, one per question.
     std::vector<std::string> m_save_paths;
-    bool m_quit = false;
-    std::condition_variable m_quit_signal;
+    ApplicationRunner m_runner{"application/x-vnd.tovo-framework-test", At("app/tovo")};
 };

@@ -12,7 +12,7 @@
 #include <Node.h>
 #include <NodeInfo.h>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkTest.h"
 #include "QxAboutWindow.h"
 #include "QxAlertHook.h"
 #include "QxDocument.h"

@@ -49,9 +49,9 @@ protected:
     {
         BMessenger messenger(window);
         messenger.SendMessage(B_QUIT_REQUESTED);
-        ASSERT_TRUE(WaitUntil([&] { return Alerts().size() > alertsBefore; }));
+        ASSERT_TRUE(wait_until([&] { return Alerts().size() > alertsBefore; }));
         if (messenger.IsValid())
-            Sync(messenger);
+            sync_looper(messenger);
     }
 };
 
@@ -133,8 +133,8 @@ TEST_F(DocumentWindowTest, SaveWithoutAFileAsksWhereAndKeepsTheWindowOpen)
         AskToClose(window, 0);
         // The save panel answered; the document is saved under the
         // document extension and the window stays.
-        ASSERT_TRUE(WaitUntil([&] { return Exists(At("app/Notes/Untitled-1.tovo")); }));
-        Sync(messenger);
+        ASSERT_TRUE(wait_until([&] { return Exists(At("app/Notes/Untitled-1.tovo")); }));
+        sync_looper(messenger);
         ASSERT_TRUE(messenger.IsValid());
         ASSERT_TRUE(window->Lock());
         EXPECT_FALSE(window->Document()->IsDirty());
@@ -165,7 +165,7 @@ TEST_F(DocumentWindowTest, AboutShowsTheHandlersInfoOnce)
         QxDocumentHandler* handler = application->DocumentHandlerAt(0);
         handler->PostMessage(B_ABOUT_REQUESTED);
         BWindow* about = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (about = FindWindow("About Notes\xE2\x80\xA6")); }));
+        ASSERT_TRUE(wait_until([&] { return (about = find_window("About Notes\xE2\x80\xA6")); }));
         ASSERT_TRUE(about->Lock());
         for (const char* line :
              {"Notes Handler v1.2.3", "Copyright of the test makers", "Written by ",
@@ -180,14 +180,14 @@ TEST_F(DocumentWindowTest, AboutShowsTheHandlersInfoOnce)
         EXPECT_EQ(about->Frame().Width(), 300);
         about->Unlock();
         handler->PostMessage(B_ABOUT_REQUESTED);
-        Sync(BMessenger(handler));
+        sync_looper(BMessenger(handler));
         int32 abouts = 0;
         for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++)
-            abouts += HasTitle(window, "About Notes\xE2\x80\xA6");
+            abouts += has_title(window, "About Notes\xE2\x80\xA6");
         EXPECT_EQ(abouts, 1);
         // Escape closes it as its close box does.
         ASSERT_EQ(BTestInput::KeyDown(about, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
-        ASSERT_TRUE(WaitUntil([&] { return FindWindow("About Notes\xE2\x80\xA6") == nullptr; }));
+        ASSERT_TRUE(wait_until([&] { return find_window("About Notes\xE2\x80\xA6") == nullptr; }));
     });
 }
 
@@ -199,12 +199,12 @@ TEST_F(DocumentWindowTest, FramesAreRememberedAndDependantCyclesQuitOnce)
         owner.StorePreferenceFrame("Test", BRect(50, 60, 250, 160));
         QxWindow* first =
             new QxWindow(BRect(10, 10, 100, 100), "first", B_TITLED_WINDOW, 0, &owner, "Test");
-        EXPECT_TRUE(WaitUntil([&] { return first->Frame() == BRect(50, 60, 250, 160); }));
+        EXPECT_TRUE(wait_until([&] { return first->Frame() == BRect(50, 60, 250, 160); }));
         first->Lock();
         first->MoveTo(80, 90);
         first->Show();
         first->Unlock();
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(wait_until([&] {
             BRect stored;
             owner.LockPreferences();
             owner.PreferencesToSave()->FindRect("Test", &stored);
@@ -225,7 +225,7 @@ TEST_F(DocumentWindowTest, FramesAreRememberedAndDependantCyclesQuitOnce)
         first->Lock();
         first->Quit();
         EXPECT_TRUE(
-            WaitUntil([&] { return !firstMessenger.IsValid() && !secondMessenger.IsValid(); }));
+            wait_until([&] { return !firstMessenger.IsValid() && !secondMessenger.IsValid(); }));
     });
 }
 
@@ -305,7 +305,7 @@ TEST_F(DocumentWindowTest, AnAddOnsAboutWindowShowsItsInfo)
         ASSERT_NE(alpha, nullptr);
         handler.AboutRequested(alpha);
         handler.AboutRequested(alpha);
-        BWindow* about = FindWindow("About Alpha\xE2\x80\xA6");
+        BWindow* about = find_window("About Alpha\xE2\x80\xA6");
         ASSERT_NE(about, nullptr);
         ASSERT_TRUE(about->Lock());
         EXPECT_EQ(about->Frame().Width(), 250);

@@ -8,7 +8,7 @@
 
 #include <Path.h>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkTest.h"
 #include "QxAlertHook.h"
 #include "QxPreferenceOwner.h"
 

@@ -122,8 +122,8 @@ protected:
     QxPreferenceWindow* WaitForPreferencesWindow()
     {
         QxPreferenceWindow* found = nullptr;
-        WaitUntil([&] {
-            found = dynamic_cast<QxPreferenceWindow*>(FindWindow("Preferences"));
+        wait_until([&] {
+            found = dynamic_cast<QxPreferenceWindow*>(find_window("Preferences"));
             return found && !found->IsHidden();
         });
         return found;
@@ -133,7 +133,7 @@ protected:
     {
         BMessenger messenger(window);
         messenger.SendMessage(what);
-        Sync(messenger);
+        sync_looper(messenger);
     }
 };
 
@@ -183,7 +183,7 @@ TEST_F(PreferenceWindowTest, UseRevertAndSaveApplyTheShownValues)
         // The window remembers where it was.
         BMessenger messenger(window);
         messenger.SendMessage(B_QUIT_REQUESTED);
-        ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
+        ASSERT_TRUE(wait_until([&] { return !messenger.IsValid(); }));
         EXPECT_TRUE(locked(
             owner, [&] { return owner.PreferencesToSave()->HasRect("PreferenceWindowFrame"); }));
     });
@@ -213,7 +213,7 @@ TEST_F(PreferenceWindowTest, AllPagesOfADocumentIncludeItsHandlersFirstPage)
             BMessage show(QX_PREFERENCES_SHOW_PAGE);
             show.AddInt32("index", 2);
             BMessenger(window).SendMessage(&show);
-            Sync(BMessenger(window));
+            sync_looper(BMessenger(window));
             window->Lock();
             EXPECT_EQ(window->ShownPage(), 2);
             EXPECT_TRUE(window->PageAt(0)->IsHidden());
@@ -227,7 +227,7 @@ TEST_F(PreferenceWindowTest, AllPagesOfADocumentIncludeItsHandlersFirstPage)
             window->Unlock();
             BMessenger messenger(window);
             messenger.SendMessage(QX_PREFERENCES_USE);
-            ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
+            ASSERT_TRUE(wait_until([&] { return !messenger.IsValid(); }));
             EXPECT_EQ(locked(document,
                              [&] { return document.PreferencesToUse()->GetInt32("value", -1); }),
                       4);
@@ -244,12 +244,12 @@ TEST_F(PreferenceWindowTest, ADocumentWithoutPagesSaysSo)
         QxDocumentWindow* window = WaitForDocumentWindow("Untitled-1");
         ASSERT_NE(window, nullptr);
         BMessenger(window).SendMessage('APre');
-        ASSERT_TRUE(WaitUntil([&] { return !Alerts().empty(); }));
-        Sync(BMessenger(window));
+        ASSERT_TRUE(wait_until([&] { return !Alerts().empty(); }));
+        sync_looper(BMessenger(window));
         EXPECT_EQ(Alerts()[0].title, "error");
         EXPECT_EQ(Alerts()[0].text, "There are no user settable preferences.");
         EXPECT_EQ(Alerts()[0].buttons, std::vector<std::string>{"OK"});
-        EXPECT_EQ(FindWindow("Preferences"), nullptr);
+        EXPECT_EQ(find_window("Preferences"), nullptr);
     });
 }
 
@@ -273,8 +273,8 @@ TEST_F(PreferenceWindowTest, GetStringFromUserAppliesCancelsAndCloses)
                 result = GetStringFromUser(BPoint(50, 50), "Settings Name:", "start", nullptr);
             });
             BWindow* input = nullptr;
-            ASSERT_TRUE(WaitUntil([&] {
-                input = FindWindow("Settings Name:");
+            ASSERT_TRUE(wait_until([&] {
+                input = find_window("Settings Name:");
                 return input && !input->IsHidden();
             }));
             input->Lock();
@@ -329,8 +329,8 @@ TEST_F(PreferenceWindowTest, ParameterSetsAreStoredRecalledAndDeleted)
         addOn.depth = 3;
         std::thread naming([&] { choose(0); });
         BWindow* input = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (input = FindWindow("Settings Name:")); }));
-        ASSERT_TRUE(WaitUntil([&] { return !input->IsHidden(); }));
+        ASSERT_TRUE(wait_until([&] { return (input = find_window("Settings Name:")); }));
+        ASSERT_TRUE(wait_until([&] { return !input->IsHidden(); }));
         input->Lock();
         dynamic_cast<BTextControl*>(input->FindView("text"))->SetText("Beta");
         input->Unlock();
@@ -338,7 +338,7 @@ TEST_F(PreferenceWindowTest, ParameterSetsAreStoredRecalledAndDeleted)
         naming.join();
         addOn.depth = 4;
         std::thread cancelled([&] { choose(0); });
-        ASSERT_TRUE(WaitUntil([&] { return (input = FindWindow("Settings Name:")); }));
+        ASSERT_TRUE(wait_until([&] { return (input = find_window("Settings Name:")); }));
         BMessenger(input).SendMessage(QX_INPUT_CANCEL);
         cancelled.join();
 
@@ -393,8 +393,8 @@ TEST_F(PreferenceWindowTest, SavingOverAStoredSetAsksFirst)
                 QxAddOnPreferenceSetMenuView::ShowPreferenceSetsMenu(BPoint(10, 10), &addOn,
                                                                      nullptr);
             });
-            ASSERT_TRUE(WaitUntil([&] { return (input = FindWindow("Settings Name:")); }));
-            ASSERT_TRUE(WaitUntil([&] { return !input->IsHidden(); }));
+            ASSERT_TRUE(wait_until([&] { return (input = find_window("Settings Name:")); }));
+            ASSERT_TRUE(wait_until([&] { return !input->IsHidden(); }));
             input->Lock();
             dynamic_cast<BTextControl*>(input->FindView("text"))->SetText(name);
             input->Unlock();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkTest.h"
 #include "QxResourceOwner.h"
 
 namespace {

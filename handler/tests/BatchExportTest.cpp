@@ -91,7 +91,7 @@ TEST_F(BatchExportTest, ExportOfASavedDocumentIsTheApplicationsFullSizeExport)
         SyncProcessing(reopened);
         AnswerNextPanel({At("out/application")});
         reopened->PostMessage(TOVO_EXPORT);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/application.png")); }));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(At("out/application.png")); }));
     });
 
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +

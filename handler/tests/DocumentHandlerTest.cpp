@@ -293,8 +293,8 @@ TEST_F(DocumentHandlerTest, NewFromFileOpensTheFirstImageOnly)
 
         // Nothing to read: nothing happens.
         handler->PostMessage(TOVO_NEW_FROM_FILE);
-        Sync(BMessenger(handler));
-        EXPECT_EQ(CountWindows("Untitled-2"), 0);
+        sync_looper(BMessenger(handler));
+        EXPECT_EQ(count_windows("Untitled-2"), 0);
 
         BMessage request(TOVO_NEW_FROM_FILE);
         for (const char* name : {"picture.png", "picture.bmp"}) {
@@ -307,9 +307,9 @@ TEST_F(DocumentHandlerTest, NewFromFileOpensTheFirstImageOnly)
         // Titled after the picture.
         TovoEditorWindow* window = WaitForEditorWindow("picture.png");
         ASSERT_NE(window, nullptr);
-        Sync(BMessenger(handler));
-        EXPECT_EQ(CountWindows("picture.bmp"), 0);
-        EXPECT_EQ(CountWindows("Untitled-2"), 0);
+        sync_looper(BMessenger(handler));
+        EXPECT_EQ(count_windows("picture.bmp"), 0);
+        EXPECT_EQ(count_windows("Untitled-2"), 0);
         BBitmap* source = window->GetTovoDocument()->GetOriginalBitmap();
         ASSERT_NE(source, nullptr);
         EXPECT_GT(source->Bounds().Width(), 0);
@@ -323,8 +323,8 @@ TEST_F(DocumentHandlerTest, NewFromFileOpensTheFirstImageOnly)
         wrong.AddRef("refs", &text);
         handler->PostMessage(&wrong);
         EXPECT_TRUE(WaitForAlert("Cannot convert the file to bitmap!"));
-        Sync(BMessenger(handler));
-        EXPECT_EQ(CountWindows("Untitled-2"), 0);
+        sync_looper(BMessenger(handler));
+        EXPECT_EQ(count_windows("Untitled-2"), 0);
     });
 }
 
@@ -357,7 +357,7 @@ TEST_F(DocumentHandlerTest, SavedDocumentsReopenWithTheirDeformation)
             window->Unlock();
             return clean;
         };
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved) && saved_clean(); }));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(saved) && saved_clean(); }));
     });
 
     RunApplication([&](QxApplication*) {
@@ -423,6 +423,6 @@ TEST_F(DocumentHandlerTest, FilesToOpenThatAreImagesStartNewDocuments)
         be_app_messenger.SendMessage(&text);
         EXPECT_TRUE(WaitForAlert(
             "Cannot open notes.txt. None of the document handlers are able to open it.\n"));
-        EXPECT_EQ(CountWindows("Untitled-2"), 0);
+        EXPECT_EQ(count_windows("Untitled-2"), 0);
     });
 }

@@ -35,7 +35,7 @@ TEST_F(EditorBrushTest, KeysResizeTheBrushAndTheOutlineFollows)
         TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
         ASSERT_NE(window, nullptr);
         TovoDocument* document = window->GetTovoDocument();
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(wait_until([&] {
             SyncProcessing(window);
             BAutolock lock(document->DocumentLock());
             Transformer* tool = document->ActiveTransformer();
@@ -76,7 +76,7 @@ TEST_F(EditorBrushTest, KeysResizeTheBrushAndTheOutlineFollows)
         BPoint inside = frame.LeftTop() + BPoint(70, 50);
         ASSERT_EQ(BTestInput::MouseMoved(window, inside, 0), B_OK);
         auto outline_is = [&](float radius) {
-            return WaitUntil([&] {
+            return wait_until([&] {
                 if (!window->Lock())
                     return false;
                 const BrushOutline& outline = canvas->Outline();

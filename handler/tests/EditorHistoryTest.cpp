@@ -60,9 +60,9 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
             size_t asked = Menus().size();
             BTestInput::MouseDown(window, BPoint(60, 8));
             BTestInput::MouseUp(window, BPoint(60, 8));
-            if (!WaitUntil([&] { return Menus().size() > asked; }))
+            if (!wait_until([&] { return Menus().size() > asked; }))
                 return false;
-            return WaitUntil([&] {
+            return wait_until([&] {
                 SyncProcessing(window);
                 return Menus().size() > menusBefore && (clay_at(document, 60, 50) > 0) == stamped;
             });
@@ -108,7 +108,7 @@ TEST_F(EditorHistoryTest, EditMenuAndKeysUndoAndRedoTheLastStep)
         };
         for (const Key& key : keys) {
             BTestInput::KeyDown(window, key.key, key.modifiers);
-            ASSERT_TRUE(WaitUntil([&] {
+            ASSERT_TRUE(wait_until([&] {
                 SyncProcessing(window);
                 return (clay_at(document, 60, 50) > 0) == key.stamped;
             })) << key.key;
@@ -150,8 +150,8 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         TovoEditorWindow* window = WaitForEditorWindow("photo.tovo (recovered)");
         ASSERT_NE(window, nullptr);
         // The handler asks about the second file after the first opened.
-        ASSERT_TRUE(WaitUntil([&] { return Alerts().size() >= 2; }));
-        Sync(BMessenger(Handler(application)));
+        ASSERT_TRUE(wait_until([&] { return Alerts().size() >= 2; }));
+        sync_looper(BMessenger(Handler(application)));
         TovoDocument* document = window->GetTovoDocument();
         EXPECT_TRUE(document->IsDirty());
         // It saves to the file it came from.
@@ -160,9 +160,9 @@ TEST_F(EditorHistoryTest, StartOffersToRecoverEachLeftDocument)
         EXPECT_STREQ(document->ImagePath().Path(), picture.c_str());
         EXPECT_TRUE(std::filesystem::exists(paths[0]));
         EXPECT_FALSE(std::filesystem::exists(paths[1]));
-        EXPECT_EQ(CountWindows("sketch.tovo (recovered)"), 0);
+        EXPECT_EQ(count_windows("sketch.tovo (recovered)"), 0);
         // The empty document the start made is not kept beside it.
-        ASSERT_TRUE(WaitUntil([&] { return CountWindows("Untitled-1") == 0; }));
+        ASSERT_TRUE(wait_until([&] { return count_windows("Untitled-1") == 0; }));
         // The bound of the undo history is the handler's preferences page.
         QxPreferenceView* page = Handler(application)->GetPreferenceEditor(0);
         ASSERT_NE(page, nullptr);
@@ -195,7 +195,7 @@ TEST_F(EditorHistoryTest, PictureChangesAreUndoneToo)
         BMessage fill(TOVO_SET_COLOR);
         fill.AddInt32("color", int32(0xFF0000FFu));
         window->PostMessage(&fill);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(wait_until([&] {
             SyncProcessing(window);
             return document->GetWorkingBitmap() != before;
         }));
@@ -207,7 +207,7 @@ TEST_F(EditorHistoryTest, PictureChangesAreUndoneToo)
         EXPECT_EQ(window->CanvasBitmap(), document->GetWorkingBitmap());
 
         BTestInput::KeyDown(window, "z", B_CONTROL_KEY);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(wait_until([&] {
             SyncProcessing(window);
             return document->GetWorkingBitmap() == before;
         }));

@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
-#include <Application.h>
 #include <Bitmap.h>
 #include <Entry.h>
 #include <Locker.h>
@@ -36,10 +34,6 @@ namespace fs = std::filesystem;
 
 void EditorApplicationTest::SetUp()
 {
-    std::string pattern = (fs::temp_directory_path() / "tovo-editor-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    ASSERT_NE(made, nullptr);
-    m_root = fs::canonical(made).string();
     // The user's settings and state (recovery files) folders are fresh ones.
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
         const char* old = getenv(variable);
@@ -112,8 +106,6 @@ void EditorApplicationTest::TearDown()
             unsetenv(saved.name.c_str());
     }
     m_saved_environment.clear();
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
 }
 
 void EditorApplicationTest::WriteBytes(const std::string& path, const std::string& bytes)
@@ -139,84 +131,13 @@ void EditorApplicationTest::WriteImage(const std::string& path, BBitmap* bitmap)
     ASSERT_EQ(ConvertBBitmapToFile(bitmap, &folder, file.filename().c_str(), B_PNG_FORMAT), 0);
 }
 
-// The process's threads, less the idle threads of Qt's global pool, which
-// linger for half a minute after their last job and touch nothing of ours.
-static size_t count_threads()
-{
-    size_t count = 0;
-    std::error_code ignored;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ignored)) {
-        std::string name;
-        std::ifstream comm(task.path() / "comm");
-        std::getline(comm, name);
-        if (name.rfind("Thread (pooled)", 0) != 0)
-            count++;
-    }
-    return count;
-}
-
 bool EditorApplicationTest::RunApplication(const std::function<void(QxApplication*)>& body)
 {
     // The render pool's threads start with the first render and stay: start
-    // them before counting.
+    // them before the runner counts the threads.
     RenderWorkers::Run(
         1, [](int32, void*) {}, nullptr);
-    size_t threadsBefore = count_threads();
-    entry_ref program;
-    EXPECT_EQ(get_ref_for_path(At("app/tovo").c_str(), &program), B_OK);
-    QxApplication* application = new QxApplication("application/x-vnd.PLEK-Tovo", &program);
-    bool quitByItself = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_quit = false;
-    }
-    std::thread thread([&] {
-        body(application);
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            quitByItself = m_quit;
-        }
-        if (!quitByItself)
-            be_app_messenger.SendMessage(B_QUIT_REQUESTED);
-    });
-    if (application->Error() == 0)
-        application->Run();
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_quit = true;
-    }
-    m_changed.notify_all();
-    thread.join();
-    delete application;
-    // Threads that have quit may still be unwinding their thread-local data.
-    if (!WaitUntil([&] { return count_threads() <= threadsBefore; })) {
-        for (const auto& task : fs::directory_iterator("/proc/self/task"))
-            fprintf(stderr, "left: %s\n", ReadBytes(task.path().string() + "/comm").c_str());
-    }
-    return quitByItself;
-}
-
-bool EditorApplicationTest::WaitUntil(const std::function<bool()>& condition)
-{
-    bigtime_t end = system_time() + 30000000;
-    while (!condition()) {
-        if (system_time() > end)
-            return false;
-        snooze(2000);
-    }
-    return true;
-}
-
-bool EditorApplicationTest::WaitForQuit()
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    return m_changed.wait_for(guard, std::chrono::seconds(30), [this] { return m_quit; });
-}
-
-void EditorApplicationTest::Sync(const BMessenger& looper)
-{
-    BMessage reply;
-    looper.SendMessage('sync', &reply);
+    return m_runner.Run(body);
 }
 
 void EditorApplicationTest::Stamp(TovoDocument* document, float x, float y)
@@ -244,7 +165,7 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
     scaled.AddPointer("bitmap", half);
     window->PostMessage(&scaled);
     // The window passes it on to the processing looper first.
-    Sync(BMessenger(window));
+    sync_looper(BMessenger(window));
     SyncProcessing(window);
     BAutolock lock(document->DocumentLock());
     return document->GetWorkingBitmap() == half ? half : nullptr;
@@ -253,25 +174,11 @@ BBitmap* EditorApplicationTest::WorkAtHalfSize(TovoEditorWindow* window)
 void EditorApplicationTest::SyncProcessing(TovoEditorWindow* window)
 {
     // The window first: it passes some commands on to the processing looper.
-    Sync(BMessenger(window));
-    Sync(window->ProcessMessenger());
-    Sync(BMessenger(window));
+    sync_looper(BMessenger(window));
+    sync_looper(window->ProcessMessenger());
+    sync_looper(BMessenger(window));
     BTestInput::WaitForWindow(window);
 }
-
-namespace {
-
-// The window's title is its thread's to change: read it under the lock.
-bool has_title(BWindow* window, const char* title)
-{
-    if (!window->Lock())
-        return false;
-    bool same = strcmp(window->Title(), title) == 0;
-    window->Unlock();
-    return same;
-}
-
-} // namespace
 
 namespace {
 
@@ -308,30 +215,11 @@ void EditorApplicationTest::RunInLooper(const std::function<void()>& what)
         looper->Quit();
 }
 
-BWindow* EditorApplicationTest::FindWindow(const char* title)
-{
-    for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
-        if (has_title(window, title))
-            return window;
-    }
-    return nullptr;
-}
-
-int32 EditorApplicationTest::CountWindows(const char* title)
-{
-    int32 count = 0;
-    for (int32 index = 0; BWindow* window = be_app->WindowAt(index); index++) {
-        if (has_title(window, title))
-            count++;
-    }
-    return count;
-}
-
 TovoEditorWindow* EditorApplicationTest::WaitForEditorWindow(const char* title)
 {
     TovoEditorWindow* found = nullptr;
-    WaitUntil([&] {
-        found = dynamic_cast<TovoEditorWindow*>(FindWindow(title));
+    wait_until([&] {
+        found = dynamic_cast<TovoEditorWindow*>(find_window(title));
         return found != nullptr && !found->IsHidden();
     });
     if (found != nullptr)

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <ApplicationRunner.h>
+#include <BoundedWait.h>
 #include <EntryRef.h>
+#include <LooperQueries.h>
 #include <Messenger.h>
+#include <TemporaryFolder.h>
 
 class BBitmap;
 class BWindow;
@@ -22,7 +26,8 @@ class TovoEditorWindow;
 // the executable, "Document Handlers" with the built TovoHandler, "AddOns"
 // with the built tools, "Transformations/Default Image"), run by a
 // QxApplication on the test's main thread while the test's body runs on a
-// thread of its own. The user's settings folder is a fresh one too.
+// thread of its own (the shared ApplicationRunner). The user's settings
+// folder is a fresh one too.
 //
 // Alerts, pop-up menus and file panels are answered through the platform's
 // test hooks: alerts with the queued answers (the first button when none
@@ -48,7 +53,6 @@ public:
 
     // A data symbol of the loaded add-on (its globals), or null.
     static void* AddOnSymbol(const char* name);
-    static BWindow* FindWindow(const char* title);
     // Runs what inside a message of a looper of its own and waits for it:
     // windows are made inside messages (of the application or a handler),
     // and only then are their messages held until they are built.
@@ -67,17 +71,14 @@ protected:
     // translators).
     static void WriteImage(const std::string& path, BBitmap* bitmap);
 
-    // Runs the application until it quits; asks it to quit when body returns
-    // first. Returns whether it quit by itself.
+    // Runs the folder's application until it quits (ApplicationRunner::Run),
+    // the render pool started first: its threads stay once started.
     bool RunApplication(const std::function<void(QxApplication*)>& body);
-    static bool WaitUntil(const std::function<bool()>& condition);
-    // Waits (30 s at most) until the running application has quit.
-    bool WaitForQuit();
-    // Waits until the looper has handled everything sent to it before.
-    static void Sync(const BMessenger& looper);
-    // The first shown editor window with that title (30 s at most), or null.
+    // From body's thread: waits until the application has quit.
+    bool WaitForQuit() { return m_runner.WaitForQuit(); }
+    // The first shown editor window with that title (within the tests'
+    // bound), or null.
     static TovoEditorWindow* WaitForEditorWindow(const char* title);
-    static int32 CountWindows(const char* title);
     // The handler the application loaded, or null.
     static TovoDocumentHandler* Handler(QxApplication* application);
     // Waits until the window's processing looper has done what was sent to
@@ -97,7 +98,9 @@ protected:
     bool WaitForPanels(size_t count);
     void AnswerNextPanel(const std::vector<std::string>& paths);
 
-    std::string m_root;
+    TemporaryFolder m_folder{"tovo-editor"};
+    const std::string m_root = m_folder.Path();
+    ApplicationRunner m_runner{"application/x-vnd.PLEK-Tovo", At("app/tovo")};
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<AlertSeen> m_alerts;
@@ -106,7 +109,6 @@ protected:
     std::vector<std::string> m_menu_answers;
     std::vector<PanelSeen> m_panels;
     std::vector<std::vector<std::string>> m_panel_answers;
-    bool m_quit = false;
     struct SavedVariable
     {
         std::string name;

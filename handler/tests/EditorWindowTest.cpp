@@ -73,7 +73,7 @@ BMessage refs_message(uint32 what, const std::vector<std::string>& paths)
 // The formats menu of the window's export panel, once it exists.
 BMenu* export_formats_menu()
 {
-    BWindow* panel = EditorApplicationTest::FindWindow("Export Image");
+    BWindow* panel = find_window("Export Image");
     if (panel == nullptr)
         return nullptr;
     auto* field = dynamic_cast<BMenuField*>(panel->FindView("FormatsMenu"));
@@ -144,18 +144,18 @@ TEST_F(EditorWindowTest, WindowAndHelpMenusReachPreferencesAddOnsAndAbout)
             ASSERT_EQ(BTestInput::MouseDown(window, windowMenu), B_OK);
             BTestInput::MouseUp(window, windowMenu);
             BWindow* addOns = nullptr;
-            ASSERT_TRUE(WaitUntil([&] {
-                addOns = FindWindow("Add-ons");
+            ASSERT_TRUE(wait_until([&] {
+                addOns = find_window("Add-ons");
                 return addOns != nullptr && !addOns->IsHidden();
             })) << round;
-            EXPECT_EQ(CountWindows("Add-ons"), 1);
+            EXPECT_EQ(count_windows("Add-ons"), 1);
             ASSERT_EQ(BTestInput::KeyDown(addOns, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
-            ASSERT_TRUE(WaitUntil([&] { return addOns->IsHidden(); }));
+            ASSERT_TRUE(wait_until([&] { return addOns->IsHidden(); }));
         }
         AnswerNextMenu("Tovo Help…");
         ASSERT_EQ(BTestInput::MouseDown(window, helpMenu), B_OK);
         BTestInput::MouseUp(window, helpMenu);
-        ASSERT_TRUE(WaitUntil([&] { return Menus().size() >= 3; }));
+        ASSERT_TRUE(wait_until([&] { return Menus().size() >= 3; }));
         std::vector<std::vector<std::string>> menus = Menus();
         EXPECT_EQ(menus[0], (std::vector<std::string>{"Preferences…", "Add-ons…"}));
         EXPECT_EQ(menus[2], (std::vector<std::string>{"Tovo Help…", "About Tovo…"}));
@@ -171,8 +171,9 @@ TEST_F(EditorWindowTest, PreferencesOpenBesideTheEditorWindow)
         ASSERT_NE(window, nullptr);
         window->PostMessage(QX_DOCUMENT_PREFERENCES);
         BWindow* preferences = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (preferences = FindWindow("Preferences")) != nullptr; }));
-        Sync(BMessenger(preferences));
+        ASSERT_TRUE(
+            wait_until([&] { return (preferences = find_window("Preferences")) != nullptr; }));
+        sync_looper(BMessenger(preferences));
         BRect screen = BScreen().Frame();
         BRect frame = preferences->Frame();
         BRect owner = window->Frame();
@@ -185,7 +186,7 @@ TEST_F(EditorWindowTest, PreferencesOpenBesideTheEditorWindow)
         }
         EXPECT_NEAR(frame.top, owner.top + 44, 0.5f);
         ASSERT_EQ(BTestInput::KeyDown(preferences, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
-        ASSERT_TRUE(WaitUntil([&] { return FindWindow("Preferences") == nullptr; }));
+        ASSERT_TRUE(wait_until([&] { return find_window("Preferences") == nullptr; }));
     });
 }
 
@@ -199,26 +200,26 @@ TEST_F(EditorWindowTest, ExportWritesTheShownImageInTheChosenFormat)
         window->PostMessage(TOVO_EXPORT);
         ASSERT_TRUE(WaitForPanels(1));
         BMenu* formats = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (formats = export_formats_menu()) != nullptr; }));
+        ASSERT_TRUE(wait_until([&] { return (formats = export_formats_menu()) != nullptr; }));
         BMenuItem* bmp = nullptr;
         for (int32 index = 0; BMenuItem* item = formats->ItemAt(index); index++) {
             if (item->Message()->GetInt32("type", 0) == int32(B_BMP_FORMAT))
                 bmp = item;
         }
         ASSERT_NE(bmp, nullptr);
-        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        ASSERT_TRUE(find_window("Export Image")->Lock());
         bmp->SetMarked(true);
         // The image shown, as it is (the full-size export has a test of its
         // own).
-        auto* sizes = dynamic_cast<BMenuField*>(FindWindow("Export Image")->FindView("SizeMenu"));
+        auto* sizes = dynamic_cast<BMenuField*>(find_window("Export Image")->FindView("SizeMenu"));
         ASSERT_NE(sizes, nullptr);
         sizes->Menu()->ItemAt(1)->SetMarked(true);
-        FindWindow("Export Image")->Unlock();
+        find_window("Export Image")->Unlock();
 
         AnswerNextPanel({At("out/picture")});
         window->PostMessage(TOVO_EXPORT);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/picture.bmp")); }));
-        Sync(BMessenger(window));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(At("out/picture.bmp")); }));
+        sync_looper(BMessenger(window));
         EXPECT_EQ(window->ExportFormat(), uint32(B_BMP_FORMAT));
         BBitmap* written = read_image(At("out/picture.bmp"));
         ASSERT_NE(written, nullptr);
@@ -233,7 +234,7 @@ TEST_F(EditorWindowTest, ExportWritesTheShownImageInTheChosenFormat)
         place.AddRef("directory", &folder);
         place.AddString("name", "again.image");
         window->PostMessage(&place);
-        Sync(BMessenger(window));
+        sync_looper(BMessenger(window));
         EXPECT_TRUE(fs::exists(At("out/again.image")));
     });
     EXPECT_TRUE(AlertTexts().empty());
@@ -247,13 +248,13 @@ TEST_F(EditorWindowTest, ExportFailuresAreReported)
         window->PostMessage(TOVO_EXPORT);
         ASSERT_TRUE(WaitForPanels(1));
         BMenu* formats = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (formats = export_formats_menu()) != nullptr; }));
+        ASSERT_TRUE(wait_until([&] { return (formats = export_formats_menu()) != nullptr; }));
 
         // No format marked.
-        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        ASSERT_TRUE(find_window("Export Image")->Lock());
         if (BMenuItem* marked = formats->FindMarked())
             marked->SetMarked(false);
-        FindWindow("Export Image")->Unlock();
+        find_window("Export Image")->Unlock();
         BMessage place(TOVO_EXPORT_TO);
         entry_ref folder;
         ASSERT_EQ(get_ref_for_path(At("app").c_str(), &folder), B_OK);
@@ -263,9 +264,9 @@ TEST_F(EditorWindowTest, ExportFailuresAreReported)
         EXPECT_TRUE(WaitForAlert("Select an image format before save!"));
 
         // A folder that cannot take the file.
-        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        ASSERT_TRUE(find_window("Export Image")->Lock());
         formats->ItemAt(0)->SetMarked(true);
-        FindWindow("Export Image")->Unlock();
+        find_window("Export Image")->Unlock();
         fs::create_directories(At("app/taken.png"));
         BMessage taken(TOVO_EXPORT_TO);
         taken.AddRef("directory", &folder);
@@ -274,7 +275,7 @@ TEST_F(EditorWindowTest, ExportFailuresAreReported)
         EXPECT_TRUE(WaitForAlert("Error during translating the bitmap to image file!"));
         // Without a place nothing happens.
         window->PostMessage(TOVO_EXPORT_TO);
-        Sync(BMessenger(window));
+        sync_looper(BMessenger(window));
     });
     std::vector<std::string> texts = AlertTexts();
     ASSERT_EQ(texts.size(), 3u);
@@ -297,7 +298,7 @@ TEST_F(EditorWindowTest, ImportAndDropReplaceThePicture)
         ASSERT_TRUE(WaitForPanels(1));
         EXPECT_EQ(Panels()[0].title, "Import Image");
         EXPECT_FALSE(Panels()[0].save);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(wait_until([&] {
             SyncProcessing(window);
             return document->ImagePath().Path() != nullptr &&
                    kPicture == document->ImagePath().Path();
@@ -320,7 +321,7 @@ TEST_F(EditorWindowTest, ImportAndDropReplaceThePicture)
         // A dropped picture is imported like one chosen in the panel.
         BMessage refs = refs_message(B_REFS_RECEIVED, {At("app/Transformations/Default Image")});
         window->PostMessage(&refs);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(wait_until([&] {
             SyncProcessing(window);
             return At("app/Transformations/Default Image") == document->ImagePath().Path();
         }));
@@ -338,7 +339,7 @@ TEST_F(EditorWindowTest, DroppedDocumentsOpenInTheirOwnWindow)
         fs::create_directories(At("documents"));
         AnswerNextPanel({At("documents/kept")});
         window->PostMessage(QX_DOCUMENT_SAVE_AS);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved); }));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(saved); }));
         SyncProcessing(window);
         BMessage drop = refs_message(B_SIMPLE_DATA, {saved});
         window->PostMessage(&drop);
@@ -355,9 +356,9 @@ TEST_F(EditorWindowTest, ClosingAChangedDocumentAsksFirst)
         // "Cancel" keeps the window.
         AnswerNextAlert(1);
         BTestInput::CloseWindow(window);
-        ASSERT_TRUE(WaitUntil([&] { return !Alerts().empty(); }));
-        Sync(BMessenger(window));
-        EXPECT_NE(FindWindow("Untitled-1"), nullptr);
+        ASSERT_TRUE(wait_until([&] { return !Alerts().empty(); }));
+        sync_looper(BMessenger(window));
+        EXPECT_NE(find_window("Untitled-1"), nullptr);
         // "Discard" closes it, and with it the application.
         AnswerNextAlert(0);
         BTestInput::CloseWindow(window);
@@ -377,7 +378,7 @@ TEST_F(EditorWindowTest, HelpShowsTheStyledHelpText)
         TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
         ASSERT_NE(window, nullptr);
         window->PostMessage(TOVO_HELP);
-        ASSERT_TRUE(WaitUntil([&] { return !Alerts().empty(); }));
+        ASSERT_TRUE(wait_until([&] { return !Alerts().empty(); }));
     });
     std::vector<AlertSeen> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
@@ -397,19 +398,19 @@ TEST_F(EditorWindowTest, PlainColourWindowMakesANewDocument)
         TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
         ASSERT_NE(window, nullptr);
         window->PostMessage(TOVO_PLAIN_COLOR);
-        ASSERT_TRUE(WaitUntil([&] { return FindWindow("New Image") != nullptr; }));
+        ASSERT_TRUE(wait_until([&] { return find_window("New Image") != nullptr; }));
         // A second request brings the same window forward.
         window->PostMessage(TOVO_PLAIN_COLOR);
-        Sync(BMessenger(window));
-        EXPECT_EQ(CountWindows("New Image"), 1);
-        BWindow* newImage = FindWindow("New Image");
+        sync_looper(BMessenger(window));
+        EXPECT_EQ(count_windows("New Image"), 1);
+        BWindow* newImage = find_window("New Image");
         newImage->PostMessage(TOVO_AUXILIARY_OK);
         TovoEditorWindow* plain = WaitForEditorWindow("Untitled-2");
         ASSERT_NE(plain, nullptr);
         BBitmap* source = plain->GetTovoDocument()->GetOriginalBitmap();
         EXPECT_EQ(source->Bounds(), BRect(0, 0, 199, 199));
         EXPECT_EQ(pixel_at(source, 0, 0), 0xFFE6D898u);
-        EXPECT_EQ(CountWindows("New Image"), 0);
+        EXPECT_EQ(count_windows("New Image"), 0);
     });
 }
 
@@ -434,14 +435,14 @@ TEST_F(EditorWindowTest, BackgroundColourFillsThePictureAndStaysOpen)
         TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
         ASSERT_NE(window, nullptr);
         window->PostMessage(TOVO_OPEN_COLOR_WINDOW);
-        ASSERT_TRUE(WaitUntil([&] { return FindWindow("Set Background Color") != nullptr; }));
+        ASSERT_TRUE(wait_until([&] { return find_window("Set Background Color") != nullptr; }));
         window->PostMessage(TOVO_OPEN_COLOR_WINDOW);
-        Sync(BMessenger(window));
-        EXPECT_EQ(CountWindows("Set Background Color"), 1);
-        BWindow* colour = FindWindow("Set Background Color");
+        sync_looper(BMessenger(window));
+        EXPECT_EQ(count_windows("Set Background Color"), 1);
+        BWindow* colour = find_window("Set Background Color");
         colour->PostMessage(TOVO_AUXILIARY_OK);
         TovoDocument* document = window->GetTovoDocument();
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(wait_until([&] {
             SyncProcessing(window);
             return pixel_at(document->GetOriginalBitmap(), 3, 3) == 0xFFE6D898u;
         }));
@@ -449,7 +450,7 @@ TEST_F(EditorWindowTest, BackgroundColourFillsThePictureAndStaysOpen)
         SyncProcessing(window);
         // The rubber layer is on: the shown picture is the filled one.
         EXPECT_EQ(pixel_at(window->CanvasBitmap(), 5, 7), 0xFFE6D898u);
-        EXPECT_NE(FindWindow("Set Background Color"), nullptr);
+        EXPECT_NE(find_window("Set Background Color"), nullptr);
     });
 }
 
@@ -463,7 +464,7 @@ TEST_F(EditorWindowTest, BackgroundColourWindowHasCancelEscapeAndClearLabels)
         for (int32 closing = 0; closing < 2; closing++) {
             window->PostMessage(TOVO_OPEN_COLOR_WINDOW);
             BWindow* colour = nullptr;
-            ASSERT_TRUE(WaitUntil([&] { return (colour = FindWindow("Set Background Color")); }));
+            ASSERT_TRUE(wait_until([&] { return (colour = find_window("Set Background Color")); }));
             ASSERT_EQ(BTestInput::WaitForWindow(colour), B_OK);
             colour->Lock();
             auto* host = dynamic_cast<QxBitmapView*>(colour->FindView("background"));
@@ -484,7 +485,7 @@ TEST_F(EditorWindowTest, BackgroundColourWindowHasCancelEscapeAndClearLabels)
                 ASSERT_EQ(BTestInput::KeyDown(colour, std::string(1, char(B_ESCAPE)).c_str()),
                           B_OK);
             }
-            ASSERT_TRUE(WaitUntil([&] { return FindWindow("Set Background Color") == nullptr; }))
+            ASSERT_TRUE(wait_until([&] { return find_window("Set Background Color") == nullptr; }))
                 << closing;
         }
     });
@@ -508,14 +509,14 @@ TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
         select.AddBool("state", true);
         select.AddPoint("clickpoint", BPoint(300, 300));
         window->PostMessage(&select);
-        ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
-        Sync(BMessenger(window));
+        ASSERT_TRUE(wait_until([&] { return window->IsToolEditorOpen(); }));
+        sync_looper(BMessenger(window));
         EXPECT_EQ(window->SelectedTool(), 1);
         // The clay tool hides the rubber no longer.
         EXPECT_TRUE(matter->IsRubberEnabled());
         EXPECT_TRUE(matter->IsClayEnabled());
         EXPECT_FALSE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
-        BWindow* editor = FindWindow("Ellipsoid");
+        BWindow* editor = find_window("Ellipsoid");
         ASSERT_NE(editor, nullptr);
         // Beside the editor window, or where the screen has no room for
         // that, clear of its tool panel; kept on the screen.
@@ -531,17 +532,17 @@ TEST_F(EditorWindowTest, ToolSelectionSwitchesTheLayersAndTheEditor)
         EXPECT_NE(editor->FindView("close"), nullptr);
         editor->Unlock();
         ASSERT_EQ(BTestInput::KeyDown(editor, std::string(1, char(B_ESCAPE)).c_str()), B_OK);
-        ASSERT_TRUE(WaitUntil([&] { return !window->IsToolEditorOpen(); }));
+        ASSERT_TRUE(wait_until([&] { return !window->IsToolEditorOpen(); }));
         window->PostMessage(&select);
-        ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
-        Sync(BMessenger(window));
+        ASSERT_TRUE(wait_until([&] { return window->IsToolEditorOpen(); }));
+        sync_looper(BMessenger(window));
 
         // Back to the rubber tool: the editor closes, the light editor hides.
         BMessage rubber(TOVO_SELECT_TOOL);
         rubber.AddInt32("index", 0);
         window->PostMessage(&rubber);
-        ASSERT_TRUE(WaitUntil([&] { return !window->IsToolEditorOpen(); }));
-        Sync(BMessenger(window));
+        ASSERT_TRUE(wait_until([&] { return !window->IsToolEditorOpen(); }));
+        sync_looper(BMessenger(window));
         EXPECT_TRUE(matter->IsRubberEnabled());
         EXPECT_TRUE(window->HostView()->FindDirectDrawer("illumination setter")->IsHidden());
         EXPECT_EQ(document->ActiveTransformer(), window->SortedTools()->ItemAt(0));
@@ -567,18 +568,18 @@ TEST_F(EditorWindowTest, ClosedToolEditorTurnsItsKnobBack)
         BPoint knob(third.right - third.Height() / 2, third.top + third.Height() / 2);
         BTestInput::MouseDown(window, knob);
         BTestInput::MouseUp(window, knob);
-        ASSERT_TRUE(WaitUntil([&] { return window->IsToolEditorOpen(); }));
-        Sync(BMessenger(window));
+        ASSERT_TRUE(wait_until([&] { return window->IsToolEditorOpen(); }));
+        sync_looper(BMessenger(window));
         EXPECT_EQ(window->SelectedTool(), 2);
         EXPECT_EQ(buttons[2]->KnobState(), 129);
         EXPECT_EQ(buttons[0]->KnobState(), 0);
-        BWindow* editor = FindWindow("Scalene");
+        BWindow* editor = find_window("Scalene");
         ASSERT_NE(editor, nullptr);
         SyncProcessing(window);
         // Closed with its own close box: the window hears of it within about
         // half a second and the knob shows the editor closed again.
         BTestInput::CloseWindow(editor);
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(wait_until([&] {
             if (!window->Lock())
                 return false;
             uint8 state = buttons[2]->KnobState();
@@ -605,13 +606,13 @@ TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)
 
         AnswerNextPanel({At("out/full")});
         window->PostMessage(TOVO_EXPORT);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/full.png")); }));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(At("out/full.png")); }));
         BBitmap* full = read_image(At("out/full.png"));
         ASSERT_NE(full, nullptr);
         EXPECT_EQ(full->Bounds(), picture);
         delete full;
 
-        BWindow* panel = FindWindow("Export Image");
+        BWindow* panel = find_window("Export Image");
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->Lock());
         auto* sizes = dynamic_cast<BMenuField*>(panel->FindView("SizeMenu"));
@@ -623,7 +624,7 @@ TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)
         panel->Unlock();
         AnswerNextPanel({At("out/working")});
         window->PostMessage(TOVO_EXPORT);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/working.png")); }));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(At("out/working.png")); }));
         BBitmap* working = read_image(At("out/working.png"));
         ASSERT_NE(working, nullptr);
         EXPECT_EQ(working->Bounds(), half->Bounds());
@@ -645,7 +646,7 @@ TEST_F(EditorWindowTest, PanelsStartBesideTheFileElseWhereTheLastChoiceWas)
         ASSERT_NE(first, nullptr);
         AnswerNextPanel({At("out/first")});
         first->PostMessage(TOVO_EXPORT);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/first.png")); }));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(At("out/first.png")); }));
         EXPECT_EQ(Panels().back().directory, At("Pictures"));
         // The same panel again: where it was used.
         first->PostMessage(TOVO_EXPORT);
@@ -691,15 +692,15 @@ TEST_F(EditorWindowTest, TheTypedExtensionChoosesTheFormat)
         ASSERT_NE(window, nullptr);
         AnswerNextPanel({At("out/shot.bmp")});
         window->PostMessage(TOVO_EXPORT);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(At("out/shot.bmp")); }));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(At("out/shot.bmp")); }));
         EXPECT_EQ(ReadBytes(At("out/shot.bmp")).substr(0, 2), "BM");
-        Sync(BMessenger(window));
+        sync_looper(BMessenger(window));
         EXPECT_EQ(window->ExportFormat(), uint32(B_BMP_FORMAT));
-        ASSERT_TRUE(FindWindow("Export Image")->Lock());
+        ASSERT_TRUE(find_window("Export Image")->Lock());
         BMenuItem* marked = export_formats_menu()->FindMarked();
         ASSERT_NE(marked, nullptr);
         EXPECT_EQ(marked->Message()->GetInt32("type", 0), int32(B_BMP_FORMAT));
-        FindWindow("Export Image")->Unlock();
+        find_window("Export Image")->Unlock();
         // The next suggestion is in that format.
         window->PostMessage(TOVO_EXPORT);
         ASSERT_TRUE(WaitForPanels(2));
@@ -743,7 +744,7 @@ TEST_F(EditorWindowTest, TheExtensionFollowsTheChosenFormat)
         ASSERT_NE(window, nullptr);
         window->PostMessage(TOVO_EXPORT);
         ASSERT_TRUE(WaitForPanels(1));
-        Sync(BMessenger(window));
+        sync_looper(BMessenger(window));
         BFilePanel* panel = window->ExportPanel();
         ASSERT_NE(panel, nullptr);
         const struct
@@ -762,7 +763,7 @@ TEST_F(EditorWindowTest, TheExtensionFollowsTheChosenFormat)
             BMessage chosen(TOVO_EXPORT_FORMAT);
             chosen.AddInt32("type", int32(c.type));
             window->PostMessage(&chosen);
-            Sync(BMessenger(window));
+            sync_looper(BMessenger(window));
             char name[B_FILE_NAME_LENGTH];
             ASSERT_EQ(panel->GetSaveText(name, sizeof(name)), B_OK);
             EXPECT_STREQ(name, c.expected) << c.typed;
@@ -793,7 +794,7 @@ TEST_F(EditorWindowTest, TheViewMenuAndItsShortcutsZoomTheView)
         AnswerNextMenu("Actual Size");
         BTestInput::MouseDown(window, BPoint(100, 8));
         BTestInput::MouseUp(window, BPoint(100, 8));
-        ASSERT_TRUE(WaitUntil([&] { return scale() == 1.0f; }));
+        ASSERT_TRUE(wait_until([&] { return scale() == 1.0f; }));
         ASSERT_FALSE(Menus().empty());
         EXPECT_EQ(Menus().back(),
                   (std::vector<std::string>{"Zoom In", "Zoom Out", "Fit", "Actual Size",
@@ -812,13 +813,13 @@ TEST_F(EditorWindowTest, TheViewMenuAndItsShortcutsZoomTheView)
         };
         for (const auto& k : keys) {
             ASSERT_EQ(BTestInput::KeyDown(window, k.key, k.modifiers), B_OK);
-            EXPECT_TRUE(WaitUntil([&] { return scale() == k.expected; })) << k.key;
+            EXPECT_TRUE(wait_until([&] { return scale() == k.expected; })) << k.key;
         }
         ASSERT_TRUE(window->Lock());
         const float fit = window->Canvas()->FitScale();
         window->Unlock();
         ASSERT_EQ(BTestInput::KeyDown(window, "0", B_COMMAND_KEY), B_OK);
-        EXPECT_TRUE(WaitUntil([&] { return scale() == fit; })) << fit;
+        EXPECT_TRUE(wait_until([&] { return scale() == fit; })) << fit;
         EXPECT_EQ(window->GetTovoDocument()->GetWorkingBitmap(), working);
     });
 }

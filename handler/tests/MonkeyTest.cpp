@@ -153,7 +153,7 @@ TEST_F(MonkeyTest, RandomInputLeavesTheEditorAliveWithinAMemoryBound)
             ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
             SyncProcessing(window);
         }
-        ASSERT_NE(FindWindow("Untitled-1"), nullptr);
+        ASSERT_NE(find_window("Untitled-1"), nullptr);
         const int64 grown = resident_bytes() - startBytes;
         // The history keeps at most 256 MB of steps; a sanitizer's
         // allocator keeps freed blocks a while on top of that.

@@ -93,6 +93,7 @@ void BApplication::init_application(const char* signature)
     be_app = this;
     be_app_messenger = BMessenger(this);
     qt_create_application();
+    qt_expect_event_loop();
     track_screen();
 }
 

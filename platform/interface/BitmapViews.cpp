@@ -1,6 +1,6 @@
 // The view side of BBitmap: views attached to a bitmap that accepts views
-// draw with QPainter straight into the bitmap's bits, through an image that
-// wraps them and keeps their alpha. So text drawn there leaves its glyphs'
+// draw straight into the bitmap's bits, through a surface that wraps them
+// and keeps their alpha. So text drawn there leaves its glyphs'
 // coverage in the fourth byte, where the caller can read it.
 
 #include "Bitmap.h"
@@ -15,36 +15,20 @@
 
 namespace BPrivate {
 
+namespace {
+SurfacePixels bitmap_pixels(BBitmap* bitmap)
+{
+    BRect bounds = bitmap->Bounds();
+    return SurfacePixels{bitmap->Bits(), bitmap->BytesPerRow(), bounds.IntegerWidth() + 1,
+                         bounds.IntegerHeight() + 1, bitmap->ColorSpace()};
+}
+} // namespace
+
 class BitmapViewHost
 {
 public:
-    explicit BitmapViewHost(BBitmap* bitmap) : surface(nullptr, bitmap)
-    {
-        BRect bounds = bitmap->Bounds();
-        int width = bounds.IntegerWidth() + 1;
-        int height = bounds.IntegerHeight() + 1;
-        QImage::Format format = QImage::Format_Invalid;
-        switch (bitmap->ColorSpace()) {
-        case B_RGB32:
-        case B_RGBA32:
-            format = QImage::Format_ARGB32;
-            break;
-        case B_GRAY8:
-            format = QImage::Format_Grayscale8;
-            break;
-        case B_RGB16:
-            format = QImage::Format_RGB16;
-            break;
-        default:
-            break;
-        }
-        if (format != QImage::Format_Invalid)
-            image = QImage(static_cast<uchar*>(bitmap->Bits()), width, height,
-                           bitmap->BytesPerRow(), format);
-        surface.SetImage(image.isNull() ? nullptr : &image);
-    }
+    explicit BitmapViewHost(BBitmap* bitmap) : surface(bitmap_pixels(bitmap), bitmap) {}
 
-    QImage image;
     ImageSurface surface;
     std::vector<BView*> views;
 };

@@ -1,33 +1,21 @@
-// Drawing state and the shape and text primitives of BView, painted with
-// QPainter on the view's surface (a window's image or a bitmap's pixels).
-// Coordinates are pixel centres, as the layer's rectangles are inclusive:
-// FillRect(BRect(0, 0, 9, 9)) covers ten by ten pixels.
+// Drawing state and the shape and text primitives of BView, painted by
+// the native painter (qt/ViewPainter) on the view's surface (a window's
+// image or a bitmap's pixels). Coordinates are pixel centres, as the
+// layer's rectangles are inclusive: FillRect(BRect(0, 0, 9, 9)) covers ten
+// by ten pixels.
 
 #include <View.h>
 
-#include <QFontMetricsF>
-#include <QPainterPath>
-
-#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "ViewPainter.h"
 #include "ViewState.h"
-#include "FontBridge.h"
 
 using namespace BPrivate;
 
 namespace {
-
-QRectF fill_rect(BRect rect)
-{
-    return QRectF(rect.left, rect.top, rect.Width() + 1, rect.Height() + 1);
-}
-
-QPointF centre(BPoint point)
-{
-    return QPointF(point.x + 0.5, point.y + 0.5);
-}
 
 bool uses_low_color(const ::pattern& pattern)
 {
@@ -234,40 +222,23 @@ void BView::StrokeLine(BPoint end, ::pattern pattern)
 void BView::StrokeLine(BPoint start, BPoint end, ::pattern pattern)
 {
     m_view->graphics.pen = end;
-    QPainter painter;
-    if (!m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (!paint_line(*m_view, start, end, !uses_low_color(pattern)))
         return;
-    if (start == end)
-        painter.drawPoint(centre(start));
-    else
-        painter.drawLine(centre(start), centre(end));
-    painter.end();
     m_view->Touched(BRect(std::min(start.x, end.x), std::min(start.y, end.y),
                           std::max(start.x, end.x), std::max(start.y, end.y)));
 }
 
 void BView::StrokeRect(BRect rect, ::pattern pattern)
 {
-    if (!rect.IsValid())
+    if (!rect.IsValid() || !paint_rect(*m_view, rect, false, !uses_low_color(pattern)))
         return;
-    QPainter painter;
-    if (!m_view->BeginPaint(painter, !uses_low_color(pattern)))
-        return;
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect.left + 0.5, rect.top + 0.5, rect.Width(), rect.Height()));
-    painter.end();
     m_view->Touched(rect);
 }
 
 void BView::FillRect(BRect rect, ::pattern pattern)
 {
-    if (!rect.IsValid())
+    if (!rect.IsValid() || !paint_rect(*m_view, rect, true, !uses_low_color(pattern)))
         return;
-    QPainter painter;
-    if (!m_view->BeginPaint(painter, !uses_low_color(pattern)))
-        return;
-    painter.fillRect(fill_rect(rect), painter.brush());
-    painter.end();
     m_view->Touched(rect);
 }
 
@@ -281,26 +252,17 @@ void BView::InvertRect(BRect rect)
 
 void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, ::pattern pattern)
 {
-    QPainter painter;
-    if (!rect.IsValid() || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (!rect.IsValid() ||
+        !paint_round_rect(*m_view, rect, xRadius, yRadius, false, !uses_low_color(pattern)))
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect.left + 0.5, rect.top + 0.5, rect.Width(), rect.Height()),
-                            xRadius, yRadius);
-    painter.end();
     m_view->Touched(rect);
 }
 
 void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, ::pattern pattern)
 {
-    QPainter painter;
-    if (!rect.IsValid() || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (!rect.IsValid() ||
+        !paint_round_rect(*m_view, rect, xRadius, yRadius, true, !uses_low_color(pattern)))
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(fill_rect(rect), xRadius, yRadius);
-    painter.end();
     m_view->Touched(rect);
 }
 
@@ -313,13 +275,8 @@ void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, ::pattern
 
 void BView::StrokeEllipse(BRect rect, ::pattern pattern)
 {
-    QPainter painter;
-    if (!rect.IsValid() || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (!rect.IsValid() || !paint_ellipse(*m_view, rect, false, !uses_low_color(pattern)))
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(rect.left + 0.5, rect.top + 0.5, rect.Width(), rect.Height()));
-    painter.end();
     m_view->Touched(rect);
 }
 
@@ -332,13 +289,8 @@ void BView::FillEllipse(BPoint center, float xRadius, float yRadius, ::pattern p
 
 void BView::FillEllipse(BRect rect, ::pattern pattern)
 {
-    QPainter painter;
-    if (!rect.IsValid() || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (!rect.IsValid() || !paint_ellipse(*m_view, rect, true, !uses_low_color(pattern)))
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(fill_rect(rect));
-    painter.end();
     m_view->Touched(rect);
 }
 
@@ -346,25 +298,17 @@ void BView::FillEllipse(BRect rect, ::pattern pattern)
 // (in sixteenths).
 void BView::StrokeArc(BRect rect, float startAngle, float arcAngle, ::pattern pattern)
 {
-    QPainter painter;
-    if (!rect.IsValid() || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (!rect.IsValid() ||
+        !paint_arc(*m_view, rect, startAngle, arcAngle, false, !uses_low_color(pattern)))
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawArc(QRectF(rect.left + 0.5, rect.top + 0.5, rect.Width(), rect.Height()),
-                    int(startAngle * 16), int(arcAngle * 16));
-    painter.end();
     m_view->Touched(rect);
 }
 
 void BView::FillArc(BRect rect, float startAngle, float arcAngle, ::pattern pattern)
 {
-    QPainter painter;
-    if (!rect.IsValid() || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (!rect.IsValid() ||
+        !paint_arc(*m_view, rect, startAngle, arcAngle, true, !uses_low_color(pattern)))
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.drawPie(fill_rect(rect), int(startAngle * 16), int(arcAngle * 16));
-    painter.end();
     m_view->Touched(rect);
 }
 
@@ -394,30 +338,17 @@ static BRect bounds_of(const BPoint* points, int32 count)
 
 void BView::StrokePolygon(const BPoint* points, int32 count, bool closed, ::pattern pattern)
 {
-    QPainter painter;
-    if (points == nullptr || count < 2 || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (points == nullptr || count < 2 ||
+        !paint_polygon(*m_view, points, count, closed, false, !uses_low_color(pattern)))
         return;
-    QPolygonF polygon;
-    for (int32 i = 0; i < count; i++)
-        polygon << centre(points[i]);
-    if (closed)
-        painter.drawPolygon(polygon);
-    else
-        painter.drawPolyline(polygon);
-    painter.end();
     m_view->Touched(bounds_of(points, count));
 }
 
 void BView::FillPolygon(const BPoint* points, int32 count, ::pattern pattern)
 {
-    QPainter painter;
-    if (points == nullptr || count < 3 || !m_view->BeginPaint(painter, !uses_low_color(pattern)))
+    if (points == nullptr || count < 3 ||
+        !paint_polygon(*m_view, points, count, true, true, !uses_low_color(pattern)))
         return;
-    QPolygonF polygon;
-    for (int32 i = 0; i < count; i++)
-        polygon << centre(points[i]);
-    painter.drawPolygon(polygon);
-    painter.end();
     m_view->Touched(bounds_of(points, count));
 }
 
@@ -439,22 +370,13 @@ void BView::EndLineArray()
     m_view->in_line_array = false;
     if (m_view->lines.empty())
         return;
-    QPainter painter;
-    if (m_view->BeginPaint(painter)) {
-        QPen pen = painter.pen();
+    if (paint_lines(*m_view, m_view->lines)) {
         BRect touched(m_view->lines[0].start, m_view->lines[0].start);
         for (const ViewState::Line& line : m_view->lines) {
-            pen.setColor(ViewState::ToQColor(line.color));
-            painter.setPen(pen);
-            if (line.start == line.end)
-                painter.drawPoint(centre(line.start));
-            else
-                painter.drawLine(centre(line.start), centre(line.end));
             touched = touched |
                       BRect(std::min(line.start.x, line.end.x), std::min(line.start.y, line.end.y),
                             std::max(line.start.x, line.end.x), std::max(line.start.y, line.end.y));
         }
-        painter.end();
         m_view->Touched(touched);
     }
     m_view->lines.clear();
@@ -480,32 +402,15 @@ void BView::DrawString(const char* string, int32 length, BPoint point)
     if (string == nullptr || length <= 0)
         return;
     length = int32(strnlen(string, size_t(length)));
-    QString text = QString::fromUtf8(string, length);
     const BFont& font = m_view->graphics.font;
     float advance = font.StringWidth(string, length);
     float rotation = font.Rotation() * float(M_PI) / 180.0f;
     m_view->graphics.pen =
         BPoint(point.x + advance * std::cos(rotation), point.y - advance * std::sin(rotation));
-    QPainter painter;
-    if (!m_view->BeginPaint(painter))
+    if (!paint_string(*m_view, string, length, point))
         return;
     font_height height;
     font.GetHeight(&height);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    // Text always blends its glyphs' coverage over what is there, so text
-    // drawn into a bitmap leaves that coverage in the alpha channel.
-    if (m_view->graphics.mode != B_OP_INVERT)
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    // Glyphs stand on row point.y: Qt's baseline is the bottom edge of that
-    // pixel row. Rotation, shear and fractional sizes turn about the pen.
-    painter.translate(point.x, point.y + 1);
-    QTransform transform = qfont_transform(font);
-    qreal scale = m_view->graphics.font_scale;
-    if (scale != 1)
-        transform.scale(scale, scale);
-    painter.setTransform(transform, true);
-    painter.drawText(QPointF(0, 0), text);
-    painter.end();
     float reach = advance + height.ascent + height.descent + 2;
     if (font.Rotation() == 0 && font.Shear() == 90)
         m_view->Touched(BRect(point.x - 1, point.y - height.ascent - 1, point.x + advance + 1,

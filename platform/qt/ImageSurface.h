@@ -1,25 +1,27 @@
 #pragma once
 
+#include <memory>
+
 #include "ViewSurface.h"
 
 namespace BPrivate {
-// A surface over an image that keeps its alpha: bitmaps that accept views,
-// and custom menu items drawn for a native menu.
+// A surface over pixels that keeps their alpha: bitmaps that accept views,
+// and custom menu items drawn for a native menu. The pixels stay the
+// caller's; they must outlive the surface.
 class ImageSurface : public ViewSurface
 {
 public:
-    explicit ImageSurface(QImage* image, BBitmap* bitmap = nullptr)
-        : m_image(image), m_bitmap(bitmap)
-    {
-    }
-    QImage* Image() override { return m_image; }
-    void Touched(const QRect&) override {}
+    explicit ImageSurface(const SurfacePixels& pixels, BBitmap* bitmap = nullptr);
+    ~ImageSurface() override;
+    SurfacePixels Pixels() override { return m_pixels; }
+    SurfaceImage* Image() override { return m_image.get(); }
+    void Touched(const SurfaceRect&) override {}
     BBitmap* Bitmap() const override { return m_bitmap; }
     bool KeepsAlpha() const override { return true; }
-    void SetImage(QImage* image) { m_image = image; }
 
 private:
-    QImage* m_image;
+    SurfacePixels m_pixels;
+    std::unique_ptr<SurfaceImage> m_image; // null when it cannot be painted
     BBitmap* m_bitmap;
 };
 } // namespace BPrivate

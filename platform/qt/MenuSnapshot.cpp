@@ -25,6 +25,7 @@
 #include <View.h>
 
 #include "ImageSurface.h"
+#include "NativeSurface.h"
 #include "NativeWindow.h"
 #include "PointerState.h"
 #include "QtBridge.h"
@@ -158,7 +159,7 @@ static void draw_custom_item(BMenu* menu, BMenuItem* item, MenuSnapshot::Entry& 
     for (int selected = 0; selected < 2; selected++) {
         QImage image(pixelWidth, pixelHeight, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
-        ImageSurface surface(&image);
+        ImageSurface surface(pixels_of(image, B_RGBA32));
         set_view_surface(menu, &surface, nullptr, nullptr);
         item->SetSelectedForDrawing(selected != 0);
         // Only the content: the native menu draws the highlight behind it.

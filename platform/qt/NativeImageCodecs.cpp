@@ -44,10 +44,21 @@ status_t copy_out(const QImage& source, const NativePixelsFor& pixelsFor)
     uint8* bits = pixelsFor(image.width(), image.height(), alpha, &bytesPerRow, &status);
     if (bits == nullptr)
         return status;
-    // Format_RGB32 and Format_ARGB32 are 0xAARRGGBB words.
+    // Format_RGB32 and Format_ARGB32 are 0xAARRGGBB words. Some readers
+    // leave a fourth byte other than 255 in Format_RGB32 (the GIF reader for
+    // a colour past the end of the file's table), so it is set here.
     const size_t rowBytes = size_t(image.width()) * 4;
-    for (int y = 0; y < image.height(); y++)
-        memcpy(bits + size_t(y) * bytesPerRow, image.constScanLine(y), rowBytes);
+    for (int y = 0; y < image.height(); y++) {
+        uint8* row = bits + size_t(y) * bytesPerRow;
+        if (alpha) {
+            memcpy(row, image.constScanLine(y), rowBytes);
+            continue;
+        }
+        const uint32* in = reinterpret_cast<const uint32*>(image.constScanLine(y));
+        uint32* out = reinterpret_cast<uint32*>(row);
+        for (int x = 0; x < image.width(); x++)
+            out[x] = in[x] | 0xff000000u;
+    }
     return B_OK;
 }
 

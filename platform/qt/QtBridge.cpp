@@ -219,6 +219,12 @@ int qt_run_event_loop()
     return result;
 }
 
+void qt_expect_event_loop()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_shut_down = false;
+}
+
 void qt_quit()
 {
     qt_post([] { QApplication::exit(0); });

@@ -32,6 +32,9 @@ bool qt_call(const std::function<void()>& job);
 // Runs the Qt event loop until qt_quit(); then cancels the jobs that wait.
 // Main thread only.
 int qt_run_event_loop();
+// A new application is made and will run the loop: calls made before it runs
+// wait for it again instead of failing as after the last loop ended.
+void qt_expect_event_loop();
 void qt_quit();
 bool qt_event_loop_running();
 

@@ -7,8 +7,8 @@
 #include <View.h>
 #include <Window.h>
 
-#include "ViewSurface.h"
-#include "FontBridge.h"
+#include "NativeSurface.h"
+#include "ViewPainter.h"
 
 namespace BPrivate {
 
@@ -20,15 +20,9 @@ ViewState* view_state(const BView* view)
 void ViewState::SetFont(const BFont& font)
 {
     graphics.font = font;
-    if (ensure_font_engine()) {
-        graphics.qfont = qfont_for(font);
-        graphics.font_scale = qfont_scale(font);
-    }
-}
-
-QColor ViewState::ToQColor(rgb_color color)
-{
-    return QColor(color.red, color.green, color.blue, color.alpha);
+    // Without a font engine the font that drew before stays.
+    if (std::shared_ptr<const PaintFont> paint = make_paint_font(font))
+        graphics.paint_font = std::move(paint);
 }
 
 BPoint ViewState::SurfaceOffset() const
@@ -60,8 +54,10 @@ QRect ViewState::VisibleRect() const
         BPoint offset = state->parent ? view_state(state->parent)->SurfaceOffset() : BPoint(0, 0);
         rect &= to_pixels(state->frame.OffsetByCopy(offset.x, offset.y));
     }
-    if (surface != nullptr && surface->Image() != nullptr)
-        rect &= surface->Image()->rect();
+    if (surface != nullptr && surface->Image() != nullptr) {
+        SurfacePixels pixels = surface->Pixels();
+        rect &= QRect(0, 0, pixels.width, pixels.height);
+    }
     return rect;
 }
 
@@ -91,75 +87,6 @@ bool ViewState::IsVisible() const
     return true;
 }
 
-bool ViewState::BeginPaint(QPainter& painter, bool useHighColor)
-{
-    if (!IsVisible())
-        return false;
-    QImage* image = surface->Image();
-    if (image == nullptr || image->isNull())
-        return false;
-    QRegion clip = ClipRegion();
-    if (const QRegion* update = surface->UpdateRegion())
-        clip &= *update;
-    if (clip.isEmpty())
-        return false;
-    if (!painter.begin(image))
-        return false;
-    painter.setClipRegion(clip);
-    BPoint offset = SurfaceOffset() + graphics.drawing_origin;
-    painter.translate(offset.x, offset.y);
-    painter.setFont(graphics.qfont);
-    rgb_color color = useHighColor ? graphics.high : graphics.low;
-    QColor qcolor = ToQColor(color);
-    switch (graphics.mode) {
-    case B_OP_COPY:
-    case B_OP_OVER:
-    case B_OP_ERASE:
-    case B_OP_SELECT:
-        // These modes put the colour down as it is: into a bitmap with its
-        // alpha, onto a window opaque.
-        if (graphics.mode == B_OP_ERASE)
-            qcolor = ToQColor(graphics.low);
-        if (surface->KeepsAlpha()) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-        } else {
-            qcolor.setAlpha(255);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
-        break;
-    case B_OP_ALPHA:
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        break;
-    case B_OP_INVERT:
-        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        break;
-    case B_OP_ADD:
-        painter.setCompositionMode(QPainter::CompositionMode_Plus);
-        break;
-    case B_OP_SUBTRACT:
-        // FIXME: Qt has no saturating subtraction; difference is closest.
-        painter.setCompositionMode(QPainter::CompositionMode_Difference);
-        break;
-    case B_OP_BLEND:
-        qcolor.setAlpha(128);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        break;
-    case B_OP_MIN:
-        painter.setCompositionMode(QPainter::CompositionMode_Darken);
-        break;
-    case B_OP_MAX:
-        painter.setCompositionMode(QPainter::CompositionMode_Lighten);
-        break;
-    }
-    QPen pen(qcolor);
-    pen.setWidthF(graphics.pen_size <= 1.0f ? 0.0 : graphics.pen_size);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(QBrush(qcolor));
-    return true;
-}
-
 void ViewState::Touched(BRect localRect)
 {
     if (surface == nullptr)
@@ -169,7 +96,7 @@ void ViewState::Touched(BRect localRect)
     localRect.InsetBy(-margin, -margin);
     QRect rect = to_pixels(localRect.OffsetByCopy(offset.x, offset.y)) & VisibleRect();
     if (!rect.isEmpty())
-        surface->Touched(rect);
+        surface->Touched(SurfaceRect{rect.left(), rect.top(), rect.right(), rect.bottom()});
 }
 
 void set_view_surface(BView* view, ViewSurface* surface, BWindow* window, BBitmap* bitmap)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QFont>
-#include <QPainter>
+#include <QRect>
 #include <QRegion>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ class BWindow;
 namespace BPrivate {
 
 class ViewSurface;
+struct PaintFont;
 
 // Everything of a BView that the public header hides.
 class ViewState
@@ -53,9 +54,8 @@ public:
         BPoint pen;
         BPoint drawing_origin;
         BFont font;
-        // What draws it: the Qt font, its scale for fractional sizes.
-        QFont qfont;
-        qreal font_scale = 1;
+        // What draws it (ViewPainter.h); null until a font engine exists.
+        std::shared_ptr<const PaintFont> paint_font;
     };
     Graphics graphics;
     std::vector<Graphics> saved;
@@ -76,13 +76,9 @@ public:
     QRegion ClipRegion() const;   // visible rect minus visible children
     bool IsVisible() const;       // attached and no hidden parent
 
-    // Prepares painter for a primitive of this view: clip, translation to
-    // local coordinates, drawing mode. False when there is nothing to paint.
-    bool BeginPaint(QPainter& painter, bool useHighColor = true);
     // Reports the painted rectangle (local coordinates) to the surface.
     void Touched(BRect localRect);
 
-    static QColor ToQColor(rgb_color color);
     // Sets the view's font and the Qt font that draws it.
     void SetFont(const BFont& font);
 };

@@ -93,9 +93,9 @@ void WindowState::StartPulse()
     resume_thread(thread);
 }
 
-void WindowState::Touched(const QRect& rect)
+void WindowState::Touched(const SurfaceRect& rect)
 {
-    flush_rect |= rect;
+    flush_rect |= to_qrect(rect);
     // Drawing from a thread other than the window's is sent at once: that
     // thread has no end of message to wait for.
     if (find_thread(nullptr) != window->Thread())
@@ -138,7 +138,7 @@ static void draw_tree(BView* view, const QRegion& region)
             QPainter painter(state->surface->Image());
             painter.setClipRegion(area);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            QColor color = ViewState::ToQColor(state->view_color);
+            QColor color = to_qcolor(state->view_color);
             color.setAlpha(255);
             painter.fillRect(area.boundingRect(), color);
         }

@@ -12,7 +12,7 @@
 #include <InterfaceDefs.h>
 #include <Messenger.h>
 
-#include "ViewSurface.h"
+#include "NativeSurface.h"
 #include "WindowPort.h"
 
 class BButton;
@@ -57,9 +57,13 @@ public:
     ~WindowState() override;
 
     // ViewSurface.
-    QImage* Image() override { return &back; }
-    void Touched(const QRect& rect) override;
-    const QRegion* UpdateRegion() const override { return updating ? &update_region : nullptr; }
+    SurfacePixels Pixels() override { return pixels_of(back, B_RGB32); }
+    SurfaceImage* Image() override { return &back; }
+    void Touched(const SurfaceRect& rect) override;
+    const SurfaceRegion* UpdateRegion() const override
+    {
+        return updating ? &update_region : nullptr;
+    }
     BWindow* Window() const override { return window; }
 
     BWindow* window;
@@ -94,11 +98,11 @@ public:
 
     // Drawing. back is the window's image; the Qt side keeps its own copy,
     // to which flushes send the changed parts.
-    QImage back;
+    SurfaceImage back;
     QRegion invalid;
     bool update_posted = false;
     bool updating = false;
-    QRegion update_region;
+    SurfaceRegion update_region;
     QRect flush_rect;
     int32 updates_disabled = 0;
 

@@ -1,6 +1,6 @@
 // The clay drawer's lighting: surface coefficients on a fixed triangle split,
-// the specular spike filter, the shadow map along rows turned towards the
-// light, and painting in 10-bit fixed point.
+// the specular spike filter, and painting in 10-bit fixed point (reading the
+// shadow map, which QxDDClayShadows.cpp computes).
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <Locker.h>
 
 #include "clay/QxDDClay.h"
+#include "pixels/BitmapPixels.h"
 #include "pixels/FastMath.h"
 #include "pixels/PixelBuffer.h"
 
@@ -41,19 +42,6 @@ inline Face light_face(const float* reciprocalRoots, const float* specularTable,
     else
         face.specular = specularTable[(int32)(r * 2047)];
     return face;
-}
-
-QxPixelBuffer pixels_of(BBitmap* bitmap)
-{
-    if (bitmap == nullptr || bitmap->Bits() == nullptr)
-        return QxPixelBuffer();
-    color_space space = bitmap->ColorSpace();
-    if (space != B_RGB32 && space != B_RGBA32)
-        return QxPixelBuffer();
-    QxPixelBuffer buffer((uint32*)bitmap->Bits(), bitmap->Bounds().IntegerWidth() + 1,
-                         bitmap->Bounds().IntegerHeight() + 1, bitmap->BytesPerRow() / 4);
-    buffer.length = (size_t)bitmap->BitsLength() / 4;
-    return buffer;
 }
 
 } // namespace
@@ -196,113 +184,6 @@ void QxDDClay::filter_specular(const Span& span)
     }
 }
 
-// The clay height at a point of the frame (pixel centres at integers) by
-// bilinear interpolation; 0 outside the clay.
-float QxDDClay::clay_height_at(float x, float y) const
-{
-    const int32 clayWidth = m_image_width + 1;
-    const int32 clayHeight = m_image_height + 1;
-    float cx = x + 0.5f;
-    float cy = y + 0.5f;
-    if (!(cx >= 0 && cy >= 0 && cx <= clayWidth - 1 && cy <= clayHeight - 1))
-        return 0;
-    int32 ix = std::min((int32)cx, clayWidth - 2);
-    int32 iy = std::min((int32)cy, clayHeight - 2);
-    float fx = cx - ix;
-    float fy = cy - iy;
-    const float* p = m_clay.data() + (size_t)iy * clayWidth + ix;
-    float top = p[0] + (p[1] - p[0]) * fx;
-    float bottom = p[clayWidth] + (p[clayWidth + 1] - p[clayWidth]) * fx;
-    return top + (bottom - top) * fy;
-}
-
-// A light from straight above casts no shadow: the grid lies along x and
-// every cell is lit.
-void QxDDClay::light_whole_map()
-{
-    m_shadow_cos = 1;
-    m_shadow_sin = 0;
-    m_shadow_origin_u = 0;
-    m_shadow_origin_v = 0;
-    m_shadow_columns = std::min(m_image_width + 1, m_shadow_side);
-    m_shadow_rows = std::min(m_image_height + 1, m_shadow_side);
-    std::fill(m_shadow_map.begin(), m_shadow_map.end(), (uint8)255);
-}
-
-// Horizon tracking along each row of a grid turned towards the light: a
-// cell below the ray from the last occluder is in the umbra; above it, below
-// the ray tilted up by the hardness angle from the last lit cell, it is in
-// the soft edge.
-void QxDDClay::compute_shadow_map()
-{
-    const float lx = m_illumination.light_x;
-    const float ly = m_illumination.light_y;
-    const float lz = m_illumination.light_z;
-    const float horizontal = std::sqrt(lx * lx + ly * ly);
-    if (!(horizontal > 1e-6f)) {
-        light_whole_map();
-        return;
-    }
-    const float c = lx / horizontal;
-    const float s = ly / horizontal;
-    const float slope = lz / horizontal;
-    const float p = std::tan(m_illumination.hardness * 0.017453292f);
-    // tan(atan(slope) + hardness); past a vertical edge (a light from below)
-    // nothing beyond the last lit cell is lit.
-    const float denominator = 1 - slope * p;
-    const bool vertical = !(denominator > 1e-6f);
-    const float edgeSlope = vertical ? 0 : (slope + p) / denominator;
-    const float intensity = m_illumination.shadow_intensity;
-
-    const float w = (float)(m_image_width - 1);
-    const float h = (float)(m_image_height - 1);
-    const float cornersX[4] = {0, w, 0, w};
-    const float cornersY[4] = {0, 0, h, h};
-    float minU = HUGE_VALF, maxU = -HUGE_VALF, minV = HUGE_VALF, maxV = -HUGE_VALF;
-    for (int32 k = 0; k < 4; k++) {
-        float u = cornersX[k] * c + cornersY[k] * s;
-        float v = -cornersX[k] * s + cornersY[k] * c;
-        minU = std::min(minU, u);
-        maxU = std::max(maxU, u);
-        minV = std::min(minV, v);
-        maxV = std::max(maxV, v);
-    }
-    m_shadow_cos = c;
-    m_shadow_sin = s;
-    m_shadow_origin_u = minU;
-    m_shadow_origin_v = minV;
-    m_shadow_columns = std::min((int32)(maxU - minU) + 2, m_shadow_side);
-    m_shadow_rows = std::min((int32)(maxV - minV) + 2, m_shadow_side);
-
-    for (int32 row = 0; row < m_shadow_rows; row++) {
-        uint8* cell = m_shadow_map.data() + (size_t)row * m_shadow_columns;
-        float v = row + minV;
-        float occluderU = 0, occluderZ = 0, litU = 0, litZ = 0;
-        for (int32 column = 0; column < m_shadow_columns; column++) {
-            float u = column + minU;
-            float z = clay_height_at(c * u - s * v, s * u + c * v);
-            float ray = occluderZ + (column - occluderU) * slope;
-            float shade;
-            if (z < ray) {
-                shade = intensity;
-            } else {
-                occluderU = (float)column;
-                occluderZ = z;
-                float run = column - litU;
-                float edge = run == 0 ? litZ : vertical ? HUGE_VALF : litZ + run * edgeSlope;
-                if (z >= edge) {
-                    shade = 1;
-                    litU = (float)column;
-                    litZ = z;
-                } else {
-                    shade = intensity + (z - ray) * (1 - intensity) / (edge - ray);
-                }
-            }
-            cell[column] = (uint8)(int32)(shade * 255);
-        }
-    }
-}
-
 // Bilinear interpolation of the map with 10-bit weights (positions in 1/1024
 // of a cell); along one axis only at the last column or row.
 uint32 QxDDClay::shadow_factor(int32 i, int32 j) const
@@ -340,7 +221,7 @@ uint32 QxDDClay::shadow_factor(int32 i, int32 j) const
 void QxDDClay::DirectDraw(BRect update, BBitmap* target)
 {
     BAutolock guard(m_lock);
-    QxPixelBuffer buffer = pixels_of(target);
+    QxPixelBuffer buffer = bitmap_pixels(target);
     Span span;
     if (buffer.IsEmpty() || !frame_span(update, &span))
         return;
@@ -366,7 +247,7 @@ void QxDDClay::DirectDraw(BRect update, BBitmap* target)
         ambientFixed[k] = (int64)(intensities[k][1] * m_material.k_a * 1024);
     }
     const uint32 color = qx_color_to_pixel(m_color);
-    QxPixelBuffer picture = pixels_of(m_picture);
+    QxPixelBuffer picture = bitmap_pixels(m_picture);
     const bool hasPicture = !picture.IsEmpty();
 
     for (int32 j = span.top; j <= span.bottom; j++) {

@@ -256,6 +256,9 @@ private:
     QxDDString* m_help_drawer = nullptr;
     BMessenger m_help_window;
     std::atomic<bool> m_help_showing{false};
+    // Delay-0 help that could not show on entering (window not active, a
+    // menu open); the mouser shows it once it can.
+    std::atomic<bool> m_help_pending{false};
 
     // The window while attached; read by the mouser and mouse-down threads.
     std::atomic<BWindow*> m_window{nullptr};

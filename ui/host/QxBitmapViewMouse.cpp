@@ -184,38 +184,36 @@ void QxBitmapView::mouser_loop()
 {
     BWindow* window = m_window.load();
     while (m_mouser_running.load() && window != nullptr) {
-        BPoint where;
+        BPoint screen;
         uint32 buttons = 0;
-        m_probe_view->GetMouse(&where, &buttons, false);
-        BPoint screen = where;
+        m_probe_view->GetMouse(&screen, &buttons, false);
         if (screen == m_last_pointer) {
             snooze(10000);
-        } else {
-            bool moved = true;
-            status_t status = window->LockWithTimeout(10000);
-            if (status != B_OK) {
-                snooze(10000);
-            } else {
-                // A delayed help goes at the first movement.
-                if (m_help_delay.load() > 0 && m_help_showing.load() && has_help(m_hover_drawer))
-                    HideHelpText();
-                // Nothing is delivered while the window moves or resizes.
-                BRect frame = window->Frame();
-                if (frame != m_window_frame) {
-                    m_window_frame = frame;
-                    moved = false;
-                }
-                if (moved)
-                    deliver_pointer(screen, buttons);
-                window->Unlock();
-                if (!moved) {
-                    snooze(200000);
-                    continue;
-                }
-            }
-            m_last_pointer = screen;
-            m_last_move_time = system_time();
+            show_delayed_help();
+            continue;
         }
+        // A position not delivered is tried again, or a busy window would
+        // never learn where the pointer came to rest.
+        if (window->LockWithTimeout(10000) != B_OK) {
+            snooze(10000);
+            continue;
+        }
+        // A delayed help goes at the first movement.
+        if (m_help_delay.load() > 0 && m_help_showing.load() && has_help(m_hover_drawer))
+            HideHelpText();
+        // Nothing is delivered while the window moves or resizes.
+        BRect frame = window->Frame();
+        bool moving = frame != m_window_frame;
+        m_window_frame = frame;
+        if (!moving)
+            deliver_pointer(screen, buttons);
+        window->Unlock();
+        if (moving) {
+            snooze(200000);
+            continue;
+        }
+        m_last_pointer = screen;
+        m_last_move_time = system_time();
         show_delayed_help();
     }
 }
@@ -244,6 +242,7 @@ void QxBitmapView::deliver_pointer(BPoint screen, uint32)
     }
     if (m_hover_drawer != nullptr)
         m_hover_drawer->MouseMoved(point, B_EXITED_VIEW, nullptr);
+    m_help_pending.store(false);
     if (under == nullptr) {
         if (m_help_showing.load())
             HideHelpText();
@@ -254,18 +253,26 @@ void QxBitmapView::deliver_pointer(BPoint screen, uint32)
         HideHelpText();
     under->MouseMoved(point, B_ENTERED_VIEW, nullptr);
     m_hover_drawer = under;
+    m_help_pending.store(false);
+    if (!has_help(under) || m_help_delay.load() != 0 || under->IsHidden())
+        return;
     BWindow* window = m_window.load();
-    if (has_help(under) && m_help_delay.load() == 0 && !under->IsHidden() && window != nullptr &&
-        window->IsActive() && !BPopUpMenu::AnyOpen()) {
+    if (window != nullptr && window->IsActive() && !BPopUpMenu::AnyOpen()) {
         under->HelpWillShow();
         ShowHelpText(under->HelpText(), point);
+    } else {
+        // Shown once the window is active or the menu closed, while the
+        // pointer still rests on the drawer.
+        m_help_pending.store(true);
     }
 }
 
 void QxBitmapView::show_delayed_help()
 {
     bigtime_t delay = m_help_delay.load();
-    if (delay <= 0 || system_time() - m_last_move_time <= delay || m_help_showing.load())
+    if (m_help_showing.load())
+        return;
+    if (delay > 0 ? system_time() - m_last_move_time <= delay : !m_help_pending.load())
         return;
     BWindow* window = m_window.load();
     if (window == nullptr || window->LockWithTimeout(200000) != B_OK)
@@ -285,6 +292,7 @@ void QxBitmapView::show_delayed_help()
                 window->IsActive() && !BPopUpMenu::AnyOpen()) {
                 under->HelpWillShow();
                 ShowHelpText(under->HelpText(), point);
+                m_help_pending.store(false);
             }
         }
     }
@@ -305,6 +313,9 @@ void QxBitmapView::ShowHelpText(const char* text, BPoint where)
     if (text == nullptr)
         return;
     if (m_help_mode == QX_HELP_IN_VIEW && m_help_drawer != nullptr) {
+        // The two fades run on threads of their own: a fade-out still
+        // running would darken the new text again.
+        m_help_drawer->StopTicker(QX_FADE_OUT);
         m_help_drawer->SetText(text, nullptr);
         m_help_drawer->StartTicker(5000, 32, QX_FADE_IN, 0, 255, nullptr);
     } else if (m_help_mode == QX_HELP_IN_WINDOW) {
@@ -322,8 +333,10 @@ void QxBitmapView::HideHelpText()
 {
     if (!m_help_showing.load())
         return;
-    if (m_help_mode == QX_HELP_IN_VIEW && m_help_drawer != nullptr)
+    if (m_help_mode == QX_HELP_IN_VIEW && m_help_drawer != nullptr) {
+        m_help_drawer->StopTicker(QX_FADE_IN);
         m_help_drawer->StartTicker(5000, 32, QX_FADE_OUT, 0, 255, nullptr);
+    }
     else if (m_help_mode == QX_HELP_IN_WINDOW && m_help_window.IsValid())
         m_help_window.SendMessage(B_QUIT_REQUESTED);
     m_help_showing.store(false);

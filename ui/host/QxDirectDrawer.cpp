@@ -286,6 +286,14 @@ void QxDirectDrawer::StopTicker(int32 id)
     }
 }
 
+bool QxDirectDrawer::IsTickerRunning(int32 id) const
+{
+    for (const QxTicker* ticker : m_tickers)
+        if (ticker->Id() == id && ticker->IsRunning())
+            return true;
+    return false;
+}
+
 void QxDirectDrawer::DeleteTickers()
 {
     for (QxTicker* ticker : m_tickers)

@@ -142,6 +142,10 @@ public:
                      qx_tick_callback callback = nullptr);
     // The first running ticker with this id stops after its current step.
     void StopTicker(int32 id);
+    // Whether a ticker with this id was started and not stopped since. A
+    // step that waited for the window's lock asks this once it has the lock,
+    // so a fade stopped meanwhile leaves no trace.
+    bool IsTickerRunning(int32 id) const;
 
 protected:
     // Stops and deletes every ticker, waiting for their threads.

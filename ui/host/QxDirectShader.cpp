@@ -4,6 +4,7 @@
 
 #include <Bitmap.h>
 
+#include "pixels/BitmapPixels.h"
 #include "pixels/PixelBuffer.h"
 
 namespace {
@@ -32,7 +33,9 @@ void QxDirectShader::ComputeShadeingCoefficients() {}
 
 void QxDirectShader::DirectDraw(BRect update, BBitmap* target)
 {
-    if (target == nullptr || target->Bits() == nullptr || m_shade.empty())
+    // Nothing on a bitmap the pixel routines cannot draw into.
+    QxPixelBuffer buffer = bitmap_pixels(target);
+    if (buffer.IsEmpty() || m_shade.empty())
         return;
     BRect frame = Frame();
     // Only the pixels the field covers, laid at the frame's left-top.
@@ -41,8 +44,6 @@ void QxDirectShader::DirectDraw(BRect update, BBitmap* target)
     BRect r;
     if (!intersect_rect(update, frame, &r) || !intersect_rect(r, field, &r))
         return;
-    QxPixelBuffer buffer((uint32*)target->Bits(), target->Bounds().IntegerWidth() + 1,
-                         target->Bounds().IntegerHeight() + 1, target->BytesPerRow() / 4);
     QxPixelSpan span;
     if (!snap_to_buffer(r, buffer, &span))
         return;

@@ -5,7 +5,9 @@
 // brightness, saturating at 255), opaque. A derived shader fills the field
 // in ComputeShadeingCoefficients. The field keeps the size of the frame at
 // construction: (ceil(width) + 1) x (ceil(height) + 1) values, row after row;
-// pixels of a larger frame beyond it are left alone.
+// pixels of a larger frame beyond it are left alone. Like the pixel
+// routines it draws only into 32-bit bitmaps (B_RGB32, B_RGBA32); a bitmap of
+// any other colour space is left as it was.
 
 #include <vector>
 

@@ -4,99 +4,80 @@
 #include <Bitmap.h>
 
 #include "host/QxBitmapView.h"
+#include "pixels/BitmapPixels.h"
 #include "pixels/PixelOperations.h"
-
-namespace {
-
-// The bitmap's pixels as rows, or an empty buffer for anything the routines
-// cannot draw into.
-QxPixelBuffer pixels_of(const BBitmap* bitmap)
-{
-    if (bitmap == nullptr || bitmap->Bits() == nullptr)
-        return QxPixelBuffer();
-    color_space space = bitmap->ColorSpace();
-    if (space != B_RGB32 && space != B_RGBA32)
-        return QxPixelBuffer();
-    BRect bounds = bitmap->Bounds();
-    QxPixelBuffer buffer((uint32*)bitmap->Bits(), bounds.IntegerWidth() + 1,
-                         bounds.IntegerHeight() + 1, bitmap->BytesPerRow() / 4);
-    buffer.length = (size_t)bitmap->BitsLength() / 4;
-    return buffer;
-}
-
-} // namespace
 
 void QxBitmapView::GetPixelPointerAndStep(BBitmap* bitmap, BRect r, uint32** pointer, int32* step)
 {
-    get_pixel_pointer_and_step(pixels_of(bitmap), r, pointer, step);
+    get_pixel_pointer_and_step(bitmap_pixels(bitmap), r, pointer, step);
 }
 
 QxColor QxBitmapView::PixelColor(BBitmap* bitmap, BPoint point)
 {
-    return pixel_color(pixels_of(bitmap), point);
+    return pixel_color(bitmap_pixels(bitmap), point);
 }
 
 void QxBitmapView::FillRectangle(BBitmap* bitmap, BRect r, QxColor color, drawing_mode mode)
 {
-    fill_rectangle(pixels_of(bitmap), r, color, mode);
+    fill_rectangle(bitmap_pixels(bitmap), r, color, mode);
 }
 
 void QxBitmapView::FillRectangleOnAlphaChannel(BBitmap* bitmap, BRect r, uint8 alpha)
 {
-    fill_rectangle_on_alpha_channel(pixels_of(bitmap), r, alpha);
+    fill_rectangle_on_alpha_channel(bitmap_pixels(bitmap), r, alpha);
 }
 
 void QxBitmapView::OverlayBitmap(BBitmap* target, BRect destination, BBitmap* overlay,
                                  BPoint position, BPoint boundsOffset, drawing_mode mode)
 {
-    overlay_bitmap(pixels_of(target), destination, pixels_of(overlay), position, boundsOffset,
-                   mode);
+    overlay_bitmap(bitmap_pixels(target), destination, bitmap_pixels(overlay), position,
+                   boundsOffset, mode);
 }
 
 void QxBitmapView::DrawImage(BBitmap* bitmap, BRect clip, BRect area, uint32* pixels, int32 width,
                              int32 height, int32 stride)
 {
-    draw_image(pixels_of(bitmap), clip, area, pixels, width, height, stride);
+    draw_image(bitmap_pixels(bitmap), clip, area, pixels, width, height, stride);
 }
 
 void QxBitmapView::HorizontalyTileImage(BBitmap* bitmap, BRect clip, BRect area, uint32* pixels,
                                         int32 width, int32 height, int32 stride)
 {
-    horizontaly_tile_image(pixels_of(bitmap), clip, area, pixels, width, height, stride);
+    horizontaly_tile_image(bitmap_pixels(bitmap), clip, area, pixels, width, height, stride);
 }
 
 void QxBitmapView::VerticalyTileImage(BBitmap* bitmap, BRect clip, BRect area, uint32* pixels,
                                       int32 width, int32 height, int32 stride)
 {
-    verticaly_tile_image(pixels_of(bitmap), clip, area, pixels, width, height, stride);
+    verticaly_tile_image(bitmap_pixels(bitmap), clip, area, pixels, width, height, stride);
 }
 
 void QxBitmapView::BlurBitmap(BBitmap* bitmap, BRect r)
 {
-    blur_bitmap(pixels_of(bitmap), r);
+    blur_bitmap(bitmap_pixels(bitmap), r);
 }
 
 void QxBitmapView::CastShadow(BBitmap* bitmap, BRect clip, BRect frame, uint32 size,
                               uint32 direction, float softness)
 {
-    cast_shadow(pixels_of(bitmap), clip, frame, size, direction, softness);
+    cast_shadow(bitmap_pixels(bitmap), clip, frame, size, direction, softness);
 }
 
 void QxBitmapView::StrokeAntialiasedDiskOnAlphaChannel(BBitmap* bitmap, BRect clip, BPoint centre,
                                                        float radius)
 {
-    stroke_antialiased_disk_on_alpha_channel(pixels_of(bitmap), clip, centre, radius);
+    stroke_antialiased_disk_on_alpha_channel(bitmap_pixels(bitmap), clip, centre, radius);
 }
 
 void QxBitmapView::RenderAlphaPattern(BBitmap* bitmap, BRect r, QxColor color, uint8 leftAlpha,
                                       uint8 rightAlpha, int32 patternSize, bool horizontal)
 {
-    render_alpha_pattern(pixels_of(bitmap), r, color, leftAlpha, rightAlpha, patternSize,
+    render_alpha_pattern(bitmap_pixels(bitmap), r, color, leftAlpha, rightAlpha, patternSize,
                          horizontal);
 }
 
 void QxBitmapView::StrokeLine(BBitmap* bitmap, float x1, float y1, float x2, float y2,
                               QxColor color)
 {
-    stroke_line(pixels_of(bitmap), x1, y1, x2, y2, color);
+    stroke_line(bitmap_pixels(bitmap), x1, y1, x2, y2, color);
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes ui/pixels/CoverageTableData.cpp, the anti-aliasing coverage tables.
 
-Run from the repository root: python3 ui/pixels/make_coverage_tables.py
+Run from the repository root: python3 ui/pixels/make_coverage_tables.py, then
+clang-format -i ui/pixels/CoverageTableData.cpp (the tree keeps the file in its
+format; formatted, the output is the file as committed).
 
 A pixel is seen through a cone filter of radius 1 and volume 1 around its
 centre, h(r) = 3/pi (1 - r). The coverage of a region is the filter's integral

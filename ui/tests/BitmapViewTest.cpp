@@ -525,6 +525,60 @@ TEST(BitmapView, HelpShowsOnEnteringOrAfterRestingAndGoesWithTheNextMove)
     });
 }
 
+// The pointer came to rest while the window was busy (its lock held longer
+// than the hover thread waits): the drawer still learns it was entered.
+TEST(BitmapView, PointerRestingWhileTheWindowIsBusyStillEntersTheDrawer)
+{
+    run_in_application([] {
+        Journal journal;
+        BTestInput::SetPointer(BPoint(0, 0), 0);
+        Fixture f = open_window([&](QxBitmapView* view) {
+            view->AddDirectDrawer(new Probe(BRect(0, 0, 49, 99), "busy", QX_WANTS_MOUSE_MOVED,
+                                            kGrey, &journal));
+        });
+        BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
+        f.window->Lock();
+        BTestInput::SetPointer(origin + BPoint(10, 10), 0);
+        // Long enough for the hover thread to give up waiting a few times.
+        snooze(100000);
+        f.window->Unlock();
+        ASSERT_TRUE(journal.WaitFor("busy enter"));
+        close_window(f.window);
+    });
+}
+
+// The pointer came to rest on a drawer while another window was active: the
+// help shows once its own window is activated, without another move.
+TEST(BitmapView, HelpWaitingForItsWindowShowsOnceTheWindowIsActive)
+{
+    run_in_application([] {
+        Journal journal;
+        // Away from where the window opens, so it is entered only below.
+        BTestInput::SetPointer(BPoint(0, 0), 0);
+        Fixture f = open_window([&](QxBitmapView* view) {
+            view->AddDirectDrawer(new Helped(BRect(0, 0, 49, 99), "waiting", &journal));
+        });
+        BWindow* other = new BWindow(BRect(400, 100, 499, 199), "other", B_TITLED_WINDOW, 0);
+        other->Show();
+        ASSERT_EQ(BTestInput::WaitForWindow(other), B_OK);
+        other->Activate();
+        for (int i = 0; i < 3000 && (f.window->IsActive() || !other->IsActive()); i++)
+            snooze(10000);
+        ASSERT_FALSE(f.window->IsActive());
+        BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
+
+        BTestInput::SetPointer(origin + BPoint(10, 10), 0);
+        ASSERT_TRUE(journal.WaitFor("waiting enter"));
+        f.window->Lock();
+        EXPECT_FALSE(f.view->IsHelpTextActive());
+        f.window->Unlock();
+        f.window->Activate();
+        ASSERT_TRUE(journal.WaitFor("waiting help"));
+        close_window(other);
+        close_window(f.window);
+    });
+}
+
 TEST(BitmapView, RemovedDrawerIsNeitherLaidOutNorReferenced)
 {
     run_in_application([] {

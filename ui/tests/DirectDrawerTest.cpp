@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,6 +174,19 @@ TEST(DirectShader, ScalesTheColourBySixteenthsAndSaturates)
     EXPECT_EQ(row[5], 0x04010203u);
     const uint32* second = row + target.BytesPerRow() / 4;
     EXPECT_EQ(second[1], 0x04010203u);
+}
+
+// Like the other pixel routines, a shader draws only into 32-bit bitmaps; a
+// bitmap of one byte per pixel is left as it was (32-bit writes at a quarter
+// of its row stride would run over its rows).
+TEST(DirectShader, LeavesABitmapOfAnotherColourSpaceAlone)
+{
+    FixedShader shader(BRect(1, 0, 4, 1));
+    BBitmap target(BRect(0, 0, 7, 3), B_CMAP8);
+    uint8* bytes = static_cast<uint8*>(target.Bits());
+    std::fill(bytes, bytes + target.BitsLength(), 0x5A);
+    shader.DirectDraw(target.Bounds(), &target);
+    EXPECT_EQ(std::count(bytes, bytes + target.BitsLength(), 0x5A), target.BitsLength());
 }
 
 TEST(DirectShader, KeepsTheFieldOfItsFirstFrame)

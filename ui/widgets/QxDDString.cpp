@@ -131,7 +131,9 @@ void QxDDString::TickRoutine(int32 id, uint64 step, float)
     const bool last = levels >= 255;
     if (last ? !host->Lock() : host->LockWithTimeout(10000) != B_OK)
         return;
-    SetFadeLevel(level);
+    // The opposite fade may have stopped this one while the step waited.
+    if (IsTickerRunning(id))
+        SetFadeLevel(level);
     host->Unlock();
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include <Bitmap.h>
 #include <Button.h>
@@ -140,6 +142,164 @@ TEST(View, FillRectCoversInclusiveEdgesInABitmap)
             EXPECT_EQ(bits[y * stride + x] & 0xffffff, inside ? 0x0000ffu : 0xffffffu)
                 << x << "," << y;
         }
+    }
+}
+
+// Each primitive paints its shape, in its colour, and nothing else: a
+// primitive that reaches the painter wrongly (an outline filled, a fill
+// outlined, the wrong colour, an offset lost) shows as a probe that is not
+// what it should be. Red on white in a 32 x 32 bitmap.
+TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
+{
+    struct Probe
+    {
+        BRect area;
+        bool painted; // some pixel not white; else every pixel white
+    };
+    struct Exact
+    {
+        BPoint where;
+        uint32 rgb;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(BView*)> draw;
+        std::vector<Probe> probes;
+        std::vector<Exact> exact;
+    };
+    const uint32 red = 0xff0000, white = 0xffffff, blue = 0x0000ff;
+    const BRect box(4, 4, 27, 27);
+    const BRect centre(13, 13, 17, 17);
+    const Case cases[] = {
+        {"line",
+         [](BView* v) { v->StrokeLine(BPoint(2, 2), BPoint(29, 2)); },
+         {{BRect(0, 3, 31, 31), false}},
+         {{BPoint(2, 2), red}, {BPoint(29, 2), red}}},
+        {"stroked rectangle",
+         [&](BView* v) { v->StrokeRect(box); },
+         {{centre, false}, {BRect(0, 0, 31, 3), false}},
+         {{BPoint(4, 4), red}, {BPoint(27, 27), red}, {BPoint(15, 27), red}}},
+        {"filled rectangle",
+         [&](BView* v) { v->FillRect(box); },
+         {{BRect(0, 0, 31, 3), false}, {BRect(28, 0, 31, 31), false}},
+         {{BPoint(4, 4), red}, {BPoint(15, 15), red}, {BPoint(27, 27), red}}},
+        {"low colour",
+         [&](BView* v) {
+             v->SetLowColor(0, 0, 255);
+             v->FillRect(box, B_SOLID_LOW);
+         },
+         {},
+         {{BPoint(15, 15), blue}, {BPoint(3, 3), white}}},
+        {"inverted",
+         [&](BView* v) { v->InvertRect(box); },
+         {},
+         {{BPoint(15, 15), 0x000000}, {BPoint(3, 3), white}}},
+        {"filled ellipse",
+         [&](BView* v) { v->FillEllipse(box); },
+         {{BRect(4, 4, 5, 5), false}, {BRect(26, 26, 27, 27), false}},
+         {{BPoint(15, 15), red}, {BPoint(15, 6), red}}},
+        {"stroked ellipse",
+         [&](BView* v) { v->StrokeEllipse(box); },
+         {{centre, false}, {BRect(4, 4, 5, 5), false}, {BRect(14, 3, 17, 6), true}},
+         {}},
+        {"filled round rectangle",
+         [&](BView* v) { v->FillRoundRect(box, 6, 6); },
+         {{BRect(4, 4, 4, 4), false}},
+         {{BPoint(15, 15), red}, {BPoint(15, 4), red}}},
+        {"stroked round rectangle",
+         [&](BView* v) { v->StrokeRoundRect(box, 6, 6); },
+         {{centre, false}, {BRect(4, 4, 4, 4), false}, {BRect(14, 3, 17, 5), true}},
+         {}},
+        // Angles count counter-clockwise from three o'clock: the upper right.
+        {"pie",
+         [&](BView* v) { v->FillArc(box, 0, 90); },
+         {{BRect(4, 17, 14, 27), false}, {BRect(18, 18, 27, 27), false}},
+         {{BPoint(21, 10), red}}},
+        {"arc",
+         [&](BView* v) { v->StrokeArc(box, 0, 90); },
+         {{BRect(18, 6, 25, 13), true}, {BRect(0, 18, 31, 31), false}, {centre, false}},
+         {}},
+        {"filled polygon",
+         [](BView* v) {
+             BPoint corners[] = {BPoint(4, 4), BPoint(27, 4), BPoint(4, 27)};
+             v->FillPolygon(corners, 3);
+         },
+         {{BRect(20, 20, 27, 27), false}},
+         {{BPoint(8, 8), red}}},
+        {"open polygon",
+         [](BView* v) {
+             BPoint corners[] = {BPoint(4, 4), BPoint(27, 4), BPoint(27, 27)};
+             v->StrokePolygon(corners, 3, false);
+         },
+         {{BRect(7, 9, 9, 11), false}, {BRect(14, 14, 16, 16), false}},
+         {{BPoint(15, 4), red}, {BPoint(27, 15), red}}},
+        {"line array",
+         [](BView* v) {
+             v->BeginLineArray(2);
+             v->AddLine(BPoint(2, 2), BPoint(29, 2), make_color(0, 0, 255));
+             v->AddLine(BPoint(2, 29), BPoint(29, 29), make_color(0, 255, 0));
+             v->EndLineArray();
+         },
+         {{BRect(0, 3, 31, 28), false}},
+         {{BPoint(15, 2), blue}, {BPoint(15, 29), 0x00ff00}}},
+        {"string",
+         [](BView* v) { v->DrawString("Tovo", BPoint(2, 20)); },
+         {{BRect(2, 10, 31, 20), true}, {BRect(0, 23, 31, 31), false},
+          {BRect(0, 0, 31, 5), false}},
+         {}},
+        {"bitmap",
+         [](BView* v) {
+             BBitmap blueSquare(BRect(0, 0, 3, 3), B_RGB32);
+             uint32* pixels = static_cast<uint32*>(blueSquare.Bits());
+             for (int32 i = 0; i < blueSquare.BitsLength() / 4; i++)
+                 pixels[i] = 0xff0000ff;
+             v->DrawBitmap(&blueSquare, BPoint(10, 10));
+         },
+         {},
+         {{BPoint(10, 10), blue}, {BPoint(13, 13), blue}, {BPoint(9, 9), white},
+          {BPoint(14, 14), white}}},
+        {"drawing origin",
+         [](BView* v) {
+             v->SetOrigin(10, 10);
+             v->FillRect(BRect(0, 0, 3, 3));
+         },
+         {},
+         {{BPoint(10, 10), red}, {BPoint(13, 13), red}, {BPoint(9, 9), white},
+          {BPoint(14, 14), white}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        BBitmap bitmap(BRect(0, 0, 31, 31), B_RGB32, true);
+        BView* view = new BView(bitmap.Bounds(), "shapes", B_FOLLOW_NONE, 0);
+        bitmap.AddChild(view);
+        ASSERT_TRUE(bitmap.Lock());
+        view->SetHighColor(255, 255, 255);
+        view->FillRect(bitmap.Bounds());
+        view->SetHighColor(255, 0, 0);
+        test.draw(view);
+        view->Sync();
+        bitmap.Unlock();
+        const uint32* bits = static_cast<const uint32*>(bitmap.Bits());
+        int32 stride = bitmap.BytesPerRow() / 4;
+        auto rgb = [&](int32 x, int32 y) { return bits[y * stride + x] & 0xffffff; };
+        for (const Probe& probe : test.probes) {
+            int32 painted = 0;
+            for (int32 y = int32(probe.area.top); y <= int32(probe.area.bottom); y++)
+                for (int32 x = int32(probe.area.left); x <= int32(probe.area.right); x++)
+                    painted += rgb(x, y) != white;
+            if (probe.painted)
+                EXPECT_GT(painted, 0) << "nothing painted in " << probe.area.left << ","
+                                      << probe.area.top << "-" << probe.area.right << ","
+                                      << probe.area.bottom;
+            else
+                EXPECT_EQ(painted, 0) << "painted in " << probe.area.left << ","
+                                      << probe.area.top << "-" << probe.area.right << ","
+                                      << probe.area.bottom;
+        }
+        for (const Exact& exact : test.exact)
+            EXPECT_EQ(rgb(int32(exact.where.x), int32(exact.where.y)), exact.rgb)
+                << exact.where.x << "," << exact.where.y;
     }
 }
 

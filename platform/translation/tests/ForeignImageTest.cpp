@@ -104,6 +104,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, ForeignImageTest, testing::ValuesIn(kForeign),
                              return std::string(info.param.name);
                          });
 
+// A GIF whose one pixel names a colour past the end of its table (of two):
+// Qt's reader gives it a colour with a fourth byte of 0, which a picture
+// without alpha must not keep.
+TEST(ForeignImageOpacityTest, ColoursOutsideTheTableAreOpaque)
+{
+    const std::vector<uint8> gif = {
+        'G',  'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0,    0, 0,    0,
+        0xff, 0x2c, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x5c, 0x01, 0, 0x3b, // codes:
+                                                                                     // clear, 3,
+                                                                                     // end
+    };
+    if (!roster_reads(B_GIF_FORMAT))
+        GTEST_SKIP() << "GIF is not readable here";
+    std::unique_ptr<BMallocIO> file = stream_of(gif);
+    std::unique_ptr<BBitmap> read;
+    ASSERT_EQ(read_image(file.get(), &read), B_OK);
+    ASSERT_EQ(read->Bounds(), BRect(0, 0, 0, 0));
+    ASSERT_EQ(read->ColorSpace(), B_RGB32);
+    EXPECT_EQ(pixel_at(*read, 0, 0) >> 24, 0xffu);
+}
+
 // The "quality" of the extension reaches the lossy writer.
 TEST(WriterQualityTest, LowerQualityGivesASmallerJpeg)
 {
