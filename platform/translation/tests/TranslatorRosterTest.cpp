@@ -157,6 +157,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, testing::ValuesIn(kRoundTrips),
                                     (info.param.space == B_RGBA32 ? "Alpha" : "");
                          });
 
+// Every format offered for writing writes a picture that reads back, with
+// its size, as that same format (icon sizes included: 16 x 16 fits them all).
+// A Windows cursor differs from an icon in one header field, and Qt's reader
+// takes it for an icon.
+TEST(TranslatorRosterTest, EveryWritableFormatReadsBackAsItself)
+{
+    for (const auto& [type, format] : writable_formats()) {
+        SCOPED_TRACE(code_text(type));
+        std::unique_ptr<BBitmap> picture = make_picture(16, 16, B_RGB32);
+        BMallocIO file;
+        ASSERT_EQ(write_image(*picture, type, &file), B_OK);
+        ASSERT_GT(file.BufferLength(), 0u);
+        file.Seek(0, SEEK_SET);
+        translator_info info;
+        ASSERT_EQ(BTranslatorRoster::Default()->Identify(&file, nullptr, &info), B_OK);
+        EXPECT_EQ(info.type, type == 'CUR ' ? uint32('ICO ') : type);
+        std::unique_ptr<BBitmap> read;
+        ASSERT_EQ(read_image(&file, &read), B_OK);
+        EXPECT_EQ(read->Bounds(), picture->Bounds());
+    }
+}
+
 // Qt's icon writers store a wrong size for pictures an icon cannot hold.
 TEST(TranslatorRosterTest, IconFormatsRefusePicturesTheyCannotHold)
 {
