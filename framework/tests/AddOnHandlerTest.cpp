@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Bitmap.h>
+#include <BoundedWait.h>
 #include <Entry.h>
 #include <Looper.h>
 
@@ -50,8 +51,8 @@ public:
     std::vector<std::string> WaitForScan()
     {
         std::unique_lock<std::mutex> guard(m_lock);
-        m_finished.wait_for(guard, std::chrono::seconds(30),
-                            [this] { return !m_received.empty() && m_received.back() == "IAaf"; });
+        wait_on(m_finished, guard,
+                [this] { return !m_received.empty() && m_received.back() == "IAaf"; });
         return m_received;
     }
 

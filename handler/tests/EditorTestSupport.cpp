@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -272,7 +271,7 @@ std::vector<std::string> EditorApplicationTest::AlertTexts()
 bool EditorApplicationTest::WaitForAlert(const std::string& text)
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    return m_changed.wait_for(guard, std::chrono::seconds(30), [&] {
+    return wait_on(m_changed, guard, [&] {
         for (const AlertSeen& alert : m_alerts) {
             if (alert.text == text)
                 return true;
@@ -308,8 +307,7 @@ std::vector<EditorApplicationTest::PanelSeen> EditorApplicationTest::Panels()
 bool EditorApplicationTest::WaitForPanels(size_t count)
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    return m_changed.wait_for(guard, std::chrono::seconds(30),
-                              [&] { return m_panels.size() >= count; });
+    return wait_on(m_changed, guard, [&] { return m_panels.size() >= count; });
 }
 
 void EditorApplicationTest::AnswerNextPanel(const std::vector<std::string>& paths)

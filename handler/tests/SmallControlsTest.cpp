@@ -1,7 +1,6 @@
 // The handler's small controls: the bitmap button's two bevelled images and
 // its clicks, the title view's picture, and the string editor's keys.
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -56,8 +55,7 @@ public:
     bool WaitFor(size_t count)
     {
         std::unique_lock<std::mutex> guard(m_lock);
-        return m_arrived.wait_for(guard, std::chrono::seconds(20),
-                                  [&] { return m_strings.size() >= count; });
+        return wait_on(m_arrived, guard, [&] { return m_strings.size() >= count; });
     }
     std::vector<std::string> Strings()
     {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -272,7 +271,7 @@ public:
     bool WaitUntil(const std::function<bool()>& done)
     {
         std::unique_lock<std::mutex> guard(lock);
-        return arrived.wait_for(guard, std::chrono::seconds(30), done);
+        return wait_on(arrived, guard, done);
     }
     float* floatValue = nullptr;
     int32* int32Value = nullptr;

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
 
+#include <BoundedWait.h>
 #include <OS.h>
 
 #include "host/QxDirectDrawer.h"
@@ -42,8 +42,7 @@ public:
     bool WaitFor(size_t count)
     {
         std::unique_lock<std::mutex> guard(m_lock);
-        return m_changed.wait_for(guard, std::chrono::seconds(30),
-                                  [&] { return m_steps.size() >= count; });
+        return wait_on(m_changed, guard, [&] { return m_steps.size() >= count; });
     }
     std::vector<Step> Steps()
     {
@@ -120,8 +119,8 @@ TEST(Ticker, CallbackTakesThePlaceOfTheTickRoutine)
     {
         QxTicker ticker(&drawer, 100, 3, 'call', 1, 2, record_value);
         std::unique_lock<std::mutex> guard(s_callback_lock);
-        ASSERT_TRUE(s_callback_changed.wait_for(guard, std::chrono::seconds(30),
-                                                [] { return s_callback_values.size() == 3; }));
+        ASSERT_TRUE(
+            wait_on(s_callback_changed, guard, [] { return s_callback_values.size() == 3; }));
     }
     EXPECT_TRUE(drawer.Steps().empty());
     std::vector<float> expected = {1.0f, 1.5f, 2.0f};

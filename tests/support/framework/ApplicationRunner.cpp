@@ -1,6 +1,5 @@
 #include "ApplicationRunner.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,8 +92,7 @@ bool ApplicationRunner::Run(const std::function<void(QxApplication*)>& body,
 bool ApplicationRunner::WaitForQuit()
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    return m_quit_signal.wait_for(guard, std::chrono::microseconds(kWaitBound),
-                                  [this] { return m_quit; });
+    return wait_on(m_quit_signal, guard, [this] { return m_quit; });
 }
 
 bool ApplicationRunner::HasQuit()

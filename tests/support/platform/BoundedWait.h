@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include <OS.h>
 
@@ -28,3 +31,12 @@ bool wait_until_locked(BLooper* looper, const std::function<bool()>& condition,
 
 // Waits until target's looper (a window's, say) is gone.
 bool wait_until_gone(const BMessenger& target, bigtime_t bound = kWaitBound);
+
+// Waits on changed, guard held, until condition holds: for state a test keeps
+// under its own mutex and notifies changed of. False after bound.
+template <typename Condition>
+bool wait_on(std::condition_variable& changed, std::unique_lock<std::mutex>& guard,
+             Condition condition, bigtime_t bound = kWaitBound)
+{
+    return changed.wait_for(guard, std::chrono::microseconds(bound), condition);
+}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -21,8 +20,7 @@ public:
     bool WaitFor(int count)
     {
         std::unique_lock<std::mutex> guard(m_lock);
-        return m_changed.wait_for(guard, std::chrono::microseconds(kWaitBound),
-                                  [&] { return m_count >= count; });
+        return wait_on(m_changed, guard, [&] { return m_count >= count; });
     }
     int Count()
     {
