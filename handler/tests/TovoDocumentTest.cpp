@@ -115,6 +115,8 @@ TEST_F(TovoDocumentTest, NewDocumentHoldsOneInstanceOfEveryTool)
         Transformer* tool = document->TransformerAt(i);
         EXPECT_STREQ(tool->GetInfo()->GetString("Name", ""), tools->AddOnAt(i)->Name());
         EXPECT_EQ(tool->GetDecayFunction(), document->GetDecayFunction());
+        // The tool's editor hands its edits over under it.
+        EXPECT_EQ(tool->DocumentLock(), document->DocumentLock());
         EXPECT_EQ(tool->GetMatter(), nullptr);
     }
     EXPECT_EQ(document->TransformerAt(count), nullptr);

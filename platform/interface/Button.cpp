@@ -155,3 +155,23 @@ status_t BButton::Invoke(BMessage* message)
 {
     return BControl::Invoke(message);
 }
+
+// The window's default button lives here, with the class it names, so that
+// the window does not need to know buttons.
+void BWindow::SetDefaultButton(BButton* button)
+{
+    bool locked = Lock();
+    BButton* old = DefaultButton();
+    m_window->default_button = button;
+    if (old != nullptr)
+        old->MakeDefault(false);
+    if (button != nullptr)
+        button->MakeDefault(true);
+    if (locked)
+        Unlock();
+}
+
+BButton* BWindow::DefaultButton() const
+{
+    return dynamic_cast<BButton*>(m_window->default_button);
+}

@@ -5,6 +5,8 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "ViewState.h"
+
 BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
                        orientation direction)
     : BView(frame, name,
@@ -166,4 +168,32 @@ BScrollBar* BView::ScrollBar(orientation direction) const
             return bar;
     }
     return nullptr;
+}
+
+bool BPrivate::scroll_by_wheel(BView* view, BMessage* message)
+{
+    BScrollBar* vertical = view->ScrollBar(B_VERTICAL);
+    BScrollBar* horizontal = view->ScrollBar(B_HORIZONTAL);
+    if (vertical == nullptr && horizontal == nullptr)
+        return false;
+    float dx = message->GetFloat("be:wheel_delta_x", 0);
+    float dy = message->GetFloat("be:wheel_delta_y", 0);
+    float smallStep, largeStep;
+    if (vertical != nullptr && dy != 0) {
+        vertical->GetSteps(&smallStep, &largeStep);
+        vertical->SetValue(vertical->Value() + dy * smallStep * 3);
+    }
+    if (horizontal != nullptr && dx != 0) {
+        horizontal->GetSteps(&smallStep, &largeStep);
+        horizontal->SetValue(horizontal->Value() + dx * smallStep * 3);
+    }
+    return true;
+}
+
+void BPrivate::scroll_bars_follow(BView* view, BPoint where)
+{
+    if (BScrollBar* bar = view->ScrollBar(B_VERTICAL))
+        bar->FollowTarget(where.y);
+    if (BScrollBar* bar = view->ScrollBar(B_HORIZONTAL))
+        bar->FollowTarget(where.x);
 }

@@ -6,7 +6,6 @@
 #include <Bitmap.h>
 #include <Message.h>
 #include <OS.h>
-#include <ScrollBar.h>
 #include <Window.h>
 
 #include "PointerState.h"
@@ -129,24 +128,8 @@ void BView::KeyDown(const char* bytes, int32 numBytes)
 void BView::MessageReceived(BMessage* message)
 {
     // The wheel scrolls a view with scroll bars; others pass it up.
-    if (message->what == B_MOUSE_WHEEL_CHANGED) {
-        BScrollBar* vertical = ScrollBar(B_VERTICAL);
-        BScrollBar* horizontal = ScrollBar(B_HORIZONTAL);
-        if (vertical != nullptr || horizontal != nullptr) {
-            float dx = message->GetFloat("be:wheel_delta_x", 0);
-            float dy = message->GetFloat("be:wheel_delta_y", 0);
-            float smallStep, largeStep;
-            if (vertical != nullptr && dy != 0) {
-                vertical->GetSteps(&smallStep, &largeStep);
-                vertical->SetValue(vertical->Value() + dy * smallStep * 3);
-            }
-            if (horizontal != nullptr && dx != 0) {
-                horizontal->GetSteps(&smallStep, &largeStep);
-                horizontal->SetValue(horizontal->Value() + dx * smallStep * 3);
-            }
-            return;
-        }
-    }
+    if (message->what == B_MOUSE_WHEEL_CHANGED && scroll_by_wheel(this, message))
+        return;
     BHandler::MessageReceived(message);
 }
 
@@ -473,11 +456,7 @@ void BView::ScrollTo(BPoint where)
         return;
     m_view->origin = where;
     Invalidate();
-    // The view's scroll bars follow it.
-    if (BScrollBar* bar = ScrollBar(B_VERTICAL))
-        bar->FollowTarget(where.y);
-    if (BScrollBar* bar = ScrollBar(B_HORIZONTAL))
-        bar->FollowTarget(where.x);
+    scroll_bars_follow(this, where);
 }
 
 // Conversions. Local to parent: subtract the scroll origin, add the frame's

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <Application.h>
-#include <Button.h>
 #include <Message.h>
 #include <View.h>
 
@@ -131,7 +130,7 @@ BWindow::BWindow(BMessage* archive) : BLooper(archive)
 void BWindow::init_window(BRect frame, const char* title, window_look look, window_feel feel,
                           uint32 flags, uint32 workspace)
 {
-    m_window = std::make_unique<WindowState>(this);
+    m_window = std::make_unique<WindowState>(this, this);
     WindowState* state = m_window.get();
     state->title = title ? title : "";
     state->look = look;
@@ -978,22 +977,6 @@ bool BWindow::HasShortcut(uint32 key, uint32 modifiers)
             return true;
     }
     return false;
-}
-
-void BWindow::SetDefaultButton(BButton* button)
-{
-    WindowLocker locker(this);
-    BButton* old = DefaultButton();
-    m_window->default_button = button;
-    if (old != nullptr)
-        old->MakeDefault(false);
-    if (button != nullptr)
-        button->MakeDefault(true);
-}
-
-BButton* BWindow::DefaultButton() const
-{
-    return dynamic_cast<BButton*>(m_window->default_button);
 }
 
 void BWindow::SetPulseRate(bigtime_t rate)

@@ -13,6 +13,7 @@
 #include <Rect.h>
 
 class BBitmap;
+class BMessage;
 class BView;
 class BWindow;
 
@@ -96,6 +97,12 @@ void detach_view_tree(BView* view);
 // Applies a parent's size change to one child according to its resizing
 // mode; the child then passes its own change on to its children.
 void follow_parent_resize(BView* child, float dx, float dy);
+
+// The view's scroll bars (ScrollBar.cpp, so that views need not know
+// them): a wheel message moves them, true when the view has any; after
+// the view scrolled to where they follow it.
+bool scroll_by_wheel(BView* view, BMessage* message);
+void scroll_bars_follow(BView* view, BPoint where);
 
 } // namespace BPrivate
 

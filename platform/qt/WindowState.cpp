@@ -9,9 +9,9 @@
 #include <OS.h>
 
 #include <Application.h>
+#include <Looper.h>
 #include <Message.h>
 #include <View.h>
-#include <Window.h>
 
 #include "NativeWindow.h"
 #include "QtBridge.h"
@@ -22,7 +22,10 @@ namespace BPrivate {
 bool (*g_menu_shortcut_hook)(BView* bar, uint32 key, uint32 modifiers) = nullptr;
 void (*g_default_button_hook)(BView* button) = nullptr;
 
-WindowState::WindowState(BWindow* owner) : window(owner), port(std::make_shared<WindowPort>()) {}
+WindowState::WindowState(BWindow* owner, BLooper* ownerLooper)
+    : window(owner), looper(ownerLooper), port(std::make_shared<WindowPort>())
+{
+}
 
 WindowState::~WindowState()
 {
@@ -84,7 +87,7 @@ void WindowState::StartPulse()
     if (pulsing)
         return;
     pulsing = true;
-    PulseJob* job = new PulseJob{BMessenger(window, window), pulse_rate};
+    PulseJob* job = new PulseJob{BMessenger(looper, looper), pulse_rate};
     thread_id thread = spawn_thread(pulse_thread, "pulse", B_LOW_PRIORITY, job);
     if (thread < 0) {
         delete job;
@@ -98,7 +101,7 @@ void WindowState::Touched(const SurfaceRect& rect)
     flush_rect |= to_qrect(rect);
     // Drawing from a thread other than the window's is sent at once: that
     // thread has no end of message to wait for.
-    if (find_thread(nullptr) != window->Thread())
+    if (find_thread(nullptr) != looper->Thread())
         Flush();
 }
 
@@ -124,7 +127,7 @@ void WindowState::Invalidate(const QRect& rect)
     if (updates_disabled > 0 || update_posted)
         return;
     update_posted = true;
-    window->PostMessage(B_WINDOW_UPDATE_COMMAND, window);
+    looper->PostMessage(B_WINDOW_UPDATE_COMMAND, looper);
 }
 
 static void draw_tree(BView* view, const QRegion& region)
@@ -298,7 +301,7 @@ void WindowState::RouteMouse(BMessage* message)
         if (target != nullptr)
             target->MessageReceived(message);
         else
-            window->MessageReceived(message);
+            looper->MessageReceived(message);
         return;
     }
     default:
@@ -328,7 +331,7 @@ bool WindowState::HandleShortcut(BMessage* message)
     for (const WindowShortcut& shortcut : shortcuts) {
         if (uint32(tolower(int(shortcut.key))) == key &&
             shortcut_modifiers(shortcut.modifiers | B_COMMAND_KEY) == wanted) {
-            window->PostMessage(shortcut.message, shortcut.target);
+            looper->PostMessage(shortcut.message, shortcut.target);
             return true;
         }
     }
@@ -341,7 +344,7 @@ bool WindowState::HandleShortcut(BMessage* message)
         return true;
     }
     if (wanted == B_CONTROL_KEY && key == 'w' && !(flags & B_NOT_CLOSABLE)) {
-        window->PostMessage(B_QUIT_REQUESTED);
+        looper->PostMessage(B_QUIT_REQUESTED);
         return true;
     }
     return false;

@@ -17,6 +17,7 @@
 
 class BButton;
 class BHandler;
+class BLooper;
 class BMenuBar;
 class BMessage;
 class BView;
@@ -53,7 +54,8 @@ BView* menu_bar_view(BMenuBar* bar);
 class WindowState : public ViewSurface
 {
 public:
-    explicit WindowState(BWindow* window);
+    // looper is the window itself, the looper its queue and thread are.
+    WindowState(BWindow* window, BLooper* looper);
     ~WindowState() override;
 
     // ViewSurface.
@@ -67,6 +69,7 @@ public:
     BWindow* Window() const override { return window; }
 
     BWindow* window;
+    BLooper* looper;
     std::shared_ptr<WindowPort> port;
     std::string title;
     // Written with the lock held; atomic so that the getters answer on any

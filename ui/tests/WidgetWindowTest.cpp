@@ -345,10 +345,8 @@ TEST(WidgetWindowTest, SliderAndSplitterFollowTheDrag)
                 const BPoint where = move.first;
                 const float reading = move.second;
                 ASSERT_EQ(BTestInput::MouseMoved(host.window, where, B_PRIMARY_MOUSE_BUTTON), B_OK);
-                // reading captured as a copy: clang 14 (the sanitizer builds)
-                // cannot capture a structured binding.
-                EXPECT_TRUE(wait_until_locked(
-                    host.window, [&, reading = reading] { return drag.read(drawer) == reading; }))
+                EXPECT_TRUE(
+                    wait_until_locked(host.window, [&] { return drag.read(drawer) == reading; }))
                     << drag.what << " at " << where.x << ", " << where.y;
             }
             ASSERT_EQ(BTestInput::MouseUp(host.window, drag.moves.back().first), B_OK);

@@ -17,6 +17,7 @@
 #include <MessageFilter.h>
 #include <OutlineListView.h>
 #include <RunInApplication.h>
+#include <ScrollBar.h>
 #include <ScrollView.h>
 #include <Signal.h>
 #include <TestInput.h>
@@ -406,6 +407,45 @@ TEST(Controls, DraggedMessagesPassOverViewsAndDropOnTheOneBelow)
         EXPECT_EQ(right->dropped.DropPoint(), window->ConvertToScreen(BPoint(150, 60)));
         EXPECT_EQ(left->dropped.what, 0u);
         window->Unlock();
+        finish(window);
+    });
+}
+
+// The wheel over a view moves its scroll bar, which scrolls the view; a view
+// that scrolls by itself takes its bar along.
+TEST(Controls, WheelMovesTheScrollBarAndTheBarFollowsItsView)
+{
+    run_in_application([] {
+        RecordingWindow* window = new RecordingWindow;
+        BView* target = new BView(BRect(0, 0, 199, 99), "target", B_FOLLOW_NONE, B_WILL_DRAW);
+        BScrollBar* bar =
+            new BScrollBar(BRect(200, 0, 215, 99), "bar", target, 0, 500, B_VERTICAL);
+        bar->SetSteps(10, 50);
+        // A view's bars are its siblings.
+        BView* frame = new BView(BRect(0, 0, 299, 199), "frame", B_FOLLOW_NONE, 0);
+        frame->AddChild(target);
+        frame->AddChild(bar);
+        window->AddChild(frame);
+        window->Show();
+        ASSERT_EQ(BTestInput::Wheel(window, BPoint(50, 50), 0, 2), B_OK);
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        ASSERT_TRUE(window->Lock());
+        EXPECT_EQ(bar->Value(), 60);
+        EXPECT_EQ(target->Bounds().top, 60);
+        target->ScrollTo(BPoint(0, 120));
+        EXPECT_EQ(bar->Value(), 120);
+        window->Unlock();
+        // Without bars the wheel goes on to the window.
+        window->Lock();
+        bar->RemoveSelf();
+        window->Unlock();
+        ASSERT_EQ(BTestInput::Wheel(window, BPoint(50, 50), 0, 2), B_OK);
+        ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+        std::vector<BMessage> messages = window->Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].what, uint32(B_MOUSE_WHEEL_CHANGED));
+        EXPECT_EQ(target->Bounds().top, 120);
+        delete bar;
         finish(window);
     });
 }
