@@ -51,11 +51,10 @@ BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, b
 BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool, BRect, bool asynchronous)
 {
     std::shared_ptr<MenuSnapshot> snapshot = snapshot_menu(this);
-    QPoint at(int(where.x), int(where.y));
     if (asynchronous) {
         bool destruct = m_auto_destruct;
-        qt_post([this, snapshot, at, deliversMessage, destruct] {
-            BMenuItem* chosen = run_menu_on_qt_thread(*snapshot, at);
+        qt_post([this, snapshot, where, deliversMessage, destruct] {
+            BMenuItem* chosen = run_menu_on_qt_thread(*snapshot, where);
             if (chosen != nullptr) {
                 chosen->Menu()->ItemChosen(chosen);
                 if (deliversMessage)
@@ -67,7 +66,7 @@ BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool, BRect, bool 
         return nullptr;
     }
     BMenuItem* chosen = nullptr;
-    if (!qt_call([&] { chosen = run_menu_on_qt_thread(*snapshot, at); }))
+    if (!qt_call([&] { chosen = run_menu_on_qt_thread(*snapshot, where); }))
         return nullptr;
     if (chosen != nullptr) {
         chosen->Menu()->ItemChosen(chosen);

@@ -200,8 +200,7 @@ void BView::Show()
         if (m_view->parent != nullptr)
             m_view->parent->Invalidate(frame);
         else
-            m_view->window->State()->Invalidate(QRect(
-                int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1));
+            m_view->window->State()->InvalidateFrame(frame);
     }
 }
 
@@ -217,8 +216,7 @@ void BView::Hide()
         if (m_view->parent != nullptr)
             m_view->parent->Invalidate(frame);
         else
-            window->Invalidate(QRect(int(frame.left), int(frame.top), int(frame.Width()) + 1,
-                                     int(frame.Height()) + 1));
+            window->InvalidateFrame(frame);
     }
 }
 
@@ -395,8 +393,7 @@ void BView::MoveTo(float x, float y)
         m_view->parent->Invalidate(m_view->frame);
     } else {
         WindowState* window = m_view->window->State();
-        window->Invalidate(
-            QRect(int(old.left), int(old.top), int(old.Width()) + 1, int(old.Height()) + 1));
+        window->InvalidateFrame(old);
         Invalidate();
     }
     if (m_view->flags & B_FRAME_EVENTS) {
@@ -434,8 +431,7 @@ void BView::ResizeTo(float width, float height)
     if (m_view->parent != nullptr)
         m_view->parent->Invalidate(both);
     else
-        m_view->window->State()->Invalidate(
-            QRect(int(both.left), int(both.top), int(both.Width()) + 1, int(both.Height()) + 1));
+        m_view->window->State()->InvalidateFrame(both);
     if (m_view->flags & B_FRAME_EVENTS) {
         BMessage resized(B_VIEW_RESIZED);
         resized.AddInt64("when", system_time());
@@ -606,11 +602,7 @@ void BView::Invalidate(BRect rect)
 {
     if (m_view->window == nullptr || !rect.IsValid())
         return;
-    BPoint offset = m_view->SurfaceOffset();
-    BRect inWindow = rect.OffsetByCopy(offset.x, offset.y);
-    QRect pixels(QPoint(int(std::floor(inWindow.left)), int(std::floor(inWindow.top))),
-                 QPoint(int(std::ceil(inWindow.right)), int(std::ceil(inWindow.bottom))));
-    m_view->window->State()->Invalidate(pixels & m_view->VisibleRect());
+    m_view->window->State()->InvalidateView(*m_view, rect);
 }
 
 void BView::Flush() const

@@ -141,8 +141,7 @@ void BWindow::init_window(BRect frame, const char* title, window_look look, wind
         frame = BRect(frame.left, frame.top, frame.left, frame.top);
     // No native window exists yet to report anything else.
     state->port->frame = frame;
-    state->back = QImage(int(frame.Width()) + 1, int(frame.Height()) + 1, QImage::Format_RGB32);
-    state->back.fill(QColor(216, 216, 216));
+    state->NewImage(int(frame.Width()) + 1, int(frame.Height()) + 1);
     register_window(this);
 
     WindowLooks looks{
@@ -263,8 +262,7 @@ bool BWindow::remove_child(BView* child)
     views.erase(std::find(views.begin(), views.end(), child));
     set_view_surface(child, nullptr, nullptr, nullptr);
     child->SetNextHandler(nullptr);
-    m_window->Invalidate(
-        QRect(int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1));
+    m_window->InvalidateFrame(frame);
     return true;
 }
 
@@ -443,7 +441,8 @@ void BWindow::window_resized(BMessage* message)
         return;
     float width = message->GetFloat("width", Bounds().Width());
     float height = message->GetFloat("height", Bounds().Height());
-    if (int(width) + 1 != state->back.width() || int(height) + 1 != state->back.height()) {
+    SurfacePixels pixels = state->Pixels();
+    if (int(width) + 1 != pixels.width || int(height) + 1 != pixels.height) {
         state->Resize(int(width) + 1, int(height) + 1);
         FrameResized(width, height);
     }
@@ -568,7 +567,7 @@ void BWindow::Show()
             if (activate)
                 native->Activate();
         });
-        m_window->Invalidate(m_window->back.rect());
+        m_window->InvalidateAll();
     }
     if (!m_window->running)
         Run();
@@ -886,7 +885,7 @@ void BWindow::UpdateIfNeeded()
 
 bool BWindow::NeedsUpdate() const
 {
-    return !m_window->invalid.isEmpty();
+    return m_window->HasInvalid();
 }
 
 void BWindow::DisableUpdates()

@@ -329,6 +329,11 @@ BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where)
     return nullptr;
 }
 
+BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, BPoint where)
+{
+    return run_menu_on_qt_thread(menu, QPoint(int(where.x), int(where.y)));
+}
+
 void open_menu_for_view(BView* owner, BMenu* menu, BPoint screenWhere)
 {
     std::shared_ptr<MenuSnapshot> snapshot = snapshot_menu(menu);

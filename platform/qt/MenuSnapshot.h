@@ -43,6 +43,8 @@ std::unique_ptr<MenuSnapshot> snapshot_menu(BMenu* menu);
 // Shows the menu at screen point where and waits for the choice; on the Qt
 // thread only. Gives the chosen item, null when none.
 BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where);
+// The same at the whole pixel of where.
+BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, BPoint where);
 
 // How many menus run_menu_on_qt_thread shows now; any thread.
 int32 menus_open();

@@ -11,6 +11,8 @@
 
 namespace BPrivate {
 
+class ViewState;
+
 struct SurfaceImage : QImage
 {
     using QImage::QImage;
@@ -39,6 +41,11 @@ QImage::Format image_format_for(color_space space);
 
 // The pixels of an image (space as the caller names it).
 SurfacePixels pixels_of(QImage& image, color_space space);
+
+// A view's frame in surface pixels clipped by every parent (and the
+// surface); that minus its visible children.
+QRect visible_rect(const ViewState& view);
+QRegion clip_region(const ViewState& view);
 
 inline QRect to_qrect(const SurfaceRect& rect)
 {

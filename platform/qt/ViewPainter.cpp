@@ -47,7 +47,7 @@ bool begin_paint(ViewState& view, QPainter& painter, bool useHighColor = true)
     SurfaceImage* image = view.surface->Image();
     if (image == nullptr || image->isNull())
         return false;
-    QRegion clip = view.ClipRegion();
+    QRegion clip = clip_region(view);
     if (const SurfaceRegion* update = view.surface->UpdateRegion())
         clip &= *update;
     if (clip.isEmpty())

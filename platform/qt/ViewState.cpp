@@ -34,30 +34,30 @@ static QRect to_pixels(BRect rect)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QRect ViewState::VisibleRect() const
+QRect visible_rect(const ViewState& view)
 {
     // The frame in surface coordinates, clipped by every parent's bounds.
-    BPoint parentOffset = parent ? view_state(parent)->SurfaceOffset() : BPoint(0, 0);
-    QRect rect = to_pixels(frame.OffsetByCopy(parentOffset.x, parentOffset.y));
-    for (BView* up = parent; up != nullptr; up = view_state(up)->parent) {
+    BPoint parentOffset = view.parent ? view_state(view.parent)->SurfaceOffset() : BPoint(0, 0);
+    QRect rect = to_pixels(view.frame.OffsetByCopy(parentOffset.x, parentOffset.y));
+    for (BView* up = view.parent; up != nullptr; up = view_state(up)->parent) {
         ViewState* state = view_state(up);
         BPoint offset = state->parent ? view_state(state->parent)->SurfaceOffset() : BPoint(0, 0);
         rect &= to_pixels(state->frame.OffsetByCopy(offset.x, offset.y));
     }
-    if (surface != nullptr && surface->Image() != nullptr) {
-        SurfacePixels pixels = surface->Pixels();
+    if (view.surface != nullptr && view.surface->Image() != nullptr) {
+        SurfacePixels pixels = view.surface->Pixels();
         rect &= QRect(0, 0, pixels.width, pixels.height);
     }
     return rect;
 }
 
-QRegion ViewState::ClipRegion() const
+QRegion clip_region(const ViewState& view)
 {
-    QRegion region(VisibleRect());
+    QRegion region(visible_rect(view));
     if (region.isEmpty())
         return region;
-    BPoint offset = SurfaceOffset();
-    for (BView* child : children) {
+    BPoint offset = view.SurfaceOffset();
+    for (BView* child : view.children) {
         ViewState* state = view_state(child);
         if (state->hide_count > 0)
             continue;
@@ -84,7 +84,7 @@ void ViewState::Touched(BRect localRect)
     BPoint offset = SurfaceOffset() + graphics.drawing_origin;
     float margin = std::ceil(graphics.pen_size) + 1;
     localRect.InsetBy(-margin, -margin);
-    QRect rect = to_pixels(localRect.OffsetByCopy(offset.x, offset.y)) & VisibleRect();
+    QRect rect = to_pixels(localRect.OffsetByCopy(offset.x, offset.y)) & visible_rect(*this);
     if (!rect.isEmpty())
         surface->Touched(SurfaceRect{rect.left(), rect.top(), rect.right(), rect.bottom()});
 }

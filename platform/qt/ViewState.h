@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QRect>
-#include <QRegion>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +68,9 @@ public:
     std::vector<Line> lines;
     bool in_line_array = false;
 
-    // Geometry in the surface's coordinates.
+    // Geometry in the surface's coordinates (the visible area in pixels:
+    // NativeSurface.h).
     BPoint SurfaceOffset() const; // surface position of local (0, 0)
-    QRect VisibleRect() const;    // frame clipped by every parent
-    QRegion ClipRegion() const;   // visible rect minus visible children
     bool IsVisible() const;       // attached and no hidden parent
 
     // Reports the painted rectangle (local coordinates) to the surface.

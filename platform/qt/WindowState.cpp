@@ -130,12 +130,38 @@ void WindowState::Invalidate(const QRect& rect)
     looper->PostMessage(B_WINDOW_UPDATE_COMMAND, looper);
 }
 
+void WindowState::InvalidateFrame(BRect frame)
+{
+    Invalidate(
+        QRect(int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1));
+}
+
+void WindowState::InvalidateView(const ViewState& view, BRect rect)
+{
+    BPoint offset = view.SurfaceOffset();
+    BRect inWindow = rect.OffsetByCopy(offset.x, offset.y);
+    QRect pixels(QPoint(int(std::floor(inWindow.left)), int(std::floor(inWindow.top))),
+                 QPoint(int(std::ceil(inWindow.right)), int(std::ceil(inWindow.bottom))));
+    Invalidate(pixels & visible_rect(view));
+}
+
+void WindowState::InvalidateAll()
+{
+    Invalidate(back.rect());
+}
+
+void WindowState::NewImage(int width, int height)
+{
+    back = QImage(width, height, QImage::Format_RGB32);
+    back.fill(QColor(216, 216, 216));
+}
+
 static void draw_tree(BView* view, const QRegion& region)
 {
     ViewState* state = view_state(view);
     if (state->hide_count > 0)
         return;
-    QRegion area = region & state->ClipRegion();
+    QRegion area = region & clip_region(*state);
     if (!area.isEmpty()) {
         if (state->view_color != B_TRANSPARENT_COLOR) {
             QPainter painter(state->surface->Image());

@@ -25,6 +25,8 @@ class BWindow;
 
 namespace BPrivate {
 
+class ViewState;
+
 // Private command codes of a window's own queue.
 enum : uint32
 {
@@ -111,6 +113,17 @@ public:
 
     // Posts the update message when none is pending.
     void Invalidate(const QRect& rect);
+    // The same for a frame in window coordinates, as whole pixels from its
+    // truncated left-top; for rect (local coordinates) of a view of this
+    // window, as the pixels it touches that the view shows; for the whole
+    // window.
+    void InvalidateFrame(BRect frame);
+    void InvalidateView(const ViewState& view, BRect rect);
+    void InvalidateAll();
+    bool HasInvalid() const { return !invalid.isEmpty(); }
+    // A new image of width by height pixels in the window's colour, before
+    // anything draws.
+    void NewImage(int width, int height);
     // Draws every invalid view now.
     void UpdateNow();
     // Sends the changed part of the image to the native window.
