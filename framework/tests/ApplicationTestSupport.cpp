@@ -20,16 +20,6 @@ void ApplicationTest::SetUp()
     setenv("TOVO_TEST_ADD_ON_LOG", At("log").c_str(), 1);
     std::filesystem::create_directories(At("app"));
     WriteBytes(At("app/tovo"), "stands for the program\n");
-    BTestInput::AnswerAlerts([this](const std::string& title, const std::string& text,
-                                    const std::vector<std::string>& buttons) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_alerts.push_back({title, text, buttons});
-        if (m_answers.empty())
-            return int32(0);
-        int32 answer = m_answers.front();
-        m_answers.erase(m_answers.begin());
-        return answer;
-    });
     BTestInput::AnswerFilePanels(
         [this](const BTestInput::FilePanelQuestion& question, std::vector<std::string>* paths) {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -43,7 +33,6 @@ void ApplicationTest::SetUp()
 
 void ApplicationTest::TearDown()
 {
-    BTestInput::AnswerAlerts(nullptr);
     BTestInput::AnswerFilePanels(nullptr);
     unsetenv("TOVO_TEST_ADD_ON_LOG");
     FrameworkTest::TearDown();
@@ -93,18 +82,6 @@ std::vector<std::string> ApplicationTest::Labels(BMenu* menu)
         labels.push_back(label);
     }
     return labels;
-}
-
-std::vector<ApplicationTest::AlertSeen> ApplicationTest::Alerts()
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_alerts;
-}
-
-void ApplicationTest::AnswerNextAlert(int32 answer)
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_answers.push_back(answer);
 }
 
 std::vector<std::string> ApplicationTest::LogLines()

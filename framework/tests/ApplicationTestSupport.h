@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <AlertAnswers.h>
 #include <ApplicationRunner.h>
 #include <BoundedWait.h>
 #include <EntryRef.h>
@@ -48,21 +49,15 @@ protected:
     // The first shown document window with that title (within the tests'
     // bound), or null.
     static QxDocumentWindow* WaitForDocumentWindow(const char* title);
-    // Every alert asked so far, and the answers to give (the default one
+    // Every alert asked so far, and the answers to give (the first button
     // when none is queued).
-    struct AlertSeen
-    {
-        std::string title;
-        std::string text;
-        std::vector<std::string> buttons;
-    };
-    std::vector<AlertSeen> Alerts();
-    void AnswerNextAlert(int32 answer);
+    using AlertSeen = AlertAnswers::Alert;
+    std::vector<AlertSeen> Alerts() { return m_alert_answers.Alerts(); }
+    void AnswerNextAlert(int32 answer) { m_alert_answers.AnswerNext(answer); }
     std::vector<std::string> LogLines();
 
+    AlertAnswers m_alert_answers;
     std::mutex m_lock;
-    std::vector<AlertSeen> m_alerts;
-    std::vector<int32> m_answers;
     // Paths the save panel answers with, one per question.
     std::vector<std::string> m_save_paths;
     ApplicationRunner m_runner{"application/x-vnd.tovo-framework-test", At("app/tovo")};

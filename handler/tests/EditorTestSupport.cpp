@@ -55,17 +55,6 @@ void EditorApplicationTest::SetUp()
     fs::create_directories(At("app/Transformations"));
     fs::copy_file(TEST_DEFAULT_IMAGE, At("app/Transformations/Default Image"));
 
-    BTestInput::AnswerAlerts([this](const std::string& title, const std::string& text,
-                                    const std::vector<std::string>& buttons) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_alerts.push_back({title, text, buttons});
-        m_changed.notify_all();
-        if (m_alert_answers.empty())
-            return int32(0);
-        int32 answer = m_alert_answers.front();
-        m_alert_answers.erase(m_alert_answers.begin());
-        return answer;
-    });
     BTestInput::AnswerMenus([this](const std::vector<std::string>& items) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_menus.push_back(items);
@@ -95,7 +84,6 @@ void EditorApplicationTest::SetUp()
 
 void EditorApplicationTest::TearDown()
 {
-    BTestInput::AnswerAlerts(nullptr);
     BTestInput::AnswerMenus(nullptr);
     BTestInput::AnswerFilePanels(nullptr);
     for (const SavedVariable& saved : m_saved_environment) {
@@ -252,38 +240,6 @@ void* EditorApplicationTest::AddOnSymbol(const char* name)
         return symbol;
     }
     return nullptr;
-}
-
-std::vector<EditorApplicationTest::AlertSeen> EditorApplicationTest::Alerts()
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_alerts;
-}
-
-std::vector<std::string> EditorApplicationTest::AlertTexts()
-{
-    std::vector<std::string> texts;
-    for (const AlertSeen& alert : Alerts())
-        texts.push_back(alert.text);
-    return texts;
-}
-
-bool EditorApplicationTest::WaitForAlert(const std::string& text)
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    return wait_on(m_changed, guard, [&] {
-        for (const AlertSeen& alert : m_alerts) {
-            if (alert.text == text)
-                return true;
-        }
-        return false;
-    });
-}
-
-void EditorApplicationTest::AnswerNextAlert(int32 answer)
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_alert_answers.push_back(answer);
 }
 
 std::vector<std::vector<std::string>> EditorApplicationTest::Menus()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <AlertAnswers.h>
 #include <ApplicationRunner.h>
 #include <BoundedWait.h>
 #include <EntryRef.h>
@@ -37,12 +38,7 @@ class TovoEditorWindow;
 class EditorApplicationTest : public ::testing::Test
 {
 public:
-    struct AlertSeen
-    {
-        std::string title;
-        std::string text;
-        std::vector<std::string> buttons;
-    };
+    using AlertSeen = AlertAnswers::Alert;
     struct PanelSeen
     {
         bool save;
@@ -88,10 +84,10 @@ protected:
     // leaves it; the half-size working image, or null.
     static BBitmap* WorkAtHalfSize(TovoEditorWindow* window);
 
-    std::vector<AlertSeen> Alerts();
-    std::vector<std::string> AlertTexts();
-    bool WaitForAlert(const std::string& text);
-    void AnswerNextAlert(int32 answer);
+    std::vector<AlertSeen> Alerts() { return m_alert_answers.Alerts(); }
+    std::vector<std::string> AlertTexts() { return m_alert_answers.Texts(); }
+    bool WaitForAlert(const std::string& text) { return m_alert_answers.WaitFor(text); }
+    void AnswerNextAlert(int32 answer) { m_alert_answers.AnswerNext(answer); }
     std::vector<std::vector<std::string>> Menus();
     void AnswerNextMenu(const std::string& label);
     std::vector<PanelSeen> Panels();
@@ -101,10 +97,9 @@ protected:
     TemporaryFolder m_folder{"tovo-editor"};
     const std::string m_root = m_folder.Path();
     ApplicationRunner m_runner{"application/x-vnd.PLEK-Tovo", At("app/tovo")};
+    AlertAnswers m_alert_answers;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    std::vector<AlertSeen> m_alerts;
-    std::vector<int32> m_alert_answers;
     std::vector<std::vector<std::string>> m_menus;
     std::vector<std::string> m_menu_answers;
     std::vector<PanelSeen> m_panels;

@@ -1,36 +1,5 @@
 #include "HandlerTestSupport.h"
 
-#include <TestInput.h>
-
-AlertRecorder::AlertRecorder()
-{
-    BTestInput::AnswerAlerts([this](const std::string& title, const std::string& text,
-                                    const std::vector<std::string>& buttons) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_alerts.push_back(Alert{title, text, buttons});
-        return 0;
-    });
-}
-
-AlertRecorder::~AlertRecorder()
-{
-    BTestInput::AnswerAlerts(nullptr);
-}
-
-std::vector<AlertRecorder::Alert> AlertRecorder::Alerts()
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_alerts;
-}
-
-std::vector<std::string> AlertRecorder::Texts()
-{
-    std::vector<std::string> texts;
-    for (const Alert& alert : Alerts())
-        texts.push_back(alert.text);
-    return texts;
-}
-
 static std::vector<uint32> gradient(int32 width, int32 height)
 {
     std::vector<uint32> pixels((size_t)width * height);

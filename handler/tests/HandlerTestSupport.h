@@ -1,38 +1,14 @@
 #pragma once
 
-#include <mutex>
-#include <string>
 #include <vector>
 
+// The handler's tests answer alerts in a running application and wait on
+// signals of the shared test support.
+#include <AlertAnswers.h>
 #include <IMP_Distances.h>
 #include <Matter.h>
-// The handler's tests run alerts in a running application and wait on
-// signals of the shared test support.
 #include <RunInApplication.h>
 #include <Signal.h>
-
-// Records every alert shown while it lives, answering each with its first
-// button. Needs a running application (run_in_application).
-class AlertRecorder
-{
-public:
-    struct Alert
-    {
-        std::string title;
-        std::string text;
-        std::vector<std::string> buttons;
-    };
-
-    AlertRecorder();
-    ~AlertRecorder();
-    std::vector<Alert> Alerts();
-    // The texts of the alerts, in order.
-    std::vector<std::string> Texts();
-
-private:
-    std::mutex m_lock;
-    std::vector<Alert> m_alerts;
-};
 
 // A usable matter over its own w x h images (input a gradient), with its own
 // distance table.

@@ -281,7 +281,7 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
             // Permissions do not stop the superuser from reading.
             if (c.path == folder.At("locked.png") && geteuid() == 0)
                 continue;
-            AlertRecorder alerts;
+            AlertAnswers alerts;
             entry_ref ref = ref_for(c.path);
             BBitmap* bitmap = (BBitmap*)0x1;
             EXPECT_EQ(ConvertFileToBBitmap(&ref, &bitmap), -1);
@@ -321,7 +321,7 @@ TEST(ImageConversion, FailuresAlertAndReturnMinusOne)
         };
         for (const WriteCase& c : writes) {
             SCOPED_TRACE(c.name);
-            AlertRecorder alerts;
+            AlertAnswers alerts;
             EXPECT_EQ(ConvertBBitmapToFile(c.bitmap, c.directory, c.file, c.type), -1);
             ASSERT_EQ(alerts.Alerts().size(), 1u);
             EXPECT_EQ(alerts.Alerts()[0].title, "Tovo error");

@@ -341,7 +341,7 @@ TEST(RubberCompression, ReaderRejectsBrokenBuffers)
 TEST(RubberCompression, DeltaTooLargeToCodeAlertsOnceAndStaysDecodable)
 {
     run_in_application([] {
-        AlertRecorder alerts;
+        AlertAnswers alerts;
         MatterFixture fixture(6, 5, 2);
         fixture.Cell(2, 2).x += 2000.0f;
         fixture.Cell(4, 1).y -= 5000.0f;

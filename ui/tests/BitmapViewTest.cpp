@@ -561,8 +561,7 @@ TEST(BitmapView, HelpWaitingForItsWindowShowsOnceTheWindowIsActive)
         other->Show();
         ASSERT_EQ(BTestInput::WaitForWindow(other), B_OK);
         other->Activate();
-        for (int i = 0; i < 3000 && (f.window->IsActive() || !other->IsActive()); i++)
-            snooze(10000);
+        wait_until([&] { return !f.window->IsActive() && other->IsActive(); });
         ASSERT_FALSE(f.window->IsActive());
         BPoint origin = f.window->ConvertToScreen(BPoint(0, 0));
 
