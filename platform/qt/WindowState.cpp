@@ -35,11 +35,7 @@ WindowState::~WindowState()
 
 void WindowState::Native(std::function<void(NativeWindow*)> job)
 {
-    std::shared_ptr<WindowPort> target = port;
-    qt_post([target, job] {
-        if (target->native != nullptr)
-            job(target->native);
-    });
+    post_native_job(port, std::move(job));
 }
 
 void WindowState::RequestFrame(BRect frame)
