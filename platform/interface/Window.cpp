@@ -868,7 +868,7 @@ void BWindow::EnableUpdates()
 {
     WindowLocker locker(this);
     if (m_window->updates_disabled > 0 && --m_window->updates_disabled == 0 &&
-        !m_window->invalid.isEmpty() && !m_window->update_posted) {
+        m_window->HasInvalid() && !m_window->update_posted) {
         m_window->update_posted = true;
         const_cast<BWindow*>(this)->PostMessage(B_WINDOW_UPDATE_COMMAND, this);
     }
