@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PointerState.h"
+#include "ViewHost.h"
+#include "ViewState.h"
 #include <Bitmap.h>
+#include <Looper.h>
 #include <Message.h>
 #include <OS.h>
-#include <Window.h>
-
-#include "PointerState.h"
-#include "ViewState.h"
-#include "WindowState.h"
 
 using namespace BPrivate;
 
@@ -55,7 +54,7 @@ BView::~BView()
     if (m_view->parent != nullptr)
         m_view->parent->RemoveChild(this);
     else if (m_view->window != nullptr)
-        m_view->window->RemoveChild(this);
+        m_view->host->RemoveTopView(this);
     else if (m_view->bitmap != nullptr)
         m_view->bitmap->RemoveChild(this);
     std::vector<BView*> children = m_view->children;
@@ -117,7 +116,7 @@ void BView::KeyDown(const char* bytes, int32 numBytes)
 {
     if (numBytes < 1 || m_view->window == nullptr)
         return;
-    WindowState* window = m_view->window->State();
+    ViewHost* window = m_view->host;
     if (bytes[0] == B_TAB) {
         window->NavigateFocus((modifiers() & B_SHIFT_KEY) == 0);
     } else if (bytes[0] == B_ENTER) {
@@ -137,22 +136,22 @@ void BView::MakeFocus(bool focus)
 {
     if (m_view->window == nullptr)
         return;
-    WindowState* window = m_view->window->State();
+    ViewHost* window = m_view->host;
     if (focus) {
-        if (window->focus == this)
+        if (window->Focus() == this)
             return;
-        BView* previous = window->focus;
-        window->focus = this;
+        BView* previous = window->Focus();
+        window->SetFocus(this);
         if (previous != nullptr)
             previous->MakeFocus(false);
-    } else if (window->focus == this) {
-        window->focus = nullptr;
+    } else if (window->Focus() == this) {
+        window->SetFocus(nullptr);
     }
 }
 
 bool BView::IsFocus() const
 {
-    return m_view->window != nullptr && m_view->window->State()->focus == this;
+    return m_view->window != nullptr && m_view->host->Focus() == this;
 }
 
 void BView::GetPreferredSize(float* width, float* height)
@@ -200,7 +199,7 @@ void BView::Show()
         if (m_view->parent != nullptr)
             m_view->parent->Invalidate(frame);
         else
-            m_view->window->State()->InvalidateFrame(frame);
+            m_view->host->InvalidateFrame(frame);
     }
 }
 
@@ -208,10 +207,11 @@ void BView::Hide()
 {
     m_view->hide_count++;
     if (m_view->hide_count == 1 && m_view->window != nullptr) {
-        WindowState* window = m_view->window->State();
-        if (window->focus != nullptr && IsHidden(nullptr) &&
-            (window->focus == this || view_state(window->focus)->IsVisible() == false))
-            window->focus->MakeFocus(false);
+        ViewHost* window = m_view->host;
+        BView* focus = window->Focus();
+        if (focus != nullptr && IsHidden(nullptr) &&
+            (focus == this || view_state(focus)->IsVisible() == false))
+            focus->MakeFocus(false);
         BRect frame = m_view->frame;
         if (m_view->parent != nullptr)
             m_view->parent->Invalidate(frame);
@@ -227,7 +227,7 @@ bool BView::IsHidden() const
             return true;
     }
     if (m_view->window != nullptr)
-        return m_view->window->IsHidden();
+        return m_view->host->IsHidden();
     return false;
 }
 
@@ -262,7 +262,7 @@ bool BView::RemoveChild(BView* child)
         return false;
     if (m_view->window != nullptr) {
         detach_view_tree(child);
-        m_view->window->State()->Forget(child);
+        m_view->host->Forget(child);
         Invalidate(child->Frame());
     }
     std::vector<BView*>& children = m_view->children;
@@ -278,7 +278,7 @@ bool BView::RemoveSelf()
     if (m_view->parent != nullptr)
         return m_view->parent->RemoveChild(this);
     if (m_view->window != nullptr)
-        return m_view->window->RemoveChild(this);
+        return m_view->host->RemoveTopView(this);
     return false;
 }
 
@@ -299,7 +299,7 @@ static const std::vector<BView*>* siblings_of(const ViewState* state)
     if (state->parent != nullptr)
         return &view_state(state->parent)->children;
     if (state->window != nullptr)
-        return &state->window->State()->views;
+        return &state->host->TopViews();
     return nullptr;
 }
 
@@ -392,15 +392,14 @@ void BView::MoveTo(float x, float y)
         m_view->parent->Invalidate(old);
         m_view->parent->Invalidate(m_view->frame);
     } else {
-        WindowState* window = m_view->window->State();
-        window->InvalidateFrame(old);
+        m_view->host->InvalidateFrame(old);
         Invalidate();
     }
     if (m_view->flags & B_FRAME_EVENTS) {
         BMessage moved(B_VIEW_MOVED);
         moved.AddInt64("when", system_time());
         moved.AddPoint("where", m_view->frame.LeftTop());
-        m_view->window->PostMessage(&moved, this);
+        m_view->host->Looper()->PostMessage(&moved, this);
     }
 }
 
@@ -431,13 +430,13 @@ void BView::ResizeTo(float width, float height)
     if (m_view->parent != nullptr)
         m_view->parent->Invalidate(both);
     else
-        m_view->window->State()->InvalidateFrame(both);
+        m_view->host->InvalidateFrame(both);
     if (m_view->flags & B_FRAME_EVENTS) {
         BMessage resized(B_VIEW_RESIZED);
         resized.AddInt64("when", system_time());
         resized.AddFloat("width", width);
         resized.AddFloat("height", height);
-        m_view->window->PostMessage(&resized, this);
+        m_view->host->Looper()->PostMessage(&resized, this);
     }
 }
 
@@ -508,7 +507,7 @@ BPoint BView::ConvertToScreen(BPoint point) const
         inWindow += state->frame.LeftTop();
     }
     if (m_view->window != nullptr)
-        return m_view->window->ConvertToScreen(inWindow);
+        return m_view->host->ToScreen(inWindow);
     return inWindow;
 }
 
@@ -573,10 +572,10 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 options)
 {
     if (m_view->window == nullptr)
         return B_ERROR;
-    WindowState* window = m_view->window->State();
+    ViewHost* window = m_view->host;
     // Asked while a button is down: this view gets the pointer until release.
     if ((mask & B_POINTER_EVENTS) && pointer_state().buttons != 0)
-        window->mouse_view = this;
+        window->SetMouseView(this);
     (void)options;
     return B_OK;
 }
@@ -602,17 +601,17 @@ void BView::Invalidate(BRect rect)
 {
     if (m_view->window == nullptr || !rect.IsValid())
         return;
-    m_view->window->State()->InvalidateView(*m_view, rect);
+    m_view->host->InvalidateView(*m_view, rect);
 }
 
 void BView::Flush() const
 {
     if (m_view->window != nullptr)
-        m_view->window->Flush();
+        m_view->host->FlushWindow();
 }
 
 void BView::Sync() const
 {
     if (m_view->window != nullptr)
-        m_view->window->Sync();
+        m_view->host->SyncWindow();
 }

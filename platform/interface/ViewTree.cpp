@@ -5,6 +5,7 @@
 #include <Window.h>
 
 #include "ViewState.h"
+#include "WindowState.h"
 
 namespace BPrivate {
 
@@ -25,6 +26,7 @@ void set_view_surface(BView* view, ViewSurface* surface, BWindow* window, BBitma
     }
     state->surface = surface;
     state->window = window;
+    state->host = window != nullptr ? window->State() : nullptr;
     state->bitmap = bitmap;
     for (BView* child : state->children)
         set_view_surface(child, surface, window, bitmap);

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include <Application.h>
 #include <Message.h>
 #include <View.h>
 
 #include "NativeWindowJobs.h"
-#include "QtBridge.h"
 #include "ViewState.h"
 #include "WindowRegistry.h"
 #include "WindowState.h"
@@ -158,7 +156,7 @@ BWindow::~BWindow()
     // The deleting thread holds the lock (or the window never ran).
     std::vector<BView*> views = m_window->views;
     for (BView* view : views) {
-        remove_child(view);
+        m_window->RemoveView(view);
         delete view;
     }
     destroy_native_window(m_window->port);
@@ -240,24 +238,7 @@ void BWindow::AddChild(BView* child, BView* before)
 
 bool BWindow::RemoveChild(BView* child)
 {
-    WindowLocker locker(this);
-    return locker.IsLocked() && remove_child(child);
-}
-
-bool BWindow::remove_child(BView* child)
-{
-    std::vector<BView*>& views = m_window->views;
-    auto position = std::find(views.begin(), views.end(), child);
-    if (position == views.end())
-        return false;
-    detach_view_tree(child);
-    m_window->Forget(child);
-    BRect frame = child->Frame();
-    views.erase(std::find(views.begin(), views.end(), child));
-    set_view_surface(child, nullptr, nullptr, nullptr);
-    child->SetNextHandler(nullptr);
-    m_window->InvalidateFrame(frame);
-    return true;
+    return m_window->RemoveTopView(child);
 }
 
 int32 BWindow::CountChildren() const
@@ -570,8 +551,7 @@ void BWindow::Hide()
 
 bool BWindow::IsHidden() const
 {
-    std::lock_guard<std::mutex> lock(m_window->port->mutex);
-    return !m_window->port->shown;
+    return m_window->IsHidden();
 }
 
 bool BWindow::IsMinimized() const
@@ -886,19 +866,12 @@ void BWindow::EndViewTransaction()
 
 void BWindow::Flush() const
 {
-    WindowLocker locker(this);
-    m_window->Flush();
+    m_window->FlushWindow();
 }
 
 void BWindow::Sync() const
 {
-    {
-        WindowLocker locker(this);
-        m_window->Flush();
-    }
-    // The Qt side never waits for a window, so waiting for it is safe even
-    // with this window locked.
-    qt_call([] {});
+    m_window->SyncWindow();
 }
 
 BMenuBar* BWindow::KeyMenuBar() const
@@ -963,7 +936,7 @@ bigtime_t BWindow::PulseRate() const
 
 BPoint BWindow::ConvertToScreen(BPoint point) const
 {
-    return point + Frame().LeftTop();
+    return m_window->ToScreen(point);
 }
 
 void BWindow::ConvertToScreen(BPoint* point) const

@@ -163,12 +163,10 @@ public:
     BPrivate::WindowState* State() const { return m_window.get(); }
 
 private:
-    friend class BView;
     friend class BPrivate::WindowState;
 
     void init_window(BRect frame, const char* title, window_look look, window_feel feel,
                      uint32 flags, uint32 workspace);
-    bool remove_child(BView* child);
 
     // DispatchMessage's handlers, one per kind of message.
     void dispatch_mouse(BMessage* message, BHandler* handler);

@@ -16,6 +16,7 @@ class BWindow;
 
 namespace BPrivate {
 
+class ViewHost;
 class ViewSurface;
 struct PaintFont;
 
@@ -35,6 +36,7 @@ public:
     BView* parent = nullptr;
     std::vector<BView*> children;
     BWindow* window = nullptr;
+    ViewHost* host = nullptr; // the window's state, while window is set
     BBitmap* bitmap = nullptr;
     ViewSurface* surface = nullptr;
 

@@ -158,6 +158,57 @@ static void invalidate(WindowState& state, const QRect& rect)
     state.looper->PostMessage(B_WINDOW_UPDATE_COMMAND, state.looper);
 }
 
+bool WindowState::RemoveTopView(BView* view)
+{
+    bool locked = looper->Lock();
+    bool removed = locked && RemoveView(view);
+    if (locked)
+        looper->Unlock();
+    return removed;
+}
+
+bool WindowState::RemoveView(BView* child)
+{
+    auto position = std::find(views.begin(), views.end(), child);
+    if (position == views.end())
+        return false;
+    detach_view_tree(child);
+    Forget(child);
+    BRect frame = child->Frame();
+    views.erase(std::find(views.begin(), views.end(), child));
+    set_view_surface(child, nullptr, nullptr, nullptr);
+    child->SetNextHandler(nullptr);
+    InvalidateFrame(frame);
+    return true;
+}
+
+bool WindowState::IsHidden() const
+{
+    std::lock_guard<std::mutex> lock(port->mutex);
+    return !port->shown;
+}
+
+BPoint WindowState::ToScreen(BPoint windowPoint) const
+{
+    return windowPoint + port->Frame().LeftTop();
+}
+
+void WindowState::FlushWindow()
+{
+    bool locked = looper->Lock();
+    Flush();
+    if (locked)
+        looper->Unlock();
+}
+
+void WindowState::SyncWindow()
+{
+    FlushWindow();
+    // The Qt side never waits for a window, so waiting for it is safe even
+    // with this window locked.
+    qt_call([] {});
+}
+
 void WindowState::InvalidateFrame(BRect frame)
 {
     invalidate(*this, QRect(int(frame.left), int(frame.top), int(frame.Width()) + 1,

@@ -9,6 +9,7 @@
 #include <InterfaceDefs.h>
 #include <Messenger.h>
 
+#include "ViewHost.h"
 #include "ViewSurface.h"
 #include "WindowPort.h"
 
@@ -52,12 +53,33 @@ extern void (*g_default_button_hook)(BView* button);
 BMenuBar* key_menu_bar_of(BView* view);
 BView* menu_bar_view(BMenuBar* bar);
 
-class WindowState : public ViewSurface
+class WindowState : public ViewSurface, public ViewHost
 {
 public:
     // looper is the window itself, the looper its queue and thread are.
     WindowState(BWindow* window, BLooper* looper);
     ~WindowState() override;
+
+    // ViewHost.
+    BLooper* Looper() const override { return looper; }
+    const std::vector<BView*>& TopViews() const override { return views; }
+    bool RemoveTopView(BView* view) override;
+    bool IsHidden() const override;
+    BPoint ToScreen(BPoint windowPoint) const override;
+    void FlushWindow() override;
+    void SyncWindow() override;
+    BView* Focus() const override { return focus; }
+    void SetFocus(BView* view) override { focus = view; }
+    void NavigateFocus(bool forward) override;
+    void PressDefaultButton(BView* from) override;
+    void SetMouseView(BView* view) override { mouse_view = view; }
+    void Forget(BView* view) override;
+    void InvalidateFrame(BRect frame) override;
+    void InvalidateView(const ViewState& view, BRect rect) override;
+
+    // Takes a top view out of the window (locked by the caller); false
+    // when it is not one.
+    bool RemoveView(BView* view);
 
     // ViewSurface.
     SurfacePixels Pixels() override;
@@ -104,11 +126,8 @@ public:
     bool updating = false;
     int32 updates_disabled = 0;
 
-    // Posts the update message when none is pending, for a frame in window coordinates, as whole
-    // pixels from its truncated left-top; for rect (local coordinates) of a view of this window, as
-    // the pixels it touches that the view shows; for the whole window.
-    void InvalidateFrame(BRect frame);
-    void InvalidateView(const ViewState& view, BRect rect);
+    // The whole window needs drawing (InvalidateFrame and InvalidateView
+    // for parts); each posts the update message when none is pending.
     void InvalidateAll();
     bool HasInvalid() const;
     // A new image of width by height pixels in the window's colour, before
@@ -124,9 +143,6 @@ public:
     void RouteMouse(BMessage* message);
     void RouteKey(BMessage* message);
     bool HandleShortcut(BMessage* message);
-    void NavigateFocus(bool forward);
-    void PressDefaultButton(BView* from);
-    void Forget(BView* view); // a view leaves the window
 
     // Sends a job to the native window.
     void Native(std::function<void(NativeWindow*)> job);
