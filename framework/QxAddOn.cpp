@@ -57,6 +57,12 @@ void QxAddOn::SetDefaultParameters()
         UnArchive(&defaults);
 }
 
+void QxAddOn::ChangeForWindow(std::function<void()> change, std::function<void()> shown)
+{
+    change();
+    shown();
+}
+
 QxAddOnEditorView* QxAddOn::GetEditor()
 {
     return nullptr;

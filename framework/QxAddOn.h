@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <Archivable.h>
 #include <EntryRef.h>
 #include <Message.h>
@@ -53,6 +55,14 @@ public:
     // Applies the set "Defaults" of the preference owner's to-save copy, when
     // there is one. Derived constructors call it before applying an archive.
     virtual void SetDefaultParameters();
+    // Changes the parameters as a whole for a window whose lock the caller
+    // holds (an editor window's Revert, a set chosen in the parameter-set
+    // menu): runs change, then shown, which shows the new values and locks
+    // the window it shows them in itself. Base: both at once, on the
+    // caller's thread. An add-on whose parameters are guarded by a lock that
+    // a window's thread may not wait for may run them later, in order, on a
+    // thread of its own that holds no window's lock.
+    virtual void ChangeForWindow(std::function<void()> change, std::function<void()> shown);
     // A new editor view the caller owns, for an add-on whose Info has
     // "HasEditor"; base: null.
     virtual QxAddOnEditorView* GetEditor();
