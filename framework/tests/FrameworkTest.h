@@ -12,6 +12,7 @@
 #include <Entry.h>
 #include <Message.h>
 #include <ResourceArchive.h>
+#include <ScopedVariable.h>
 #include <TemporaryFolder.h>
 
 // A fresh folder for one test, removed afterwards, that also serves as the
@@ -23,19 +24,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(m_root + "/config");
-        const char* old = getenv("XDG_CONFIG_HOME");
-        m_had_config = old != nullptr;
-        if (old)
-            m_old_config = old;
         setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (m_had_config)
-            setenv("XDG_CONFIG_HOME", m_old_config.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
 
     std::string At(const std::string& relative) const { return m_root + "/" + relative; }
@@ -99,6 +88,6 @@ protected:
 
     TemporaryFolder m_folder{"tovo-framework"};
     const std::string m_root = m_folder.Path();
-    std::string m_old_config;
-    bool m_had_config = false;
+    // Put back when the test ends.
+    ScopedVariable m_config_home{"XDG_CONFIG_HOME"};
 };

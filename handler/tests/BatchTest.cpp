@@ -19,12 +19,12 @@
 #include <Entry.h>
 #include <Matter.h>
 #include <Message.h>
-#include <TemporaryFolder.h>
 #include <TranslatorFormats.h>
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
 #include "PictureFiles.h"
+#include "StandInHandlerTest.h"
 #include "conversion/ImageConversion.h"
 #include "document/TovoDocument.h"
 
@@ -53,17 +53,12 @@ void write_picture(BBitmap* bitmap, const std::string& path, uint32 type)
     ASSERT_EQ(write_image_file(bitmap, path.c_str(), type, -1, &error), 0) << error;
 }
 
-class BatchTest : public testing::Test
+class BatchTest : public StandInHandlerTest
 {
 protected:
-    void SetUp() override
-    {
-        use_temporary_settings();
-        m_handler = new StandInHandler(TOVO_APP_FOLDER, false);
-    }
-    void TearDown() override { quit_handler(m_handler); }
+    BatchTest() : StandInHandlerTest(false, "tovo-batch") {}
 
-    std::string At(const std::string& name) const { return m_folder + "/" + name; }
+    std::string At(const std::string& name) const { return m_root + "/" + name; }
 
     enum Deformation
     {
@@ -141,10 +136,6 @@ protected:
         }
         return others;
     }
-
-    TemporaryFolder m_temporary{"tovo-batch"};
-    const std::string m_folder = m_temporary.Path();
-    StandInHandler* m_handler = nullptr;
 };
 
 TEST_F(BatchTest, ExportRendersTheSavedDeformationInFullQuality)
@@ -260,7 +251,7 @@ TEST_F(BatchTest, ExportFailuresNameTheFileAndLeaveNoPartialOutput)
     TovoRun run = Tovo("--export '" + At("twirl.tovo") + "' '" + At("out.png") + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(At("picture.png")), std::string::npos) << run.err;
-    EXPECT_EQ(OtherFiles(m_folder, {"twirl.tovo", "damaged.tovo", "text.tovo"}),
+    EXPECT_EQ(OtherFiles(m_root, {"twirl.tovo", "damaged.tovo", "text.tovo"}),
               std::vector<std::string>());
 }
 
@@ -311,7 +302,7 @@ TEST_F(BatchTest, ApplyRefusesToReplaceItsInputsOrItsOwnOutputs)
 
     // Into the inputs' own folder, and two inputs of one name.
     TovoRun run = Tovo("--apply '" + At("twirl.tovo") + "' '" + At("one.png") + "' '" +
-                       At("other/one.png") + "' -o '" + m_folder + "'");
+                       At("other/one.png") + "' -o '" + m_root + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(read_text(At("one.png")), before);
     EXPECT_NE(run.err.find("tovo: " + At("one.png") + ": "), std::string::npos) << run.err;

@@ -20,11 +20,11 @@
 #include <Entry.h>
 #include <Matter.h>
 #include <Message.h>
-#include <TemporaryFolder.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
+#include "StandInHandlerTest.h"
 #include "document/RubberCompression.h"
 #include "document/TovoDocument.h"
 
@@ -34,15 +34,10 @@ namespace {
 
 const uint32 kAllLayers = MATTER_LAYER_RUBBER | MATTER_LAYER_SHADOW | MATTER_LAYER_SURFACE;
 
-class DocumentFieldsTest : public testing::Test
+class DocumentFieldsTest : public StandInHandlerTest
 {
 protected:
-    void SetUp() override
-    {
-        use_temporary_settings();
-        m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
-    }
-    void TearDown() override { quit_handler(m_handler); }
+    DocumentFieldsTest() : StandInHandlerTest(true, "tovo-fields") {}
 
     // A document as a user leaves it: a picture opened without a file, a
     // twirled rubber, clay bumps, other light with the shadows off, the
@@ -74,17 +69,13 @@ protected:
 
     entry_ref Save(TovoDocument* document, const char* name)
     {
-        std::string path = m_folder + "/" + name;
+        std::string path = m_root + "/" + name;
         std::ofstream(path).close();
         entry_ref ref;
         EXPECT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
         EXPECT_EQ(document->Save(&ref), 0);
         return ref;
     }
-
-    StandInHandler* m_handler = nullptr;
-    TemporaryFolder m_temporary{"tovo-fields"};
-    const std::string m_folder = m_temporary.Path();
 };
 
 std::vector<uint32> pixels_of(const BBitmap* bitmap)
@@ -206,7 +197,7 @@ TEST_F(DocumentFieldsTest, ClayOfAnotherSizeIsResampledToThePicture)
 // it back.
 TEST_F(DocumentFieldsTest, ThePictureTravelsWhenItHasNoFile)
 {
-    std::string existing = m_folder + "/picture.png";
+    std::string existing = m_root + "/picture.png";
     std::ofstream(existing) << "a picture";
     struct Case
     {
@@ -216,7 +207,7 @@ TEST_F(DocumentFieldsTest, ThePictureTravelsWhenItHasNoFile)
     } cases[] = {
         {"no file", "", true},
         {"a file", existing, false},
-        {"a file that moved", m_folder + "/moved.png", true},
+        {"a file that moved", m_root + "/moved.png", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,13 +18,13 @@
 #include <Matter.h>
 #include <Message.h>
 #include <QxPreferenceView.h>
-#include <TemporaryFolder.h>
 #include <TextControl.h>
 #include <Transformer.h>
 #include <clay/Illumination.h>
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
+#include "StandInHandlerTest.h"
 #include "auxiliary/HistoryPreferenceView.h"
 #include "document/DocumentHistory.h"
 #include "document/TovoDocument.h"
@@ -65,15 +65,10 @@ std::string label(char* text)
     return text != nullptr ? std::string(text) : std::string("(none)");
 }
 
-class DocumentHistoryTest : public testing::Test
+class DocumentHistoryTest : public StandInHandlerTest
 {
 protected:
-    void SetUp() override
-    {
-        use_temporary_settings();
-        m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
-    }
-    void TearDown() override { quit_handler(m_handler); }
+    DocumentHistoryTest() : StandInHandlerTest(true, "tovo-history") {}
 
     std::unique_ptr<TovoDocument> Document(int32 width, int32 height)
     {
@@ -94,16 +89,12 @@ protected:
     // Saves the document into a new file of the test folder.
     void Save(TovoDocument* document)
     {
-        std::string path = m_folder + "/saved.tovo";
+        std::string path = m_root + "/saved.tovo";
         std::ofstream(path).close();
         entry_ref ref;
         ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
         ASSERT_EQ(document->Save(&ref), 0);
     }
-
-    StandInHandler* m_handler = nullptr;
-    TemporaryFolder m_temporary{"tovo-history"};
-    const std::string m_folder = m_temporary.Path();
 };
 
 void twirl(TovoDocument* document)

@@ -34,10 +34,6 @@ namespace fs = std::filesystem;
 void EditorApplicationTest::SetUp()
 {
     // The user's settings and state (recovery files) folders are fresh ones.
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
-        const char* old = getenv(variable);
-        m_saved_environment.push_back({variable, old != nullptr, old != nullptr ? old : ""});
-    }
     fs::create_directories(At("config"));
     setenv("XDG_CONFIG_HOME", At("config").c_str(), 1);
     setenv("XDG_STATE_HOME", At("state").c_str(), 1);
@@ -86,13 +82,6 @@ void EditorApplicationTest::TearDown()
 {
     BTestInput::AnswerMenus(nullptr);
     BTestInput::AnswerFilePanels(nullptr);
-    for (const SavedVariable& saved : m_saved_environment) {
-        if (saved.set)
-            setenv(saved.name.c_str(), saved.value.c_str(), 1);
-        else
-            unsetenv(saved.name.c_str());
-    }
-    m_saved_environment.clear();
 }
 
 void EditorApplicationTest::WriteBytes(const std::string& path, const std::string& bytes)

@@ -14,6 +14,7 @@
 #include <EntryRef.h>
 #include <LooperQueries.h>
 #include <Messenger.h>
+#include <ScopedVariable.h>
 #include <TemporaryFolder.h>
 
 class BBitmap;
@@ -104,11 +105,7 @@ protected:
     std::vector<std::string> m_menu_answers;
     std::vector<PanelSeen> m_panels;
     std::vector<std::vector<std::string>> m_panel_answers;
-    struct SavedVariable
-    {
-        std::string name;
-        bool set;
-        std::string value;
-    };
-    std::vector<SavedVariable> m_saved_environment;
+    // Put back when the test ends.
+    ScopedVariable m_config_home{"XDG_CONFIG_HOME"};
+    ScopedVariable m_state_home{"XDG_STATE_HOME"};
 };

@@ -18,10 +18,10 @@
 #include <Bitmap.h>
 #include <Entry.h>
 #include <Message.h>
-#include <TemporaryFolder.h>
 
 #include "DocumentTestSupport.h"
 #include "RecoveryTestSupport.h"
+#include "StandInHandlerTest.h"
 #include "document/RecoveryFile.h"
 #include "document/RecoveryWriter.h"
 #include "document/TovoDocument.h"
@@ -34,17 +34,16 @@ namespace {
 
 const bigtime_t kGenerous = 60 * 1000000LL;
 
-class RecoveryTest : public testing::Test
+class RecoveryTest : public StandInHandlerTest
 {
 protected:
+    RecoveryTest() : StandInHandlerTest(false, "tovo-recovery") {}
+
     void SetUp() override
     {
-        use_temporary_settings();
-        m_folder = m_root + "/state/tovo";
         fs::create_directories(m_folder);
-        m_handler = new StandInHandler(TOVO_APP_FOLDER, false);
+        StandInHandlerTest::SetUp();
     }
-    void TearDown() override { quit_handler(m_handler); }
 
     std::unique_ptr<TovoDocument> Document()
     {
@@ -74,10 +73,7 @@ protected:
         return archive;
     }
 
-    StandInHandler* m_handler = nullptr;
-    TemporaryFolder m_temporary{"tovo-recovery"};
-    const std::string m_root = m_temporary.Path();
-    std::string m_folder;
+    const std::string m_folder = m_root + "/state/tovo";
 };
 
 } // namespace

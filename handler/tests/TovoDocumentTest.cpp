@@ -16,13 +16,13 @@
 #include <QxAddOnHandler.h>
 #include <QxAddOnInfo.h>
 #include <QxDocumentWindow.h>
-#include <TemporaryFolder.h>
 #include <Transformer.h>
 
 #include "Deformations.h"
 #include "DocumentTestSupport.h"
 #include "HandlerMessages.h"
 #include "HandlerTestSupport.h"
+#include "StandInHandlerTest.h"
 #include "document/RubberCompression.h"
 #include "document/TovoDocument.h"
 
@@ -30,15 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TovoDocumentTest : public testing::Test
+class TovoDocumentTest : public StandInHandlerTest
 {
 protected:
-    void SetUp() override
-    {
-        use_temporary_settings();
-        m_handler = new StandInHandler(TOVO_APP_FOLDER, true);
-    }
-    void TearDown() override { quit_handler(m_handler); }
+    TovoDocumentTest() : StandInHandlerTest(true, "tovo-document") {}
 
     std::unique_ptr<TovoDocument> NewDocument()
     {
@@ -63,10 +58,6 @@ protected:
         twirl_strokes(document->GetMatter());
         return document;
     }
-
-    StandInHandler* m_handler = nullptr;
-    TemporaryFolder m_temporary{"tovo-document"};
-    const std::string m_folder = m_temporary.Path();
 };
 
 BRect rect_of(BMessage* preferences)
@@ -330,8 +321,8 @@ TEST_F(TovoDocumentTest, ArchiveWritesTheImagePathAndTheRubber)
 // this application folder; other paths stay as they are.
 TEST_F(TovoDocumentTest, UnArchiveMovesALostImageIntoTheApplicationFolder)
 {
-    fs::create_directories(m_folder + "/Tovo/Transformations");
-    std::ofstream(m_folder + "/Tovo/Transformations/here.png") << "picture";
+    fs::create_directories(m_root + "/Tovo/Transformations");
+    std::ofstream(m_root + "/Tovo/Transformations/here.png") << "picture";
     const std::string application = TOVO_APP_FOLDER;
     struct Case
     {
@@ -341,10 +332,10 @@ TEST_F(TovoDocumentTest, UnArchiveMovesALostImageIntoTheApplicationFolder)
     } cases[] = {
         {"lost inside Tovo", "/old/place/Tovo/Transformations/Default Image",
          application + "/Transformations/Default Image"},
-        {"present inside Tovo", m_folder + "/Tovo/Transformations/here.png",
-         m_folder + "/Tovo/Transformations/here.png"},
+        {"present inside Tovo", m_root + "/Tovo/Transformations/here.png",
+         m_root + "/Tovo/Transformations/here.png"},
         {"lost elsewhere", "/old/place/Other/picture.png", "/old/place/Other/picture.png"},
-        {"a folder inside Tovo", m_folder + "/Tovo/Transformations",
+        {"a folder inside Tovo", m_root + "/Tovo/Transformations",
          application + "/Transformations"},
     };
     for (const Case& c : cases) {
@@ -371,7 +362,7 @@ TEST_F(TovoDocumentTest, SavedDocumentOpensAgainWithItsDeformation)
     document->UnlockPreferences();
     document->MakeDirty(true);
 
-    std::string path = m_folder + "/deformed.tovo";
+    std::string path = m_root + "/deformed.tovo";
     std::ofstream(path).close();
     entry_ref ref;
     ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
@@ -394,7 +385,7 @@ TEST_F(TovoDocumentTest, SavedDocumentOpensAgainWithItsDeformation)
 
     // A file that is not there cannot be saved into.
     entry_ref missing;
-    get_ref_for_path((m_folder + "/missing.tovo").c_str(), &missing);
+    get_ref_for_path((m_root + "/missing.tovo").c_str(), &missing);
     EXPECT_EQ(document->Save(&missing), -1);
     EXPECT_FALSE(document->IsRefValid());
 }

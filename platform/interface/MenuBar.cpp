@@ -6,7 +6,7 @@
 #include <Message.h>
 #include <Window.h>
 
-#include "MenuSnapshot.h"
+#include "NativeMenu.h"
 #include "ViewState.h"
 #include "WindowState.h"
 

@@ -5,7 +5,7 @@
 #include <MenuItem.h>
 #include <Message.h>
 
-#include "MenuSnapshot.h"
+#include "NativeMenu.h"
 #include "QtBridge.h"
 
 using namespace BPrivate;
@@ -50,7 +50,7 @@ BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, b
 
 BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool, BRect, bool asynchronous)
 {
-    std::shared_ptr<MenuSnapshot> snapshot = snapshot_menu(this);
+    std::shared_ptr<const MenuSnapshot> snapshot = share_menu_snapshot(this);
     if (asynchronous) {
         bool destruct = m_auto_destruct;
         qt_post([this, snapshot, where, deliversMessage, destruct] {

@@ -7,7 +7,7 @@
 #include <Message.h>
 #include <View.h>
 
-#include "NativeWindow.h"
+#include "NativeWindowJobs.h"
 #include "QtBridge.h"
 #include "ViewState.h"
 #include "WindowRegistry.h"
@@ -149,7 +149,7 @@ void BWindow::init_window(BRect frame, const char* title, window_look look, wind
         state->max_height};
     std::shared_ptr<WindowPort> port = state->port;
     BMessenger target(this, this);
-    qt_post([port, target, looks, frame] { new NativeWindow(port, target, looks, frame); });
+    create_native_window(port, target, looks, frame);
 }
 
 BWindow::~BWindow()
@@ -161,13 +161,7 @@ BWindow::~BWindow()
         remove_child(view);
         delete view;
     }
-    std::shared_ptr<WindowPort> port = m_window->port;
-    qt_post([port] {
-        if (port->native != nullptr) {
-            port->native->Destroy();
-            port->native = nullptr;
-        }
-    });
+    destroy_native_window(m_window->port);
 }
 
 BArchivable* BWindow::Instantiate(BMessage* archive)
@@ -206,7 +200,7 @@ status_t BWindow::Archive(BMessage* archive, bool deep) const
 
 void BWindow::Quit()
 {
-    m_window->Native([](NativeWindow* native) { native->hide(); });
+    hide_native_window(m_window->port);
     BLooper::Quit();
 }
 
@@ -522,22 +516,12 @@ void BWindow::Minimize(bool minimize)
         std::lock_guard<std::mutex> lock(m_window->port->mutex);
         m_window->port->minimized = minimize;
     }
-    m_window->Native([minimize](NativeWindow* native) {
-        if (minimize && !native->isMinimized())
-            native->showMinimized();
-        else if (!minimize && native->isMinimized())
-            native->showNormal();
-    });
+    minimize_native_window(m_window->port, minimize);
 }
 
 void BWindow::Zoom(BPoint, float, float)
 {
-    m_window->Native([](NativeWindow* native) {
-        if (native->isMaximized())
-            native->showNormal();
-        else
-            native->showMaximized();
-    });
+    zoom_native_window(m_window->port);
 }
 
 void BWindow::Zoom()
@@ -562,11 +546,7 @@ void BWindow::Show()
             m_window->port->shown = true;
         }
         bool activate = !(m_window->flags & B_AVOID_FOCUS);
-        m_window->Native([activate](NativeWindow* native) {
-            native->show();
-            if (activate)
-                native->Activate();
-        });
+        show_native_window(m_window->port, activate);
         m_window->InvalidateAll();
     }
     if (!m_window->running)
@@ -584,7 +564,7 @@ void BWindow::Hide()
             std::lock_guard<std::mutex> lock(m_window->port->mutex);
             m_window->port->shown = false;
         }
-        m_window->Native([](NativeWindow* native) { native->hide(); });
+        hide_native_window(m_window->port);
     }
 }
 
@@ -602,13 +582,7 @@ bool BWindow::IsMinimized() const
 
 void BWindow::Activate(bool active)
 {
-    m_window->Native([active](NativeWindow* native) {
-        if (active) {
-            if (native->isMinimized())
-                native->showNormal();
-            native->Activate();
-        }
-    });
+    activate_native_window(m_window->port, active);
 }
 
 bool BWindow::IsActive() const
@@ -734,8 +708,7 @@ void BWindow::SetTitle(const char* title)
     if (!locker.IsLocked())
         return;
     m_window->title = title ? title : "";
-    QString text = QString::fromUtf8(m_window->title.c_str());
-    m_window->Native([text](NativeWindow* native) { native->setWindowTitle(text); });
+    set_native_window_title(m_window->port, m_window->title);
 }
 
 window_look BWindow::Look() const
@@ -857,10 +830,7 @@ status_t BWindow::AddToSubset(BWindow* window)
         std::swap(above, below);
     std::shared_ptr<WindowPort> upper = above->m_window->port;
     std::shared_ptr<WindowPort> lower = below->m_window->port;
-    qt_post([upper, lower] {
-        if (upper->native != nullptr && lower->native != nullptr)
-            upper->native->SetSubsetParent(lower->native);
-    });
+    set_native_subset_parent(upper, lower);
     return B_OK;
 }
 
@@ -898,7 +868,7 @@ void BWindow::EnableUpdates()
 {
     WindowLocker locker(this);
     if (m_window->updates_disabled > 0 && --m_window->updates_disabled == 0 &&
-        !m_window->invalid.isEmpty() && !m_window->update_posted) {
+        m_window->HasInvalid() && !m_window->update_posted) {
         m_window->update_posted = true;
         const_cast<BWindow*>(this)->PostMessage(B_WINDOW_UPDATE_COMMAND, this);
     }

@@ -334,6 +334,11 @@ BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, BPoint where)
     return run_menu_on_qt_thread(menu, QPoint(int(where.x), int(where.y)));
 }
 
+std::shared_ptr<const MenuSnapshot> share_menu_snapshot(BMenu* menu)
+{
+    return snapshot_menu(menu);
+}
+
 void open_menu_for_view(BView* owner, BMenu* menu, BPoint screenWhere)
 {
     std::shared_ptr<MenuSnapshot> snapshot = snapshot_menu(menu);

@@ -9,10 +9,7 @@
 
 #include <SupportDefs.h>
 
-class BMenu;
-class BMenuItem;
-class BView;
-#include <Point.h>
+#include "NativeMenu.h"
 
 namespace BPrivate {
 
@@ -43,22 +40,5 @@ std::unique_ptr<MenuSnapshot> snapshot_menu(BMenu* menu);
 // Shows the menu at screen point where and waits for the choice; on the Qt
 // thread only. Gives the chosen item, null when none.
 BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, QPoint where);
-// The same at the whole pixel of where.
-BMenuItem* run_menu_on_qt_thread(const MenuSnapshot& menu, BPoint where);
-
-// How many menus run_menu_on_qt_thread shows now; any thread.
-int32 menus_open();
-
-// Opens menu at screenWhere for owner (a view of a window) without waiting;
-// the choice comes back to owner's MessageReceived as
-// B_MENU_CHOSEN_COMMAND with "item" (pointer, null when none).
-enum : uint32
-{
-    B_MENU_CHOSEN_COMMAND = '_MCH',
-};
-void open_menu_for_view(BView* owner, BMenu* menu, BPoint screenWhere);
-// Whether item is in menu or one of its submenus (the item may have gone
-// while the native menu was open).
-bool menu_contains(BMenu* menu, BMenuItem* item);
 
 } // namespace BPrivate

@@ -13,18 +13,8 @@
 #include <Message.h>
 #include <Messenger.h>
 
+#include "NativeWindowJobs.h"
 #include "WindowPort.h"
-
-namespace BPrivate {
-struct WindowLooks
-{
-    std::string title;
-    window_look look;
-    window_feel feel;
-    uint32 flags;
-    float min_width, max_width, min_height, max_height;
-};
-} // namespace BPrivate
 
 // The native side of a BWindow: a top-level QWidget on the Qt thread. It
 // shows its own copy of the window's image, which the window thread updates

@@ -13,6 +13,7 @@
 #include <Message.h>
 #include <View.h>
 
+#include "NativeSurface.h"
 #include "NativeWindow.h"
 #include "QtBridge.h"
 #include "ViewState.h"
@@ -22,9 +23,38 @@ namespace BPrivate {
 bool (*g_menu_shortcut_hook)(BView* bar, uint32 key, uint32 modifiers) = nullptr;
 void (*g_default_button_hook)(BView* button) = nullptr;
 
-WindowState::WindowState(BWindow* owner, BLooper* ownerLooper)
-    : window(owner), looper(ownerLooper), port(std::make_shared<WindowPort>())
+struct WindowImage
 {
+    SurfaceImage back;
+    QRegion invalid;
+    SurfaceRegion update_region;
+    QRect flush_rect;
+};
+
+WindowState::WindowState(BWindow* owner, BLooper* ownerLooper)
+    : window(owner), looper(ownerLooper), port(std::make_shared<WindowPort>()),
+      image(std::make_unique<WindowImage>())
+{
+}
+
+SurfacePixels WindowState::Pixels()
+{
+    return pixels_of(image->back, B_RGB32);
+}
+
+SurfaceImage* WindowState::Image()
+{
+    return &image->back;
+}
+
+const SurfaceRegion* WindowState::UpdateRegion() const
+{
+    return updating ? &image->update_region : nullptr;
+}
+
+bool WindowState::HasInvalid() const
+{
+    return !image->invalid.isEmpty();
 }
 
 WindowState::~WindowState()
@@ -35,11 +65,7 @@ WindowState::~WindowState()
 
 void WindowState::Native(std::function<void(NativeWindow*)> job)
 {
-    std::shared_ptr<WindowPort> target = port;
-    qt_post([target, job] {
-        if (target->native != nullptr)
-            job(target->native);
-    });
+    post_native_job(port, std::move(job));
 }
 
 void WindowState::RequestFrame(BRect frame)
@@ -98,7 +124,7 @@ void WindowState::StartPulse()
 
 void WindowState::Touched(const SurfaceRect& rect)
 {
-    flush_rect |= to_qrect(rect);
+    image->flush_rect |= to_qrect(rect);
     // Drawing from a thread other than the window's is sent at once: that
     // thread has no end of message to wait for.
     if (find_thread(nullptr) != looper->Thread())
@@ -107,33 +133,35 @@ void WindowState::Touched(const SurfaceRect& rect)
 
 void WindowState::Flush()
 {
-    if (flush_rect.isEmpty())
+    if (image->flush_rect.isEmpty())
         return;
-    QRect rect = flush_rect & back.rect();
-    flush_rect = QRect();
+    QRect rect = image->flush_rect & image->back.rect();
+    image->flush_rect = QRect();
     if (rect.isEmpty())
         return;
-    QImage part = back.copy(rect);
+    QImage part = image->back.copy(rect);
     QPoint where = rect.topLeft();
     Native([part, where](NativeWindow* native) { native->Blit(part, where); });
 }
 
-void WindowState::Invalidate(const QRect& rect)
+// Adds rect to what needs drawing and posts the update message when none
+// is pending.
+static void invalidate(WindowState& state, const QRect& rect)
 {
-    QRect inside = rect & back.rect();
+    QRect inside = rect & state.image->back.rect();
     if (inside.isEmpty())
         return;
-    invalid |= inside;
-    if (updates_disabled > 0 || update_posted)
+    state.image->invalid |= inside;
+    if (state.updates_disabled > 0 || state.update_posted)
         return;
-    update_posted = true;
-    looper->PostMessage(B_WINDOW_UPDATE_COMMAND, looper);
+    state.update_posted = true;
+    state.looper->PostMessage(B_WINDOW_UPDATE_COMMAND, state.looper);
 }
 
 void WindowState::InvalidateFrame(BRect frame)
 {
-    Invalidate(
-        QRect(int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1));
+    invalidate(*this, QRect(int(frame.left), int(frame.top), int(frame.Width()) + 1,
+                            int(frame.Height()) + 1));
 }
 
 void WindowState::InvalidateView(const ViewState& view, BRect rect)
@@ -142,18 +170,18 @@ void WindowState::InvalidateView(const ViewState& view, BRect rect)
     BRect inWindow = rect.OffsetByCopy(offset.x, offset.y);
     QRect pixels(QPoint(int(std::floor(inWindow.left)), int(std::floor(inWindow.top))),
                  QPoint(int(std::ceil(inWindow.right)), int(std::ceil(inWindow.bottom))));
-    Invalidate(pixels & visible_rect(view));
+    invalidate(*this, pixels & visible_rect(view));
 }
 
 void WindowState::InvalidateAll()
 {
-    Invalidate(back.rect());
+    invalidate(*this, image->back.rect());
 }
 
 void WindowState::NewImage(int width, int height)
 {
-    back = QImage(width, height, QImage::Format_RGB32);
-    back.fill(QColor(216, 216, 216));
+    image->back = QImage(width, height, QImage::Format_RGB32);
+    image->back.fill(QColor(216, 216, 216));
 }
 
 static void draw_tree(BView* view, const QRegion& region)
@@ -173,7 +201,7 @@ static void draw_tree(BView* view, const QRegion& region)
         }
         if (state->flags & B_WILL_DRAW) {
             WindowState* window = static_cast<WindowState*>(state->surface);
-            window->update_region = area;
+            window->image->update_region = area;
             BPoint offset = state->SurfaceOffset();
             QRect bounds = area.boundingRect();
             BRect local(bounds.left() - offset.x, bounds.top() - offset.y,
@@ -188,8 +216,8 @@ static void draw_tree(BView* view, const QRegion& region)
 
 void WindowState::UpdateNow()
 {
-    QRegion region = invalid & QRegion(back.rect());
-    invalid = QRegion();
+    QRegion region = image->invalid & QRegion(image->back.rect());
+    image->invalid = QRegion();
     if (region.isEmpty())
         return;
     updating = true;
@@ -197,8 +225,8 @@ void WindowState::UpdateNow()
     for (BView* view : top)
         draw_tree(view, region);
     updating = false;
-    update_region = QRegion();
-    flush_rect |= region.boundingRect();
+    image->update_region = QRegion();
+    image->flush_rect |= region.boundingRect();
     Flush();
 }
 
@@ -208,22 +236,22 @@ void WindowState::Resize(int width, int height)
         width = 1;
     if (height < 1)
         height = 1;
-    if (back.width() == width && back.height() == height)
+    if (image->back.width() == width && image->back.height() == height)
         return;
-    float dx = float(width - back.width());
-    float dy = float(height - back.height());
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(216, 216, 216));
-    if (!back.isNull()) {
-        QPainter painter(&image);
-        painter.drawImage(0, 0, back);
+    float dx = float(width - image->back.width());
+    float dy = float(height - image->back.height());
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(QColor(216, 216, 216));
+    if (!image->back.isNull()) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, image->back);
     }
-    back = image;
+    image->back = resized;
     std::vector<BView*> top = views;
     for (BView* view : top)
         follow_parent_resize(view, dx, dy);
-    invalid = QRegion();
-    Invalidate(back.rect());
+    image->invalid = QRegion();
+    invalidate(*this, image->back.rect());
 }
 
 BView* WindowState::ViewAt(BPoint where) const

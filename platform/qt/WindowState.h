@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QImage>
-#include <QRegion>
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -12,7 +9,7 @@
 #include <InterfaceDefs.h>
 #include <Messenger.h>
 
-#include "NativeSurface.h"
+#include "ViewSurface.h"
 #include "WindowPort.h"
 
 class BButton;
@@ -26,6 +23,8 @@ class BWindow;
 namespace BPrivate {
 
 class ViewState;
+// The window's image and the regions to draw and to send (WindowState.cpp).
+struct WindowImage;
 
 // Private command codes of a window's own queue.
 enum : uint32
@@ -61,13 +60,10 @@ public:
     ~WindowState() override;
 
     // ViewSurface.
-    SurfacePixels Pixels() override { return pixels_of(back, B_RGB32); }
-    SurfaceImage* Image() override { return &back; }
+    SurfacePixels Pixels() override;
+    SurfaceImage* Image() override;
     void Touched(const SurfaceRect& rect) override;
-    const SurfaceRegion* UpdateRegion() const override
-    {
-        return updating ? &update_region : nullptr;
-    }
+    const SurfaceRegion* UpdateRegion() const override;
     BWindow* Window() const override { return window; }
 
     BWindow* window;
@@ -101,26 +97,20 @@ public:
     bool pulsing = false;
     void StartPulse();
 
-    // Drawing. back is the window's image; the Qt side keeps its own copy,
-    // to which flushes send the changed parts.
-    SurfaceImage back;
-    QRegion invalid;
+    // Drawing. image->back is the window's image; the Qt side keeps its own
+    // copy, to which flushes send the changed parts.
+    std::unique_ptr<WindowImage> image;
     bool update_posted = false;
     bool updating = false;
-    SurfaceRegion update_region;
-    QRect flush_rect;
     int32 updates_disabled = 0;
 
-    // Posts the update message when none is pending.
-    void Invalidate(const QRect& rect);
-    // The same for a frame in window coordinates, as whole pixels from its
-    // truncated left-top; for rect (local coordinates) of a view of this
-    // window, as the pixels it touches that the view shows; for the whole
-    // window.
+    // Posts the update message when none is pending, for a frame in window coordinates, as whole
+    // pixels from its truncated left-top; for rect (local coordinates) of a view of this window, as
+    // the pixels it touches that the view shows; for the whole window.
     void InvalidateFrame(BRect frame);
     void InvalidateView(const ViewState& view, BRect rect);
     void InvalidateAll();
-    bool HasInvalid() const { return !invalid.isEmpty(); }
+    bool HasInvalid() const;
     // A new image of width by height pixels in the window's colour, before
     // anything draws.
     void NewImage(int width, int height);

@@ -319,32 +319,6 @@ void QxBitmapView::UpdateIfNeeded()
     }
 }
 
-void QxBitmapView::GetMouse(BPoint* location, uint32* buttons)
-{
-    if (m_window.load() == nullptr || !Lock()) {
-        if (buttons != nullptr)
-            *buttons = 0;
-        return;
-    }
-    BView::GetMouse(location, buttons, false);
-    Unlock();
-}
-
-bool QxBitmapView::WaitForMouse(BPoint* location, uint32* buttons, uint32* changes,
-                                bigtime_t timeout)
-{
-    if (m_window.load() == nullptr) {
-        if (buttons != nullptr)
-            *buttons = 0;
-        return false;
-    }
-    // A change after the wait and before the read only makes the next wait
-    // return at once.
-    bool changed = BView::WaitForMouse(nullptr, nullptr, changes, timeout);
-    GetMouse(location, buttons);
-    return changed;
-}
-
 BPoint QxBitmapView::ConvertToScreen(BPoint point)
 {
     if (m_window.load() == nullptr || !Lock())
@@ -379,14 +353,4 @@ BRect QxBitmapView::ConvertFromScreen(BRect rect)
     BRect result = BView::ConvertFromScreen(rect);
     Unlock();
     return result;
-}
-
-QxDirectDrawer* QxBitmapView::DirectDrawerUnderMouse(BPoint where, bool hoverListOnly)
-{
-    const std::vector<QxDirectDrawer*>& list = hoverListOnly ? m_hover_drawers : m_drawers;
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if ((*it)->IsPointOver(where))
-            return *it;
-    }
-    return nullptr;
 }

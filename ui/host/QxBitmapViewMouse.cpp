@@ -1,5 +1,6 @@
 // The pointer side of the host view: mouse-down threads, the mouser thread
-// with hover and global-pointer delivery, and help texts.
+// with hover and global-pointer delivery, help texts, and reading the
+// pointer from any thread.
 
 #include <algorithm>
 #include <cmath>
@@ -336,8 +337,43 @@ void QxBitmapView::HideHelpText()
     if (m_help_mode == QX_HELP_IN_VIEW && m_help_drawer != nullptr) {
         m_help_drawer->StopTicker(QX_FADE_IN);
         m_help_drawer->StartTicker(5000, 32, QX_FADE_OUT, 0, 255, nullptr);
-    }
-    else if (m_help_mode == QX_HELP_IN_WINDOW && m_help_window.IsValid())
+    } else if (m_help_mode == QX_HELP_IN_WINDOW && m_help_window.IsValid())
         m_help_window.SendMessage(B_QUIT_REQUESTED);
     m_help_showing.store(false);
+}
+
+void QxBitmapView::GetMouse(BPoint* location, uint32* buttons)
+{
+    if (m_window.load() == nullptr || !Lock()) {
+        if (buttons != nullptr)
+            *buttons = 0;
+        return;
+    }
+    BView::GetMouse(location, buttons, false);
+    Unlock();
+}
+
+bool QxBitmapView::WaitForMouse(BPoint* location, uint32* buttons, uint32* changes,
+                                bigtime_t timeout)
+{
+    if (m_window.load() == nullptr) {
+        if (buttons != nullptr)
+            *buttons = 0;
+        return false;
+    }
+    // A change after the wait and before the read only makes the next wait
+    // return at once.
+    bool changed = BView::WaitForMouse(nullptr, nullptr, changes, timeout);
+    GetMouse(location, buttons);
+    return changed;
+}
+
+QxDirectDrawer* QxBitmapView::DirectDrawerUnderMouse(BPoint where, bool hoverListOnly)
+{
+    const std::vector<QxDirectDrawer*>& list = hoverListOnly ? m_hover_drawers : m_drawers;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->IsPointOver(where))
+            return *it;
+    }
+    return nullptr;
 }

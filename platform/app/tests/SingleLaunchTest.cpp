@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <ScopedVariable.h>
 #include <TemporaryFolder.h>
 
 #include "../private/SingleLaunch.h"
@@ -109,33 +110,9 @@ TEST_F(SingleLaunchTest, StrayConnectionsAreNotTakenForFiles)
     EXPECT_EQ(Received(), (std::vector<std::vector<std::string>>{{"/c.png"}}));
 }
 
-// Keeps an environment variable's value and puts it back.
-class SavedVariable
-{
-public:
-    explicit SavedVariable(const char* name) : m_name(name)
-    {
-        const char* value = std::getenv(name);
-        m_set = value != nullptr;
-        m_value = m_set ? value : "";
-    }
-    ~SavedVariable()
-    {
-        if (m_set)
-            setenv(m_name, m_value.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_set;
-    std::string m_value;
-};
-
 TEST_F(SingleLaunchTest, TheSocketLivesInTheUsersRuntimeFolderForOneScreen)
 {
-    SavedVariable runtime("XDG_RUNTIME_DIR"), display("DISPLAY"), wayland("WAYLAND_DISPLAY"),
+    ScopedVariable runtime("XDG_RUNTIME_DIR"), display("DISPLAY"), wayland("WAYLAND_DISPLAY"),
         platform("QT_QPA_PLATFORM");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");

@@ -3,37 +3,9 @@
 
 #include <FindDirectory.h>
 #include <Path.h>
+#include <ScopedVariable.h>
 
 #include "FolderTest.h"
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_had;
-};
 
 using FindDirectoryTest = FolderTest;
 

@@ -27,8 +27,15 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix)
 
 TemporaryFolder::~TemporaryFolder()
 {
-    // A test may have taken its own rights away to see a failure.
+    // A test may have taken its own rights away to see a failure: give them
+    // back to every folder, each before it is entered, or what is inside
+    // could not be removed.
     std::error_code ignored;
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto entry = fs::recursive_directory_iterator(m_path, ignored);
+         entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
+        if (entry->is_directory(ignored) && !entry->is_symlink(ignored))
+            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
     fs::remove_all(m_path, ignored);
 }
