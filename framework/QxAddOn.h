@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 
 #include <Archivable.h>
 #include <EntryRef.h>
@@ -69,13 +70,16 @@ public:
 
     BMessage* GetInfo() { return &m_info; }
     const BMessage* GetInfo() const { return &m_info; }
-    // Null until set.
-    const char* Name() const { return m_name; }
-    // Stores a copy; null clears the name.
+    // Null until set. The name and the frame may be set and read from any
+    // thread (a change made for a window may run on another thread); a name
+    // handed out stays valid until a different one is set.
+    const char* Name() const;
+    // Stores a copy; null clears the name; the same name again changes
+    // nothing.
     void SetName(const char* name);
     // The frame of the add-on's editor window, (0, 0, -1, -1) until one closed.
-    BRect WindowFrame() const { return m_window_frame; }
-    void SetWindowFrame(BRect frame) { m_window_frame = frame; }
+    BRect WindowFrame() const;
+    void SetWindowFrame(BRect frame);
 
     QxResourceOwner* ResourceOwner() const { return m_resource_owner; }
     void SetResourceOwner(QxResourceOwner* owner) { m_resource_owner = owner; }
@@ -109,6 +113,8 @@ private:
     QxAddOn& operator=(const QxAddOn&) = delete;
 
     BMessage m_info;
+    // Guards the name (the pointer) and the frame.
+    mutable std::mutex m_identity_lock;
     char* m_name = nullptr;
     BRect m_window_frame;
     QxPreferenceOwner* m_preference_owner = nullptr;
