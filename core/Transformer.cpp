@@ -4,12 +4,30 @@
 
 #include <InterfaceDefs.h>
 
+#include "LockedChangeQueue.h"
 #include "Matter.h"
 #include "TransformerCanvas.h"
 
 Transformer::Transformer(BMessage* archive) : QxAddOn(archive) {}
 
 Transformer::~Transformer() = default;
+
+void Transformer::SetDocumentLock(BLocker* lock)
+{
+    m_window_changes.reset();
+    m_document_lock = lock;
+    if (lock != nullptr)
+        m_window_changes = std::make_unique<LockedChangeQueue>(lock);
+}
+
+void Transformer::ChangeForWindow(std::function<void()> change, std::function<void()> shown)
+{
+    if (m_window_changes == nullptr) {
+        QxAddOn::ChangeForWindow(std::move(change), std::move(shown));
+        return;
+    }
+    m_window_changes->Run(std::move(change), std::move(shown));
+}
 
 void Transformer::SetDecayFunction(DecayFunction* function)
 {

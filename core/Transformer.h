@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QxAddOn.h>
 #include <Rect.h>
 
 class BLocker;
 class DecayFunction;
 class IMP_Distances;
+class LockedChangeQueue;
 class Matter;
 class TransformerCanvas;
 
@@ -36,7 +40,10 @@ enum
 // each edit over with the document's lock held (DocumentLock), so that a
 // stroke, which holds that lock from press to release, never sees a change
 // under way. The document's lock comes before any window's: a thread that
-// holds a window's lock never waits for it.
+// holds a window's lock never waits for it. So a change a window makes as a
+// whole (ChangeForWindow: Revert, a stored set) is made at once only when no
+// stroke holds the lock, and otherwise as soon as the stroke has ended, on a
+// thread of the tool's own.
 //
 // The brush editor changes the profile in place: a tool that caches data
 // derived from it refreshes that data before it operates (DecayFunctionChanged
@@ -56,9 +63,14 @@ public:
     virtual void SetView(TransformerCanvas* view);
     virtual void MouseDown(float x, float y) = 0;
     // The lock under which the canvas calls MouseDown (null until given, as
-    // for a tool outside a document).
-    void SetDocumentLock(BLocker* lock) { m_document_lock = lock; }
+    // for a tool outside a document). Setting one (or none) first waits for
+    // the window changes still queued under the old one: a document sets
+    // none before it deletes its tools, with its lock not held.
+    void SetDocumentLock(BLocker* lock);
     BLocker* DocumentLock() const { return m_document_lock; }
+    // With a document's lock: change runs under it (see above), then shown
+    // without it. Without one: the add-on's way, both at once.
+    void ChangeForWindow(std::function<void()> change, std::function<void()> shown) override;
 
     // The part of the image the canvas shows, moved to the origin; an empty
     // rectangle without a canvas.
@@ -99,6 +111,8 @@ protected:
 
 private:
     BLocker* m_document_lock = nullptr;
+    // The window changes waiting for the document's lock (with a lock only).
+    std::unique_ptr<LockedChangeQueue> m_window_changes;
     // A host view pointer sample in image coordinates.
     void image_sample(BPoint host, uint32 held, BPoint* where, uint32* buttons);
 };

@@ -28,6 +28,7 @@ status_t QxAddOn::Archive(BMessage* archive, bool /*deep*/) const
 {
     if (!archive)
         return B_BAD_VALUE;
+    std::lock_guard<std::mutex> guard(m_identity_lock);
     if (m_name)
         archive->AddString("name", m_name);
     archive->AddRect("windowframe", m_window_frame);
@@ -41,7 +42,9 @@ int32 QxAddOn::UnArchive(BMessage* archive)
     const char* name = nullptr;
     if (archive->FindString("name", &name) == B_OK)
         SetName(name);
-    archive->FindRect("windowframe", &m_window_frame);
+    BRect frame;
+    if (archive->FindRect("windowframe", &frame) == B_OK)
+        SetWindowFrame(frame);
     return 0;
 }
 
@@ -57,17 +60,42 @@ void QxAddOn::SetDefaultParameters()
         UnArchive(&defaults);
 }
 
+void QxAddOn::ChangeForWindow(std::function<void()> change, std::function<void()> shown)
+{
+    change();
+    shown();
+}
+
 QxAddOnEditorView* QxAddOn::GetEditor()
 {
     return nullptr;
 }
 
+const char* QxAddOn::Name() const
+{
+    std::lock_guard<std::mutex> guard(m_identity_lock);
+    return m_name;
+}
+
 void QxAddOn::SetName(const char* name)
 {
-    if (name == m_name)
+    std::lock_guard<std::mutex> guard(m_identity_lock);
+    if (name == m_name || (name && m_name && strcmp(name, m_name) == 0))
         return;
     free(m_name);
     m_name = name ? strdup(name) : nullptr;
+}
+
+BRect QxAddOn::WindowFrame() const
+{
+    std::lock_guard<std::mutex> guard(m_identity_lock);
+    return m_window_frame;
+}
+
+void QxAddOn::SetWindowFrame(BRect frame)
+{
+    std::lock_guard<std::mutex> guard(m_identity_lock);
+    m_window_frame = frame;
 }
 
 void QxAddOn::LoadParameters(const char* set)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <mutex>
+
 #include <Archivable.h>
 #include <EntryRef.h>
 #include <Message.h>
@@ -53,19 +56,30 @@ public:
     // Applies the set "Defaults" of the preference owner's to-save copy, when
     // there is one. Derived constructors call it before applying an archive.
     virtual void SetDefaultParameters();
+    // Changes the parameters as a whole for a window whose lock the caller
+    // holds (an editor window's Revert, a set chosen in the parameter-set
+    // menu): runs change, then shown, which shows the new values and locks
+    // the window it shows them in itself. Base: both at once, on the
+    // caller's thread. An add-on whose parameters are guarded by a lock that
+    // a window's thread may not wait for may run them later, in order, on a
+    // thread of its own that holds no window's lock.
+    virtual void ChangeForWindow(std::function<void()> change, std::function<void()> shown);
     // A new editor view the caller owns, for an add-on whose Info has
     // "HasEditor"; base: null.
     virtual QxAddOnEditorView* GetEditor();
 
     BMessage* GetInfo() { return &m_info; }
     const BMessage* GetInfo() const { return &m_info; }
-    // Null until set.
-    const char* Name() const { return m_name; }
-    // Stores a copy; null clears the name.
+    // Null until set. The name and the frame may be set and read from any
+    // thread (a change made for a window may run on another thread); a name
+    // handed out stays valid until a different one is set.
+    const char* Name() const;
+    // Stores a copy; null clears the name; the same name again changes
+    // nothing.
     void SetName(const char* name);
     // The frame of the add-on's editor window, (0, 0, -1, -1) until one closed.
-    BRect WindowFrame() const { return m_window_frame; }
-    void SetWindowFrame(BRect frame) { m_window_frame = frame; }
+    BRect WindowFrame() const;
+    void SetWindowFrame(BRect frame);
 
     QxResourceOwner* ResourceOwner() const { return m_resource_owner; }
     void SetResourceOwner(QxResourceOwner* owner) { m_resource_owner = owner; }
@@ -99,6 +113,8 @@ private:
     QxAddOn& operator=(const QxAddOn&) = delete;
 
     BMessage m_info;
+    // Guards the name (the pointer) and the frame.
+    mutable std::mutex m_identity_lock;
     char* m_name = nullptr;
     BRect m_window_frame;
     QxPreferenceOwner* m_preference_owner = nullptr;

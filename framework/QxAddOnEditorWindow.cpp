@@ -110,14 +110,18 @@ void QxAddOnEditorWindow::MessageReceived(BMessage* message)
         if (m_quit_after_apply)
             PostMessage(B_QUIT_REQUESTED);
         break;
-    case QX_EDITOR_REVERT:
+    case QX_EDITOR_REVERT: {
         if (m_editor == nullptr)
             break;
-        m_add_on->UnArchive(&m_backup);
-        m_editor->Initialize();
-        m_editor->ApplyChanges();
-        set_title();
+        // The add-on may take the backup later, once it may (see
+        // QxAddOn::ChangeForWindow); the window then shows it.
+        QxAddOn* addOn = m_add_on;
+        BMessage backup(m_backup);
+        BMessenger self(this);
+        m_add_on->ChangeForWindow([addOn, backup]() mutable { addOn->UnArchive(&backup); },
+                                  [self] { show_reverted(self); });
         break;
+    }
     case QX_EDITOR_UPDATE:
         if (m_editor == nullptr)
             break;
@@ -127,6 +131,19 @@ void QxAddOnEditorWindow::MessageReceived(BMessage* message)
     default:
         BWindow::MessageReceived(message);
     }
+}
+
+void QxAddOnEditorWindow::show_reverted(const BMessenger& window)
+{
+    if (!window.LockTarget())
+        return;
+    BLooper* looper = nullptr;
+    window.Target(&looper);
+    auto* self = static_cast<QxAddOnEditorWindow*>(looper);
+    self->m_editor->Initialize();
+    self->m_editor->ApplyChanges();
+    self->set_title();
+    looper->Unlock();
 }
 
 bool QxAddOnEditorWindow::QuitRequested()

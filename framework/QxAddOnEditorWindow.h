@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Message.h>
+#include <Messenger.h>
 #include <Window.h>
 
 class QxAddOn;
@@ -38,6 +39,9 @@ public:
 
 private:
     void set_title();
+    // Shows the add-on's values again in the window, if it is still there;
+    // locks it (any thread).
+    static void show_reverted(const BMessenger& window);
 
     QxAddOnEditorView* m_editor = nullptr;
     QxAddOn* m_add_on;

@@ -60,16 +60,15 @@ static std::vector<std::string> stored_set_names(QxPreferenceOwner* owner)
     return names;
 }
 
-// Shows the add-on's values again in its open editor, if any.
-static void refresh_editor(QxAddOn* addOn)
+// Shows the add-on's values again in the editor that editor (the add-on's
+// editor messenger when the set was chosen) targets, if it is still there.
+static void refresh_editor(const BMessenger& editor)
 {
-    BMessenger* messenger = addOn->EditorViewMessenger();
-    if (!messenger->LockTarget())
+    if (!editor.LockTarget())
         return;
     BLooper* looper = nullptr;
-    messenger->Target(&looper);
-    if (QxAddOnEditorView* editor = addOn->EditorView())
-        editor->Initialize();
+    if (auto* view = dynamic_cast<QxAddOnEditorView*>(editor.Target(&looper)))
+        view->Initialize();
     looper->Unlock();
 }
 
@@ -120,7 +119,7 @@ void QxAddOnPreferenceSetMenuView::ShowPreferenceSetsMenu(BPoint where, QxAddOn*
     bool deleting = (modifiers() & (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY));
     switch (message->what) {
     case QX_SETS_STORED:
-    case QX_SETS_DEFAULTS:
+    case QX_SETS_DEFAULTS: {
         if (deleting) {
             std::string question = std::string("Really delete ") + chosen->Label() + " ?";
             if (qx_alert("", question.c_str(), "Cancel", "OK") == 1) {
@@ -131,12 +130,18 @@ void QxAddOnPreferenceSetMenuView::ShowPreferenceSetsMenu(BPoint where, QxAddOn*
             }
             break;
         }
-        if (message->what == QX_SETS_DEFAULTS)
-            addOn->SetDefaultParameters();
-        else
-            addOn->UnArchive(message);
-        refresh_editor(addOn);
+        // The add-on may take the set later, once it may (see
+        // QxAddOn::ChangeForWindow); its editor then shows it.
+        BMessenger editor = *addOn->EditorViewMessenger();
+        auto shown = [editor] { refresh_editor(editor); };
+        if (message->what == QX_SETS_DEFAULTS) {
+            addOn->ChangeForWindow([addOn] { addOn->SetDefaultParameters(); }, shown);
+        } else {
+            BMessage set(*message);
+            addOn->ChangeForWindow([addOn, set]() mutable { addOn->UnArchive(&set); }, shown);
+        }
         break;
+    }
     case QX_SETS_SAVE_AS: {
         BMessage* set = addOn->PreparePreferenceSetForSaving();
         const char* preset = nullptr;

@@ -116,6 +116,19 @@ void TovoAddOnEditorWindow::place(BRect ownerFrame, BPoint clickPoint)
                                    frame.Height(), clickPoint.y, TOVO_TOOL_PANEL_WIDTH));
 }
 
+void TovoAddOnEditorWindow::show_reverted(const BMessenger& window)
+{
+    if (!window.LockTarget())
+        return;
+    BLooper* looper = nullptr;
+    window.Target(&looper);
+    auto* self = static_cast<TovoAddOnEditorWindow*>(looper);
+    if (self->m_editor_view != nullptr)
+        self->m_editor_view->Initialize();
+    self->refresh_title();
+    looper->Unlock();
+}
+
 void TovoAddOnEditorWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
@@ -126,12 +139,16 @@ void TovoAddOnEditorWindow::MessageReceived(BMessage* message)
         if (m_close_after_apply)
             Quit();
         break;
-    case TOVO_EDITOR_REVERT:
-        m_tool->UnArchive(&m_backup);
-        if (m_editor_view != nullptr)
-            m_editor_view->Initialize();
-        refresh_title();
+    case TOVO_EDITOR_REVERT: {
+        // The tool takes the backup under the document's lock, perhaps once
+        // a stroke has ended; the window then shows it.
+        Transformer* tool = m_tool;
+        BMessage backup(m_backup);
+        BMessenger self(this);
+        m_tool->ChangeForWindow([tool, backup]() mutable { tool->UnArchive(&backup); },
+                                [self] { show_reverted(self); });
         break;
+    }
     case TOVO_EDITOR_UPDATE:
         if (m_editor_view != nullptr)
             m_editor_view->Initialize();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Message.h>
+#include <Messenger.h>
 #include <OS.h>
 #include <Window.h>
 
@@ -42,6 +43,9 @@ public:
 
 private:
     void refresh_title();
+    // Shows the tool's values again in the window, if it is still there;
+    // locks it (any thread).
+    static void show_reverted(const BMessenger& window);
     void place(BRect ownerFrame, BPoint clickPoint);
 
     Transformer* m_tool;

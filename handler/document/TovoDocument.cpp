@@ -134,8 +134,12 @@ TovoDocument::~TovoDocument()
 {
     // The writer reads the document until it has stopped.
     delete m_recovery;
-    for (int32 i = 0; i < m_tools->CountItems(); i++)
-        delete (Transformer*)m_tools->ItemAt(i);
+    for (int32 i = 0; i < m_tools->CountItems(); i++) {
+        // A change an editor window asked for may still wait for the lock.
+        Transformer* tool = (Transformer*)m_tools->ItemAt(i);
+        tool->SetDocumentLock(nullptr);
+        delete tool;
+    }
     delete m_tools;
     delete m_history;
     std::free(m_action_name);

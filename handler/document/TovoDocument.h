@@ -61,8 +61,9 @@ public:
     // Makes one instance of every tool of the handler's tool add-on handler,
     // then, with a ref, loads the file.
     TovoDocument(QxDocumentHandler* handler, entry_ref* ref);
-    // Deletes the tools (they borrow the matter), the profile, the matter
-    // and the images.
+    // Deletes the tools (they borrow the matter; each first makes the
+    // window changes still waiting for the lock), the profile, the matter
+    // and the images. Not with the document lock held.
     ~TovoDocument() override;
 
     // A document without handler or file, then UnArchive(archive).

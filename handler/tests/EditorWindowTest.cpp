@@ -590,6 +590,50 @@ TEST_F(EditorWindowTest, ClosedToolEditorTurnsItsKnobBack)
     });
 }
 
+// Revert in the tool editor while a stroke holds the document's lock: the
+// tool keeps its shape until the stroke ends, then takes back the one it
+// had when its editor opened.
+TEST_F(EditorWindowTest, ToolEditorRevertWaitsForTheStroke)
+{
+    RunApplication([&](QxApplication*) {
+        TovoEditorWindow* window = WaitForEditorWindow("Untitled-1");
+        ASSERT_NE(window, nullptr);
+        auto* tool = static_cast<Transformer*>(window->SortedTools()->ItemAt(2));
+        ASSERT_NE(tool, nullptr);
+        auto archived = [&] {
+            BMessage archive;
+            tool->Archive(&archive, true);
+            std::vector<char> bytes((size_t)archive.FlattenedSize());
+            archive.Flatten(bytes.data(), (ssize_t)bytes.size());
+            return bytes;
+        };
+        const std::vector<char> opened = archived();
+        BMessage select(TOVO_SELECT_TOOL);
+        select.AddInt32("index", 2);
+        select.AddBool("state", true);
+        select.AddPoint("clickpoint", BPoint(300, 300));
+        window->PostMessage(&select);
+        ASSERT_TRUE(wait_until([&] { return window->IsToolEditorOpen(); }));
+        BWindow* editor = find_window("Scalene");
+        ASSERT_NE(editor, nullptr);
+        // An edit made since (the tool's own parameter set, moved).
+        BMessage edited;
+        tool->Archive(&edited, true);
+        edited.ReplacePoint("vertex_1", BPoint(25, 14));
+        ASSERT_EQ(tool->UnArchive(&edited), 0);
+        const std::vector<char> before = archived();
+        ASSERT_TRUE(before != opened);
+
+        BLocker* lock = window->GetTovoDocument()->DocumentLock();
+        ASSERT_TRUE(lock->Lock());
+        editor->PostMessage(TOVO_EDITOR_REVERT);
+        sync_looper(BMessenger(editor));
+        EXPECT_TRUE(archived() == before) << "the tool changed under the stroke";
+        lock->Unlock();
+        EXPECT_TRUE(wait_until([&] { return archived() == opened; }));
+    });
+}
+
 // Export renders at the picture's own size whatever the working size; the
 // panel's "Size:" choice keeps the working image for those who want it.
 TEST_F(EditorWindowTest, ExportIsAtThePicturesOwnSizeUnlessWorkingSizeIsChosen)

@@ -11,6 +11,8 @@
 
 #include <Locker.h>
 #include <Matter.h>
+#include <QxAddOnEditorWindow.h>
+#include <QxPreferenceOwner.h>
 
 #include "ShapeEditorTestSupport.h"
 
@@ -34,6 +36,9 @@ struct HandOverCase
     std::function<float(QxDirectShader*)> shown;
     // An offset from a stamp's centre inside the edited shape only.
     BPoint probe;
+    // Changes an archive of the tool so that the preview shows another
+    // value: a parameter set other than the defaults.
+    std::function<void(BMessage*)> edit;
 };
 
 const HandOverCase kCases[] = {
@@ -43,7 +48,8 @@ const HandOverCase kCases[] = {
      BPoint(87, 106),
      {BPoint(90, 108), BPoint(93, 110), BPoint(96, 112)},
      [](QxDirectShader* form) { return static_cast<ScaleneDirectShader*>(form)->VertexX(1); },
-     BPoint(19.5f, 12.5f)},
+     BPoint(19.5f, 12.5f),
+     [](BMessage* archive) { archive->ReplacePoint("vertex_1", BPoint(25, 14)); }},
     // The right end of the long axis (the footprint's 34.6 of 40) pulled
     // out: the footprint reaches 50.
     {"Ellipsoid",
@@ -51,7 +57,8 @@ const HandOverCase kCases[] = {
      BPoint(105, 96),
      {BPoint(110, 96), BPoint(115, 96), BPoint(120, 96)},
      [](QxDirectShader* form) { return static_cast<EllipsoidDirectShader*>(form)->Shape().l1; },
-     BPoint(42.5f, 0.5f)},
+     BPoint(42.5f, 0.5f),
+     [](BMessage* archive) { archive->ReplaceFloat("l1", 60); }},
 };
 
 // Names the case in gtest's messages.
@@ -232,6 +239,107 @@ TEST_P(ShapeHandOver, EveryStampOfAStrokeSeesOneShape)
         EXPECT_EQ(torn.load(), 0);
         EXPECT_GT(pressed_at_probe(tool.get(), c), 0);
         shown.Close();
+    });
+}
+
+// A change an editor window makes to the tool as a whole, on the window's
+// thread with the window locked.
+struct WindowChange
+{
+    const char* name;
+    // The tool has the edited set when the window opens; it gets it once
+    // the window is open.
+    bool editedAtOpening;
+    bool editedAfterOpening;
+    // The item chosen in the settings triangle's menu; none: Revert.
+    const char* menuItem;
+    // The tool ends with the edited set (else with the defaults).
+    bool endsEdited;
+};
+
+const WindowChange kWindowChanges[] = {
+    {"Revert", false, true, nullptr, false},
+    {"stored set", false, false, "Edited", true},
+    {"Defaults", true, false, "Defaults", false},
+};
+
+// The test holds the document's lock as a stroke would while the tool's
+// editor window reverts, or while a set is chosen in its settings menu: the
+// window goes on, the tool and its editor keep the shape until the "stroke"
+// ends, then the tool takes the new one and the editor shows it.
+TEST_P(ShapeHandOver, AWindowChangeWaitsForTheStrokeThenReachesTheTool)
+{
+    const HandOverCase& c = GetParam();
+    run_in_application([&] {
+        BMessage edited;
+        tool->Archive(&edited, true);
+        c.edit(&edited);
+        entry_ref ref;
+        QxPreferenceOwner owner(&ref);
+        BMessage sets;
+        sets.AddMessage("Edited", &edited);
+        owner.SetPreference(&sets, true);
+        BMessage owned;
+        owned.AddPointer(QX_PREFERENCE_OWNER_KEY, &owner);
+
+        for (const WindowChange& change : kWindowChanges) {
+            SCOPED_TRACE(change.name);
+            std::unique_ptr<Transformer> edits = file.Make(&owned);
+            edits->SetDocumentLock(&document);
+            // What the tool archives with either set.
+            const std::vector<char> defaults = archived(edits.get());
+            ASSERT_EQ(edits->UnArchive(&edited), 0);
+            const std::vector<char> editedBytes = archived(edits.get());
+            ASSERT_TRUE(editedBytes != defaults);
+            if (!change.editedAtOpening)
+                edits->SetDefaultParameters();
+
+            auto* window = new QxAddOnEditorWindow(edits.get(), false);
+            ASSERT_TRUE(wait_until_locked(window, [&] { return !window->IsHidden(); }));
+            if (change.editedAfterOpening) {
+                ASSERT_EQ(edits->UnArchive(&edited), 0);
+                window->PostMessage(QX_EDITOR_UPDATE);
+            }
+            ASSERT_EQ(BTestInput::WaitForWindow(window), B_OK);
+            window->Lock();
+            auto* view = static_cast<QxBitmapView*>(window->EditorView()->FindView("qxbitmapview"));
+            auto* form = static_cast<QxDirectShader*>(view->FindDirectDrawer(c.form));
+            const float shownBefore = c.shown(form);
+            window->Unlock();
+            const std::vector<char> before = archived(edits.get());
+            const std::vector<char>& after = change.endsEdited ? editedBytes : defaults;
+            ASSERT_TRUE(before != after);
+
+            std::atomic<bool> answered{false};
+            BTestInput::AnswerMenus([&](const std::vector<std::string>& items) {
+                auto found = std::find(items.begin(), items.end(), change.menuItem);
+                answered = true;
+                return found == items.end() ? (int32)-1 : (int32)(found - items.begin());
+            });
+            ASSERT_TRUE(document.Lock());
+            if (change.menuItem == nullptr) {
+                window->PostMessage(QX_EDITOR_REVERT);
+            } else {
+                EXPECT_EQ(BTestInput::MouseDown(window, BPoint(226, 15)), B_OK);
+                EXPECT_EQ(BTestInput::MouseUp(window, BPoint(226, 15)), B_OK);
+                EXPECT_TRUE(wait_until([&] { return answered.load(); }));
+            }
+            // The window has done with what it was asked.
+            EXPECT_EQ(BTestInput::WaitForWindow(window), B_OK);
+            EXPECT_TRUE(archived(edits.get()) == before) << "the shape changed under the stroke";
+            window->Lock();
+            EXPECT_EQ(c.shown(form), shownBefore);
+            window->Unlock();
+            document.Unlock();
+            BTestInput::AnswerMenus(nullptr);
+
+            EXPECT_TRUE(wait_until([&] { return archived(edits.get()) == after; }))
+                << "the change did not reach the tool";
+            EXPECT_TRUE(wait_until_locked(window, [&] { return c.shown(form) != shownBefore; }))
+                << "the editor does not show it";
+            window->Lock();
+            window->Quit();
+        }
     });
 }
 
