@@ -1,0 +1,52 @@
+# The layer check must not pass everything: on a small tree with one fault
+# of each kind planted (and includes that are fine beside them) it fails
+# and names exactly the planted faults.
+#   cmake -DCHECK=<CheckLayers.cmake> -DSCRATCH=<folder> -P CheckLayersFinds.cmake
+file(REMOVE_RECURSE ${SCRATCH})
+function(plant path)
+    string(REPLACE ";" "\n" text "${ARGN}")
+    file(WRITE ${SCRATCH}/${path} "${text}\n")
+endfunction()
+
+plant(platform/qt/NativeThing.h "#include <QtGui/QImage>")
+plant(platform/qt/PlainThing.h "#include <cstdint>")
+plant(platform/qt/CarriesQt.h "#include \"NativeThing.h\"")
+plant(platform/qt/NativeThing.cpp "#include \"NativeThing.h\"" "#include <QWidget>")
+plant(platform/interface/View.h "#include <SupportDefs.h>" "#include <vector>")
+plant(platform/interface/View.cpp "#include \"View.h\"" "#include \"PlainThing.h\"" "#include \"CarriesQt.h\"")
+plant(platform/support/SupportDefs.h "#include <cstdint>")
+plant(framework/QxWindow.h "#include <View.h>" "#include <QString>")
+plant(ui/host/QxBitmapView.h "#include <View.h>" "#include \"QxWindow.h\"")
+plant(core/Matter.h "#include <host/QxBitmapView.h>" "#include \"QxWindow.h\"")
+plant(core/Matter.cpp "#include \"Matter.h\"" "#include \"canvas/Canvas.h\"")
+plant(tools/common/Tool.h "#include <Matter.h>")
+plant(handler/canvas/Canvas.h "#include \"Tool.h\"" "#include \"Matter.h\"")
+plant(app/main.cpp "#include \"canvas/Canvas.h\"")
+plant(resources/DefaultImage/MakeDefaultImage.cpp "#include <QtGui/QPainter>")
+plant(bench/Bench.cpp "#include \"canvas/Canvas.h\"")
+
+set(expected
+    "platform/interface/View.cpp: includes \"CarriesQt.h\" (platform/qt/CarriesQt.h), which brings Qt"
+    "framework/QxWindow.h: includes <QString>: only platform/qt/ includes Qt"
+    "ui/host/QxBitmapView.h: includes \"QxWindow.h\" (framework/QxWindow.h): ui may not include framework"
+    "core/Matter.cpp: includes \"canvas/Canvas.h\" (handler/canvas/Canvas.h): core may not include handler")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SCRATCH} -P ${CHECK}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+# The message is wrapped at word breaks; compare it unwrapped.
+string(REGEX REPLACE "[ \n]+" " " flat "${output}")
+if(result EQUAL 0)
+    message(FATAL_ERROR "The layer check passed a tree with planted faults:\n${output}")
+endif()
+foreach(fault IN LISTS expected)
+    string(FIND "${flat}" "${fault}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "The layer check missed: ${fault}\nIt said:\n${output}")
+    endif()
+endforeach()
+string(REGEX MATCHALL "[a-z/A-Z]+\\.(h|cpp): includes" reported "${flat}")
+list(LENGTH reported count)
+list(LENGTH expected wanted)
+if(NOT count EQUAL wanted)
+    message(FATAL_ERROR "The layer check reported more than the planted faults:\n${output}")
+endif()
