@@ -243,6 +243,8 @@ bool paint_polygon(ViewState& view, const BPoint* points, int32 count, bool clos
     QPolygonF polygon;
     for (int32 i = 0; i < count; i++)
         polygon << centre(points[i]);
+    if (!fill)
+        painter.setBrush(Qt::NoBrush);
     if (closed || fill)
         painter.drawPolygon(polygon);
     else

@@ -234,6 +234,20 @@ TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
          },
          {{BRect(7, 9, 9, 11), false}, {BRect(14, 14, 16, 16), false}},
          {{BPoint(15, 4), red}, {BPoint(27, 15), red}}},
+        // Closed, the outline returns to the first corner, and the inside
+        // stays as it was (a stroked triangle was filled).
+        {"closed polygon",
+         [](BView* v) {
+             BPoint corners[] = {BPoint(4, 4), BPoint(27, 4), BPoint(4, 27)};
+             v->StrokePolygon(corners, 3, true);
+         },
+         {{BRect(8, 8, 12, 12), false}, {BRect(20, 20, 27, 27), false},
+          {BRect(14, 14, 17, 17), true}},
+         {{BPoint(15, 4), red}, {BPoint(4, 15), red}}},
+        {"stroked triangle",
+         [](BView* v) { v->StrokeTriangle(BPoint(4, 4), BPoint(27, 4), BPoint(4, 27)); },
+         {{BRect(8, 8, 12, 12), false}},
+         {{BPoint(15, 4), red}, {BPoint(4, 15), red}}},
         {"line array",
          [](BView* v) {
              v->BeginLineArray(2);
