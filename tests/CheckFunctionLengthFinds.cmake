@@ -32,21 +32,5 @@ set(expected
     "core/Long.cpp:156: 151 lines (over 150): void too_long()"
     "core/Long.h:5: 151 lines (over 150): void inline_member()")
 
-execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SCRATCH} -P ${CHECK}
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-string(REGEX REPLACE "[ \n]+" " " flat "${output}")
-if(result EQUAL 0)
-    message(FATAL_ERROR "The function-length check passed a function over the limit:\n${output}")
-endif()
-foreach(fault IN LISTS expected)
-    string(FIND "${flat}" "${fault}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "The function-length check missed: ${fault}\nIt said:\n${output}")
-    endif()
-endforeach()
-string(REGEX MATCHALL ": [0-9]+ lines" reported "${flat}")
-list(LENGTH reported count)
-list(LENGTH expected wanted)
-if(NOT count EQUAL wanted)
-    message(FATAL_ERROR "The function-length check reported more than the long functions:\n${output}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectFaults.cmake)
+expect_faults(${CHECK} ${SCRATCH} ": [0-9]+ lines" ${expected})

@@ -31,22 +31,5 @@ set(expected
     "ui/host/QxBitmapView.h: includes \"QxWindow.h\" (framework/QxWindow.h): ui may not include framework"
     "core/Matter.cpp: includes \"canvas/Canvas.h\" (handler/canvas/Canvas.h): core may not include handler")
 
-execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SCRATCH} -P ${CHECK}
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-# The message is wrapped at word breaks; compare it unwrapped.
-string(REGEX REPLACE "[ \n]+" " " flat "${output}")
-if(result EQUAL 0)
-    message(FATAL_ERROR "The layer check passed a tree with planted faults:\n${output}")
-endif()
-foreach(fault IN LISTS expected)
-    string(FIND "${flat}" "${fault}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "The layer check missed: ${fault}\nIt said:\n${output}")
-    endif()
-endforeach()
-string(REGEX MATCHALL "[a-z/A-Z]+\\.(h|cpp): includes" reported "${flat}")
-list(LENGTH reported count)
-list(LENGTH expected wanted)
-if(NOT count EQUAL wanted)
-    message(FATAL_ERROR "The layer check reported more than the planted faults:\n${output}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectFaults.cmake)
+expect_faults(${CHECK} ${SCRATCH} "[a-z/A-Z]+\\.(h|cpp): includes" ${expected})
