@@ -1,7 +1,8 @@
 # tovo_check_headers(<name> HEADERS <files...> LIKE <targets...>)
 # Compiles every header on its own, in a translation unit that includes
 # nothing else, so a header that leans on what its includer happened to
-# include first breaks the build. The object library <name> compiles them
+# include first breaks the build; the unit includes it twice, so a header
+# without a guard breaks it too. The object library <name> compiles them
 # with the include folders, definitions and dependencies of the LIKE
 # targets (the libraries the headers belong to); it is part of the
 # ordinary build only (see tests/CMakeLists.txt).
@@ -14,7 +15,7 @@ function(tovo_check_headers name)
         string(MAKE_C_IDENTIFIER "${relative}" unit)
         # Written only when it changes, so a new configure rebuilds nothing.
         file(CONFIGURE OUTPUT ${folder}/${unit}.cpp
-             CONTENT "#include \"${header}\"\n" @ONLY)
+             CONTENT "#include \"${header}\"\n#include \"${header}\"\n" @ONLY)
         list(APPEND units ${folder}/${unit}.cpp)
     endforeach()
     add_library(${name} OBJECT ${units})
