@@ -4,8 +4,9 @@
 # It needs no parser because the tree is formatted by .clang-format: a
 # function's body opens with a line that holds only "{" and closes with the
 # first later line at the same indent that starts with "}" and not "};"
-# (classes, enums and tables close with "};"). The length counts from the
-# line with "{" to the line with "}".
+# (classes, enums and tables close with "};"). A function at the left edge
+# whose header line ends in ") {" is measured too. The length counts from
+# the line with "{" to the line with "}".
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "CheckFunctionLength.cmake needs -DSOURCE_DIR=<tree>")
@@ -46,6 +47,12 @@ foreach(file IN LISTS files)
             set(open_${indent} ${number})
             set(header_${indent} "${previous}")
             list(APPEND open_indents ${indent})
+        elseif(line MATCHES "^[A-Za-z_~].*\\)[ a-z]*\\{[ \t]*$" AND NOT line MATCHES "="
+               AND NOT line MATCHES "^(namespace|class|struct|enum|union|extern)[ (]")
+            # A function at the left edge written with "{" on its header line.
+            set(open_0 ${number})
+            set(header_0 "${line}")
+            list(APPEND open_indents 0)
         elseif(NOT open_indents STREQUAL "" AND line MATCHES "^( *)\\}(.*)$")
             string(LENGTH "${CMAKE_MATCH_1}" indent)
             set(rest "${CMAKE_MATCH_2}")
