@@ -145,79 +145,78 @@ TEST(View, FillRectCoversInclusiveEdgesInABitmap)
     }
 }
 
-// Each primitive paints its shape, in its colour, and nothing else: a
-// primitive that reaches the painter wrongly (an outline filled, a fill
-// outlined, the wrong colour, an offset lost) shows as a probe that is not
-// what it should be. Red on white in a 32 x 32 bitmap.
-TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
+namespace {
+
+struct Probe
 {
-    struct Probe
-    {
-        BRect area;
-        bool painted; // some pixel not white; else every pixel white
-    };
-    struct Exact
-    {
-        BPoint where;
-        uint32 rgb;
-    };
-    struct Case
-    {
-        const char* what;
-        std::function<void(BView*)> draw;
-        std::vector<Probe> probes;
-        std::vector<Exact> exact;
-    };
-    const uint32 red = 0xff0000, white = 0xffffff, blue = 0x0000ff;
-    const BRect box(4, 4, 27, 27);
-    const BRect centre(13, 13, 17, 17);
-    const Case cases[] = {
+    BRect area;
+    bool painted; // some pixel not white; else every pixel white
+};
+struct Exact
+{
+    BPoint where;
+    uint32 rgb;
+};
+struct Case
+{
+    const char* what;
+    std::function<void(BView*)> draw;
+    std::vector<Probe> probes;
+    std::vector<Exact> exact;
+};
+const uint32 red = 0xff0000, white = 0xffffff, blue = 0x0000ff;
+const BRect box(4, 4, 27, 27);
+const BRect centre(13, 13, 17, 17);
+
+std::vector<Case> primitive_cases()
+{
+    return {
         {"line",
          [](BView* v) { v->StrokeLine(BPoint(2, 2), BPoint(29, 2)); },
          {{BRect(0, 3, 31, 31), false}},
          {{BPoint(2, 2), red}, {BPoint(29, 2), red}}},
         {"stroked rectangle",
-         [&](BView* v) { v->StrokeRect(box); },
+         [](BView* v) { v->StrokeRect(box); },
          {{centre, false}, {BRect(0, 0, 31, 3), false}},
          {{BPoint(4, 4), red}, {BPoint(27, 27), red}, {BPoint(15, 27), red}}},
         {"filled rectangle",
-         [&](BView* v) { v->FillRect(box); },
+         [](BView* v) { v->FillRect(box); },
          {{BRect(0, 0, 31, 3), false}, {BRect(28, 0, 31, 31), false}},
          {{BPoint(4, 4), red}, {BPoint(15, 15), red}, {BPoint(27, 27), red}}},
         {"low colour",
-         [&](BView* v) {
+         [](BView* v) {
              v->SetLowColor(0, 0, 255);
              v->FillRect(box, B_SOLID_LOW);
          },
          {},
          {{BPoint(15, 15), blue}, {BPoint(3, 3), white}}},
         {"inverted",
-         [&](BView* v) { v->InvertRect(box); },
+         [](BView* v) { v->InvertRect(box); },
          {},
          {{BPoint(15, 15), 0x000000}, {BPoint(3, 3), white}}},
         {"filled ellipse",
-         [&](BView* v) { v->FillEllipse(box); },
+         [](BView* v) { v->FillEllipse(box); },
          {{BRect(4, 4, 5, 5), false}, {BRect(26, 26, 27, 27), false}},
          {{BPoint(15, 15), red}, {BPoint(15, 6), red}}},
         {"stroked ellipse",
-         [&](BView* v) { v->StrokeEllipse(box); },
+         [](BView* v) { v->StrokeEllipse(box); },
          {{centre, false}, {BRect(4, 4, 5, 5), false}, {BRect(14, 3, 17, 6), true}},
          {}},
         {"filled round rectangle",
-         [&](BView* v) { v->FillRoundRect(box, 6, 6); },
+         [](BView* v) { v->FillRoundRect(box, 6, 6); },
          {{BRect(4, 4, 4, 4), false}},
          {{BPoint(15, 15), red}, {BPoint(15, 4), red}}},
         {"stroked round rectangle",
-         [&](BView* v) { v->StrokeRoundRect(box, 6, 6); },
+         [](BView* v) { v->StrokeRoundRect(box, 6, 6); },
          {{centre, false}, {BRect(4, 4, 4, 4), false}, {BRect(14, 3, 17, 5), true}},
          {}},
         // Angles count counter-clockwise from three o'clock: the upper right.
         {"pie",
-         [&](BView* v) { v->FillArc(box, 0, 90); },
+         [](BView* v) { v->FillArc(box, 0, 90); },
          {{BRect(4, 17, 14, 27), false}, {BRect(18, 18, 27, 27), false}},
          {{BPoint(21, 10), red}}},
         {"arc",
-         [&](BView* v) { v->StrokeArc(box, 0, 90); },
+         [](BView* v) { v->StrokeArc(box, 0, 90); },
          {{BRect(18, 6, 25, 13), true}, {BRect(0, 18, 31, 31), false}, {centre, false}},
          {}},
         {"filled polygon",
@@ -241,7 +240,8 @@ TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
              BPoint corners[] = {BPoint(4, 4), BPoint(27, 4), BPoint(4, 27)};
              v->StrokePolygon(corners, 3, true);
          },
-         {{BRect(8, 8, 12, 12), false}, {BRect(20, 20, 27, 27), false},
+         {{BRect(8, 8, 12, 12), false},
+          {BRect(20, 20, 27, 27), false},
           {BRect(14, 14, 17, 17), true}},
          {{BPoint(15, 4), red}, {BPoint(4, 15), red}}},
         {"stroked triangle",
@@ -259,8 +259,7 @@ TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
          {{BPoint(15, 2), blue}, {BPoint(15, 29), 0x00ff00}}},
         {"string",
          [](BView* v) { v->DrawString("Tovo", BPoint(2, 20)); },
-         {{BRect(2, 10, 31, 20), true}, {BRect(0, 23, 31, 31), false},
-          {BRect(0, 0, 31, 5), false}},
+         {{BRect(2, 10, 31, 20), true}, {BRect(0, 23, 31, 31), false}, {BRect(0, 0, 31, 5), false}},
          {}},
         {"bitmap",
          [](BView* v) {
@@ -271,7 +270,9 @@ TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
              v->DrawBitmap(&blueSquare, BPoint(10, 10));
          },
          {},
-         {{BPoint(10, 10), blue}, {BPoint(13, 13), blue}, {BPoint(9, 9), white},
+         {{BPoint(10, 10), blue},
+          {BPoint(13, 13), blue},
+          {BPoint(9, 9), white},
           {BPoint(14, 14), white}}},
         {"drawing origin",
          [](BView* v) {
@@ -279,9 +280,22 @@ TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
              v->FillRect(BRect(0, 0, 3, 3));
          },
          {},
-         {{BPoint(10, 10), red}, {BPoint(13, 13), red}, {BPoint(9, 9), white},
+         {{BPoint(10, 10), red},
+          {BPoint(13, 13), red},
+          {BPoint(9, 9), white},
           {BPoint(14, 14), white}}},
     };
+}
+
+} // namespace
+
+// Each primitive paints its shape, in its colour, and nothing else: a
+// primitive that reaches the painter wrongly (an outline filled, a fill
+// outlined, the wrong colour, an offset lost) shows as a probe that is not
+// what it should be. Red on white in a 32 x 32 bitmap.
+TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
+{
+    const std::vector<Case> cases = primitive_cases();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         BBitmap bitmap(BRect(0, 0, 31, 31), B_RGB32, true);
@@ -303,13 +317,12 @@ TEST(View, EachPrimitivePaintsItsShapeAndNothingElse)
                 for (int32 x = int32(probe.area.left); x <= int32(probe.area.right); x++)
                     painted += rgb(x, y) != white;
             if (probe.painted)
-                EXPECT_GT(painted, 0) << "nothing painted in " << probe.area.left << ","
-                                      << probe.area.top << "-" << probe.area.right << ","
-                                      << probe.area.bottom;
+                EXPECT_GT(painted, 0)
+                    << "nothing painted in " << probe.area.left << "," << probe.area.top << "-"
+                    << probe.area.right << "," << probe.area.bottom;
             else
-                EXPECT_EQ(painted, 0) << "painted in " << probe.area.left << ","
-                                      << probe.area.top << "-" << probe.area.right << ","
-                                      << probe.area.bottom;
+                EXPECT_EQ(painted, 0) << "painted in " << probe.area.left << "," << probe.area.top
+                                      << "-" << probe.area.right << "," << probe.area.bottom;
         }
         for (const Exact& exact : test.exact)
             EXPECT_EQ(rgb(int32(exact.where.x), int32(exact.where.y)), exact.rgb)
