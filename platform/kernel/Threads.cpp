@@ -116,6 +116,20 @@ std::shared_ptr<ThreadRecord> find_record(thread_id id)
     return found->second;
 }
 
+// Calls `use` with a live thread's record under the record's lock and returns
+// its answer; an unknown or ended thread answers B_BAD_THREAD_ID.
+template <typename Use>
+status_t use_live_record(thread_id id, Use use)
+{
+    std::shared_ptr<ThreadRecord> record = find_record(id);
+    if (!record)
+        return B_BAD_THREAD_ID;
+    std::lock_guard<std::mutex> guard(record->mutex);
+    if (record->state == ThreadState::Ended)
+        return B_BAD_THREAD_ID;
+    return use(*record);
+}
+
 void remove_record(thread_id id)
 {
     std::shared_ptr<ThreadRecord> removed;
@@ -484,48 +498,36 @@ status_t rename_thread(thread_id thread, const char* name)
 {
     if (!name)
         return B_BAD_VALUE;
-    std::shared_ptr<ThreadRecord> record = find_record(thread);
-    if (!record)
-        return B_BAD_THREAD_ID;
-    std::lock_guard<std::mutex> guard(record->mutex);
-    if (record->state == ThreadState::Ended)
-        return B_BAD_THREAD_ID;
-    copy_name(record->name, name);
-    if (record->spawned)
-        set_native_name(record->handle, record->name);
-    return B_OK;
+    return use_live_record(thread, [name](ThreadRecord& record) {
+        copy_name(record.name, name);
+        if (record.spawned)
+            set_native_name(record.handle, record.name);
+        return B_OK;
+    });
 }
 
 status_t set_thread_priority(thread_id thread, int32 priority)
 {
     if (priority < 1 || priority > B_REAL_TIME_PRIORITY)
         return B_BAD_VALUE;
-    std::shared_ptr<ThreadRecord> record = find_record(thread);
-    if (!record)
-        return B_BAD_THREAD_ID;
-    std::lock_guard<std::mutex> guard(record->mutex);
-    if (record->state == ThreadState::Ended)
-        return B_BAD_THREAD_ID;
-    int32 previous = record->priority;
-    record->priority = priority;
-    return previous;
+    return use_live_record(thread, [priority](ThreadRecord& record) {
+        int32 previous = record.priority;
+        record.priority = priority;
+        return previous;
+    });
 }
 
 status_t get_thread_info(thread_id thread, thread_info* info)
 {
     if (!info)
         return B_BAD_VALUE;
-    std::shared_ptr<ThreadRecord> record = find_record(thread);
-    if (!record)
-        return B_BAD_THREAD_ID;
-    std::lock_guard<std::mutex> guard(record->mutex);
-    if (record->state == ThreadState::Ended)
-        return B_BAD_THREAD_ID;
-    info->thread = record->id;
-    info->team = (team_id)getpid();
-    copy_name(info->name, record->name);
-    info->priority = record->priority;
-    return B_OK;
+    return use_live_record(thread, [info](ThreadRecord& record) {
+        info->thread = record.id;
+        info->team = (team_id)getpid();
+        copy_name(info->name, record.name);
+        info->priority = record.priority;
+        return B_OK;
+    });
 }
 
 status_t snooze(bigtime_t microseconds)
