@@ -39,6 +39,25 @@ bool moved(BPoint a, BPoint b)
     return a != b;
 }
 
+// Polls the pointer while a button is held until it stands away from
+// `previous` (screen coordinates, through `host`) and gives that place;
+// false once every button is up.
+bool next_drag_point(DDTovoBitmapView& view, QxBitmapView* host, BPoint where, BPoint previous,
+                     BPoint* screen)
+{
+    for (;;) {
+        BPoint point = where;
+        uint32 buttons = 0;
+        view.GetHostMouse(&point, &buttons);
+        if (buttons == 0)
+            return false;
+        *screen = host->ConvertToScreen(point);
+        if (moved(*screen, previous))
+            return true;
+        snooze(kPollInterval);
+    }
+}
+
 bool is_rubber_tool(Transformer* tool)
 {
     return tool != nullptr && tool->GetInfo()->GetInt32("Flags", 0) == TRANSFORMER_RUBBER_TOOL;
@@ -94,17 +113,8 @@ void DDTovoBitmapView::scroll_gesture(BPoint where)
     HandCursorOnExit restore;
     show_canvas_cursor(canvas_grab_cursor());
     BPoint previous = host->ConvertToScreen(where);
-    for (;;) {
-        BPoint point = where;
-        uint32 buttons = 0;
-        GetHostMouse(&point, &buttons);
-        if (buttons == 0)
-            break;
-        BPoint screen = host->ConvertToScreen(point);
-        if (!moved(screen, previous)) {
-            snooze(kPollInterval);
-            continue;
-        }
+    BPoint screen;
+    while (next_drag_point(*this, host, where, previous, &screen)) {
         if (!host->Lock())
             break;
         // The image follows the pointer at the view scale.
@@ -137,17 +147,8 @@ void DDTovoBitmapView::scale_gesture(BPoint where)
     BBitmap* preview = nullptr;
     float scale = startScale;
     BPoint previous = press;
-    for (;;) {
-        BPoint point = where;
-        uint32 buttons = 0;
-        GetHostMouse(&point, &buttons);
-        if (buttons == 0)
-            break;
-        BPoint screen = host->ConvertToScreen(point);
-        if (!moved(screen, previous)) {
-            snooze(kPollInterval);
-            continue;
-        }
+    BPoint screen;
+    while (next_drag_point(*this, host, where, previous, &screen)) {
         previous = screen;
         float d = (screen.x + screen.y) - (press.x + press.y);
         scale = d > 0 ? startScale + d : std::max(1.0f, startScale + d / 2);
