@@ -16,21 +16,9 @@
 #include <Matter.h>
 #include <Message.h>
 
+#include "CorpusFile.h"
 #include "FuzzDocumentHandler.h"
 #include "document/TovoDocument.h"
-
-static bool write_message(const std::string& folder, const char* name, const BMessage& message)
-{
-    std::vector<char> bytes(static_cast<size_t>(message.FlattenedSize()));
-    if (message.Flatten(bytes.data(), ssize_t(bytes.size())) != B_OK)
-        return false;
-    std::string path = folder + "/" + name;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
 
 // The fields a document holds beside the image path and the rubber.
 static const char* const kAddedFields[] = {"clay", "lighting", "tool", "brush", "picture"};
@@ -42,7 +30,7 @@ static bool write_document(const std::string& folder, const char* name, TovoDocu
     document.Archive(&message, true);
     for (const char* field : kAddedFields)
         message.RemoveName(field);
-    return write_message(folder, name, message);
+    return write_corpus_message(folder, name, message);
 }
 
 static void set_picture(TovoDocument& document, int32 width, int32 height)
@@ -105,31 +93,31 @@ static bool write_full_documents(const std::string& folder, FuzzDocumentHandler*
     full.Archive(&message, true);
     // The fuzz handler has no tools; a saved document names its tool.
     message.AddString("tool", "Scalene");
-    bool ok = write_message(folder, "everything", message);
+    bool ok = write_corpus_message(folder, "everything", message);
 
     BMessage clayDamaged(message);
     damage_bytes(&clayDamaged, "clay",
                  [](std::vector<uint8>& bytes) { bytes.resize(bytes.size() - 5); });
-    ok = ok && write_message(folder, "clay-cut-short", clayDamaged);
+    ok = ok && write_corpus_message(folder, "clay-cut-short", clayDamaged);
 
     BMessage lightingDamaged(message);
     BMessage lighting;
     lightingDamaged.FindMessage("lighting", &lighting);
     lighting.RemoveName("hardness");
     lightingDamaged.ReplaceMessage("lighting", &lighting);
-    ok = ok && write_message(folder, "lighting-without-a-key", lightingDamaged);
+    ok = ok && write_corpus_message(folder, "lighting-without-a-key", lightingDamaged);
 
     BMessage pictureDamaged(message);
     damage_bytes(&pictureDamaged, "picture",
                  [](std::vector<uint8>& bytes) { bytes[bytes.size() / 2] ^= 0x5A; });
-    ok = ok && write_message(folder, "picture-damaged", pictureDamaged);
+    ok = ok && write_corpus_message(folder, "picture-damaged", pictureDamaged);
 
     BMessage brushDamaged(message);
     BMessage brush;
     brushDamaged.FindMessage("brush", &brush);
     brush.ReplaceInt32("length", 7);
     brushDamaged.ReplaceMessage("brush", &brush);
-    ok = ok && write_message(folder, "brush-of-another-length", brushDamaged);
+    ok = ok && write_corpus_message(folder, "brush-of-another-length", brushDamaged);
     return ok;
 }
 
@@ -173,7 +161,7 @@ int main(int argc, char** argv)
     const uint8 header[] = {0x02, 0xBC, 0x02, 0x58, 0x01, 0x2C, 0x00, 0xC8, 0x00};
     broken.AddData("matter", B_RAW_TYPE, header, sizeof(header), true, 1);
     broken.AddString("imagefile", "/tmp/picture.png");
-    ok = ok && write_message(folder, "undecodable", broken);
+    ok = ok && write_corpus_message(folder, "undecodable", broken);
 
     ok = ok && write_full_documents(folder, handler);
 

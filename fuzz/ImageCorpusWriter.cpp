@@ -10,25 +10,17 @@
 
 #include <Bitmap.h>
 #include <BitmapStream.h>
+#include <GeneratedFiles.h>
 #include <MallocIO.h>
 #include <TranslatorRoster.h>
 
 namespace {
 
-bool write_file(const std::string& path, const void* data, size_t size)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
-
 // Whole and cut to two thirds.
 bool write_both(const std::string& folder, const std::string& name, const void* data, size_t size)
 {
-    return write_file(folder + "/" + name, data, size) &&
-           write_file(folder + "/" + name + "-cut", data, size * 2 / 3);
+    return write_generated_file(folder + "/" + name, data, size) &&
+           write_generated_file(folder + "/" + name + "-cut", data, size * 2 / 3);
 }
 
 BBitmap* picture(color_space space)

@@ -3,23 +3,11 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <Message.h>
 #include <Messenger.h>
 
-static bool write_message(const std::string& folder, const char* name, const BMessage& message)
-{
-    std::vector<char> bytes(static_cast<size_t>(message.FlattenedSize()));
-    if (message.Flatten(bytes.data(), ssize_t(bytes.size())) != B_OK)
-        return false;
-    std::string path = folder + "/" + name;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
+#include "CorpusFile.h"
 
 int main(int argc, char** argv)
 {
@@ -30,7 +18,7 @@ int main(int argc, char** argv)
     std::string folder = argv[1];
     bool ok = true;
 
-    ok = ok && write_message(folder, "empty", BMessage('Empt'));
+    ok = ok && write_corpus_message(folder, "empty", BMessage('Empt'));
 
     BMessage numbers('Nums');
     numbers.AddInt8("i8", -8);
@@ -45,7 +33,7 @@ int main(int argc, char** argv)
     numbers.AddBool("bool", true);
     numbers.AddFloat("float", 0.25f);
     numbers.AddDouble("double", -1e100);
-    ok = ok && write_message(folder, "numbers", numbers);
+    ok = ok && write_corpus_message(folder, "numbers", numbers);
 
     BMessage geometry('Geom');
     geometry.AddRect("frame", BRect(10, 20, 309, 219));
@@ -53,7 +41,7 @@ int main(int argc, char** argv)
     geometry.AddColor("color", make_color(255, 128, 0));
     geometry.AddPointer("owner", nullptr);
     geometry.AddMessenger("target", BMessenger::FromTokens(3, 4));
-    ok = ok && write_message(folder, "geometry", geometry);
+    ok = ok && write_corpus_message(folder, "geometry", geometry);
 
     BMessage texts('Txts');
     texts.AddString("name", "Soft brush");
@@ -62,14 +50,14 @@ int main(int argc, char** argv)
     ref.set_directory_path("/home/user/Pictures");
     texts.AddRef("refs", &ref);
     texts.AddRef("refs", &ref);
-    ok = ok && write_message(folder, "texts", texts);
+    ok = ok && write_corpus_message(folder, "texts", texts);
 
     BMessage raw('Raws');
     raw.AddData("matter", B_RAW_TYPE, "\x00\x01\x02\x03\x04\x05\x06\x07", 8, true);
     raw.AddData("matter", B_RAW_TYPE, "\x10\x11\x12\x13\x14\x15\x16\x17", 8, true);
     raw.AddData("blocks", 'BLCK', "a", 1, false);
     raw.AddData("blocks", 'BLCK', "bcd", 3, false);
-    ok = ok && write_message(folder, "raw", raw);
+    ok = ok && write_corpus_message(folder, "raw", raw);
 
     BMessage preferences('Pref');
     preferences.AddRect("DocumentWindow", BRect(50, 50, 649, 449));
@@ -80,7 +68,7 @@ int main(int argc, char** argv)
     set.AddMessage("inner", &inner);
     preferences.AddMessage("Soft", &set);
     preferences.AddMessage("Soft", &inner);
-    ok = ok && write_message(folder, "nested", preferences);
+    ok = ok && write_corpus_message(folder, "nested", preferences);
 
     // As deep as nesting may go, one level short of what readers refuse.
     BMessage deep('Leaf');
@@ -89,7 +77,7 @@ int main(int argc, char** argv)
         outer.AddMessage("n", &deep);
         deep = outer;
     }
-    ok = ok && write_message(folder, "deep", deep);
+    ok = ok && write_corpus_message(folder, "deep", deep);
 
     if (!ok) {
         std::fprintf(stderr, "could not write the corpus into %s\n", folder.c_str());
