@@ -2,6 +2,7 @@
 
 #include <Font.h>
 #include <Message.h>
+#include <QxCloseOnEscape.h>
 #include <host/QxBitmapView.h>
 #include <widgets/QxDDBackground.h>
 #include <widgets/QxDDButton.h>
@@ -50,4 +51,21 @@ QxDDButton* tovo_cancel_button(float width, float height)
 {
     return tovo_push_button(BRect(width - 160, height - 30, width - 90, height - 10),
                             "Cancel-button", "Cancel", TOVO_AUXILIARY_CANCEL);
+}
+
+void tovo_fill_auxiliary_window(
+    BWindow* window,
+    const std::function<void(QxBitmapView* host, float width, float height)>& addParts)
+{
+    if (!window->Lock())
+        return;
+    BRect bounds = window->Bounds();
+    float width = bounds.Width(), height = bounds.Height();
+    QxBitmapView* host = tovo_auxiliary_host(bounds);
+    addParts(host, width, height);
+    host->AddDirectDrawer(tovo_cancel_button(width, height));
+    host->AddDirectDrawer(tovo_overwrite_button(width, height));
+    window->AddChild(host);
+    QxCloseOnEscape(window);
+    window->Unlock();
 }

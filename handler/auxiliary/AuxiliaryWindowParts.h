@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <Rect.h>
 #include <SupportDefs.h>
 #include <color/QxColor.h>
 
+class BWindow;
 class QxBitmapView;
 class QxDDButton;
 
@@ -33,3 +36,11 @@ QxDDButton* tovo_overwrite_button(float width, float height);
 
 // The window's "Cancel-button" (TOVO_AUXILIARY_CANCEL) left of the OK button.
 QxDDButton* tovo_cancel_button(float width, float height);
+
+// Fills a new auxiliary window under its lock: the host of its bounds, what
+// addParts puts on the host (given the bounds' width and height), then the
+// Cancel and OK buttons; Escape closes the window. Nothing when the window
+// cannot be locked.
+void tovo_fill_auxiliary_window(
+    BWindow* window,
+    const std::function<void(QxBitmapView* host, float width, float height)>& addParts);

@@ -1,9 +1,7 @@
 #include "auxiliary/ColorBackgroundWindow.h"
 
-#include <QxCloseOnEscape.h>
 #include <color/QxDDColorControl.h>
 #include <host/QxBitmapView.h>
-#include <widgets/QxDDButton.h>
 #include <widgets/QxDDString.h>
 
 #include "HandlerMessages.h"
@@ -11,31 +9,22 @@
 
 ColorBackgroundWindow::ColorBackgroundWindow(BMessage* /*archive*/, BMessenger* target)
     : QxWindow(BRect(100, 100, 370, 270), "Set Background Color", B_TITLED_WINDOW,
-               B_NOT_ZOOMABLE | B_NOT_RESIZABLE, nullptr, nullptr)
+               B_NOT_ZOOMABLE | B_NOT_RESIZABLE, nullptr, nullptr),
+      m_target(target ? *target : BMessenger())
 {
-    if (target)
-        m_target = *target;
-    if (!Lock())
-        return;
-    BRect bounds = Bounds();
-    float width = bounds.Width(), height = bounds.Height();
-    QxBitmapView* host = tovo_auxiliary_host(bounds);
-    // The upper swatch holds the colour last applied, the lower one the
-    // colour being mixed, which OK applies.
-    m_color = new QxDDColorControl(BRect(20, 20, width - 10, 100), "color", "Current colour",
-                                   QX_COLOR_SPACE_RGB, 7, false, global_color_selection, 1, 0);
-    m_color->SetSwatchTexts("New colour", "");
-    host->AddDirectDrawer(m_color);
-    QxDDString* warning =
-        new QxDDString(BPoint(20, 114), "str", "Warning!  Pressing 'OK' will overwrite the image!",
-                       nullptr, nullptr, QXCOLOR_BLACK);
-    warning->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_BLACK);
-    host->AddDirectDrawer(warning);
-    host->AddDirectDrawer(tovo_cancel_button(width, height));
-    host->AddDirectDrawer(tovo_overwrite_button(width, height));
-    AddChild(host);
-    QxCloseOnEscape(this);
-    Unlock();
+    tovo_fill_auxiliary_window(this, [this](QxBitmapView* host, float width, float /*height*/) {
+        // The upper swatch holds the colour last applied, the lower one the
+        // colour being mixed, which OK applies.
+        m_color = new QxDDColorControl(BRect(20, 20, width - 10, 100), "color", "Current colour",
+                                       QX_COLOR_SPACE_RGB, 7, false, global_color_selection, 1, 0);
+        m_color->SetSwatchTexts("New colour", "");
+        host->AddDirectDrawer(m_color);
+        QxDDString* warning = new QxDDString(BPoint(20, 114), "str",
+                                             "Warning!  Pressing 'OK' will overwrite the image!",
+                                             nullptr, nullptr, QXCOLOR_BLACK);
+        warning->SetShadow(1, BPoint(1, 1), QX_OUTER_SHADOW, 0.5f, QXCOLOR_BLACK);
+        host->AddDirectDrawer(warning);
+    });
 }
 
 void ColorBackgroundWindow::MessageReceived(BMessage* message)

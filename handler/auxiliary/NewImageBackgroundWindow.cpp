@@ -5,10 +5,8 @@
 #include <cstdlib>
 
 #include <Font.h>
-#include <QxCloseOnEscape.h>
 #include <color/QxDDColorControl.h>
 #include <host/QxBitmapView.h>
-#include <widgets/QxDDButton.h>
 #include <widgets/QxDDTextView.h>
 
 #include "auxiliary/AuxiliaryWindowParts.h"
@@ -28,28 +26,19 @@ QxDDTextView* side_field(BRect frame, const char* name, const char* label)
 
 NewImageBackgroundWindow::NewImageBackgroundWindow(BMessage* /*archive*/, BMessenger* target)
     : QxWindow(BRect(100, 100, 380, 300), "New Image", B_TITLED_WINDOW,
-               B_NOT_ZOOMABLE | B_NOT_RESIZABLE, nullptr, nullptr)
+               B_NOT_ZOOMABLE | B_NOT_RESIZABLE, nullptr, nullptr),
+      m_target(target ? *target : BMessenger())
 {
-    if (target)
-        m_target = *target;
-    if (!Lock())
-        return;
-    BRect bounds = Bounds();
-    float width = bounds.Width(), height = bounds.Height();
-    QxBitmapView* host = tovo_auxiliary_host(bounds);
-    m_width = side_field(BRect(20, 20, 140, 39), "imagewidth", "Image Width:");
-    m_height = side_field(BRect(160, 20, width - 20, 39), "imageheight", "Height:");
-    host->AddDirectDrawer(m_width);
-    host->AddDirectDrawer(m_height);
-    m_color = new QxDDColorControl(BRect(20, 60, width - 10, 140), "color",
-                                   "Image Color:", QX_COLOR_SPACE_RGB, 7, false,
-                                   QxColor{230, 216, 152, 255}, 1, 0);
-    host->AddDirectDrawer(m_color);
-    host->AddDirectDrawer(tovo_cancel_button(width, height));
-    host->AddDirectDrawer(tovo_overwrite_button(width, height));
-    AddChild(host);
-    QxCloseOnEscape(this);
-    Unlock();
+    tovo_fill_auxiliary_window(this, [this](QxBitmapView* host, float width, float /*height*/) {
+        m_width = side_field(BRect(20, 20, 140, 39), "imagewidth", "Image Width:");
+        m_height = side_field(BRect(160, 20, width - 20, 39), "imageheight", "Height:");
+        host->AddDirectDrawer(m_width);
+        host->AddDirectDrawer(m_height);
+        m_color = new QxDDColorControl(BRect(20, 60, width - 10, 140), "color",
+                                       "Image Color:", QX_COLOR_SPACE_RGB, 7, false,
+                                       QxColor{230, 216, 152, 255}, 1, 0);
+        host->AddDirectDrawer(m_color);
+    });
 }
 
 int32 NewImageBackgroundWindow::ImageSide(const char* text)
