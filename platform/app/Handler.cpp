@@ -8,6 +8,7 @@
 #include <Message.h>
 #include <MessageFilter.h>
 
+#include "private/FilterLists.h"
 #include "private/HandlerRegistry.h"
 #include "private/Ports.h"
 
@@ -18,15 +19,6 @@ namespace {
 char* copy_name(const char* name)
 {
     return name ? strdup(name) : nullptr;
-}
-
-void delete_filters(BList* filters)
-{
-    if (!filters)
-        return;
-    for (int32 index = 0; index < filters->CountItems(); index++)
-        delete static_cast<BMessageFilter*>(filters->ItemAtFast(index));
-    delete filters;
 }
 
 } // namespace
@@ -51,7 +43,7 @@ BHandler::~BHandler()
     if (m_looper && m_looper != this)
         m_looper->RemoveHandler(this);
     HandlerRegistry::Remove(m_token);
-    delete_filters(m_filters);
+    BPrivate::delete_filter_list(m_filters);
     std::free(m_name);
 }
 
@@ -119,7 +111,7 @@ void BHandler::SetFilterList(BList* filters)
 {
     if (filters == m_filters)
         return;
-    delete_filters(m_filters);
+    BPrivate::delete_filter_list(m_filters);
     m_filters = filters;
     if (!m_filters)
         return;

@@ -9,27 +9,16 @@
 #include <MessageFilter.h>
 #include <Messenger.h>
 
+#include "private/FilterLists.h"
 #include "private/HandlerRegistry.h"
 #include "private/LooperState.h"
 #include "private/MessageDelivery.h"
 #include "private/Ports.h"
 
+using BPrivate::delete_filter_list;
 using BPrivate::HandlerRegistry;
 using BPrivate::LooperPort;
 using BPrivate::LooperState;
-
-namespace {
-
-void delete_filter_list(BList* filters)
-{
-    if (!filters)
-        return;
-    for (int32 index = 0; index < filters->CountItems(); index++)
-        delete static_cast<BMessageFilter*>(filters->ItemAtFast(index));
-    delete filters;
-}
-
-} // namespace
 
 BLooper::BLooper(const char* name, int32 priority, int32 portCapacity) : BHandler(name)
 {
