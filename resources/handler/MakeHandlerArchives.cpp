@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <Bitmap.h>
 #include <Button.h>
@@ -153,14 +152,6 @@ BMessage colour_window()
     return archive;
 }
 
-bool write(const std::string& path, const BMessage& message)
-{
-    std::vector<char> bytes(message.FlattenedSize());
-    if (message.Flatten(bytes.data(), ssize_t(bytes.size())) != B_OK)
-        return false;
-    return write_generated_file(path, bytes.data(), bytes.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,7 +173,7 @@ int main(int argc, char** argv)
     };
     for (const auto& entry : archives) {
         std::string path = folder + "/" + entry.name + ".archive";
-        if (!write(path, entry.archive)) {
+        if (!write_generated_message(path, entry.archive)) {
             std::perror(path.c_str());
             return 1;
         }
