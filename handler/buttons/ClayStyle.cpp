@@ -2,12 +2,21 @@
 
 #include <Message.h>
 #include <clay/IlluminationMessages.h>
+#include <clay/QxDDClay.h>
 
 ClayStyle::ClayStyle(const illumination_t& illumination, const material_t& material, QxColor color)
     : enabled_illumination(illumination), disabled_illumination(illumination),
       enabled_material(material), disabled_material(material), enabled_color(color),
       disabled_color(color)
 {
+}
+
+ClayStyle ClayStyle::Of(const QxDDClay& clay)
+{
+    illumination_t illumination;
+    material_t material;
+    clay.Illumination(&illumination, &material);
+    return ClayStyle(illumination, material, clay.Color());
 }
 
 void ClayStyle::Read(BMessage* style)

@@ -6,6 +6,7 @@
 #include <color/QxColor.h>
 
 class BMessage;
+class QxDDClay;
 
 // The look of a clay control of the handler (tool buttons, the clay border)
 // when enabled and when disabled, as read from a style message: the
@@ -21,6 +22,8 @@ struct ClayStyle
 {
     // Starts from the given lighting and colour for both looks.
     ClayStyle(const illumination_t& illumination, const material_t& material, QxColor color);
+    // Starts from the clay control's own lighting and colour for both looks.
+    static ClayStyle Of(const QxDDClay& clay);
 
     void Read(BMessage* style);
 

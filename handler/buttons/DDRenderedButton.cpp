@@ -19,20 +19,12 @@ const QxColor kLabelColor = {0, 0, 0, 255};
 // The label's left edge in the bar.
 const float kLabelLeft = 16;
 
-ClayStyle style_of(const QxDDClay& clay)
-{
-    illumination_t illumination;
-    material_t material;
-    clay.Illumination(&illumination, &material);
-    return ClayStyle(illumination, material, clay.Color());
-}
-
 } // namespace
 
 DDRenderedButton::DDRenderedButton(BRect frame, const char* name, const char* label, int32 flags,
                                    BMessage* style, bool hasEditor)
     : QxDDClay(frame, name, flags | kButtonFlags, style), m_has_editor(hasEditor),
-      m_style(style_of(*this))
+      m_style(ClayStyle::Of(*this))
 {
     Unarchive(style);
     m_label = QxBitmapView::RenderString(label != nullptr ? label : "", nullptr, be_bold_font,

@@ -12,19 +12,12 @@ namespace {
 
 const int32 kBorderFlags = QX_WILL_DRAW | QX_USE_BACKING_BITMAP;
 
-ClayStyle style_of(const QxDDClay& clay)
-{
-    illumination_t illumination;
-    material_t material;
-    clay.Illumination(&illumination, &material);
-    return ClayStyle(illumination, material, clay.Color());
-}
-
 } // namespace
 
 QxDDClayBorder::QxDDClayBorder(BRect frame, const char* name, float width, int32 flags,
                                BMessage* style)
-    : QxDDClay(frame, name, flags | kBorderFlags, style), m_width(width), m_style(style_of(*this))
+    : QxDDClay(frame, name, flags | kBorderFlags, style), m_width(width),
+      m_style(ClayStyle::Of(*this))
 {
     Unarchive(style);
     shape_clay();
