@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include <Message.h>
-#include <OS.h>
 #include <Window.h>
+
+#include "private/InvokeMessages.h"
 
 B_REGISTER_ARCHIVABLE(BControl);
 
@@ -126,12 +127,9 @@ void BControl::SetEnabled(bool enabled)
 
 status_t BControl::Invoke(BMessage* message)
 {
-    BMessage* base = message ? message : Message();
-    if (base == nullptr)
+    std::optional<BMessage> copy = BPrivate::invoke_message(message, Message(), this);
+    if (!copy)
         return B_BAD_VALUE;
-    BMessage copy(*base);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
-    copy.AddInt32("be:value", m_value);
-    return BInvoker::Invoke(&copy);
+    copy->AddInt32("be:value", m_value);
+    return BInvoker::Invoke(&*copy);
 }

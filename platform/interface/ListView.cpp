@@ -6,9 +6,10 @@
 
 #include <List.h>
 #include <Message.h>
-#include <OS.h>
 #include <ScrollBar.h>
 #include <Window.h>
+
+#include "private/InvokeMessages.h"
 
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
@@ -489,15 +490,12 @@ void BListView::ScrollTo(int32 index)
 
 status_t BListView::Invoke(BMessage* message)
 {
-    BMessage* base = message ? message : Message();
-    if (base == nullptr)
+    std::optional<BMessage> copy = BPrivate::invoke_message(message, Message(), this);
+    if (!copy)
         return B_BAD_VALUE;
-    BMessage copy(*base);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
     for (int32 i = 0, index; (index = CurrentSelection(i)) >= 0; i++)
-        copy.AddInt32("index", index);
-    return BInvoker::Invoke(&copy);
+        copy->AddInt32("index", index);
+    return BInvoker::Invoke(&*copy);
 }
 
 void BListView::SetSelectionMessage(BMessage* message)

@@ -5,10 +5,10 @@
 
 #include <Menu.h>
 #include <Message.h>
-#include <OS.h>
 #include <Window.h>
 
 #include "ViewState.h"
+#include "private/InvokeMessages.h"
 
 B_REGISTER_ARCHIVABLE(BMenuItem);
 B_REGISTER_ARCHIVABLE(BSeparatorItem);
@@ -153,13 +153,10 @@ status_t BMenuItem::Invoke(BMessage* message)
 {
     if (!IsEnabled())
         return B_ERROR;
-    BMessage* base = message ? message : Message();
-    if (base == nullptr)
+    std::optional<BMessage> copy = BPrivate::invoke_message(message, Message(), this);
+    if (!copy)
         return B_BAD_VALUE;
-    BMessage copy(*base);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
-    copy.AddInt32("index", m_menu ? m_menu->IndexOf(this) : -1);
+    copy->AddInt32("index", m_menu ? m_menu->IndexOf(this) : -1);
     BMessenger target = Messenger();
     // Without a target of its own the item sends where its menu's holder
     // sends, or to the window showing its menu bar.
@@ -172,7 +169,7 @@ status_t BMenuItem::Invoke(BMessage* message)
     }
     if (!target.IsValid())
         return B_BAD_PORT_ID;
-    return target.SendMessage(&copy, HandlerForReply(), Timeout());
+    return target.SendMessage(&*copy, HandlerForReply(), Timeout());
 }
 
 void BMenuItem::GetContentSize(float* width, float* height)
