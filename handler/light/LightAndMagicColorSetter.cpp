@@ -132,11 +132,10 @@ void LightAndMagicColorSetter::MouseDown(BPoint where, int32 buttons, int32, int
 {
     if (!m_enabled || !(buttons & B_PRIMARY_MOUSE_BUTTON))
         return;
-    QxBitmapView* view = Parent();
-    if (view == nullptr || !view->Lock())
+    BRect frame;
+    QxBitmapView* view = ParentWithFrame(&frame);
+    if (view == nullptr)
         return;
-    BRect frame = Frame();
-    view->Unlock();
     int32 channel = ChannelAt(where, frame);
     if (channel < 0) {
         if (be_app != nullptr)

@@ -152,12 +152,10 @@ void QxDDClayKnob::MouseDown(BPoint where, int32 buttons, int32, int32)
 {
     if (m_knob_state != 1)
         return;
-    QxBitmapView* view = Parent();
-    if (view == nullptr || !view->Lock())
+    BRect frame;
+    QxBitmapView* view = ParentWithFrame(&frame);
+    if (view == nullptr)
         return;
-    // The frame with the window locked: composing moves it for a moment.
-    BRect frame = Frame();
-    view->Unlock();
     if (m_mouse_form != nullptr)
         set_cursor(m_mouse_form);
     float dx = where.x - (frame.left + m_knob_centre.x);

@@ -91,6 +91,16 @@ void QxDirectDrawer::ResizeTo(float width, float height, bool invalidate)
         Invalidate(oldShadowFrame | m_shadow_frame);
 }
 
+QxBitmapView* QxDirectDrawer::ParentWithFrame(BRect* frame) const
+{
+    QxBitmapView* view = Parent();
+    if (view == nullptr || !view->Lock())
+        return nullptr;
+    *frame = Frame();
+    view->Unlock();
+    return view;
+}
+
 void QxDirectDrawer::UpdateShadowFrame()
 {
     m_shadow_frame = m_frame;

@@ -97,6 +97,10 @@ public:
     // Geometry, in host-view coordinates.
     BRect Frame() const { return m_frame; }
     BRect ShadowFrame() const { return m_shadow_frame; }
+    // The parent, with the frame read under its window's lock for a caller
+    // that does not hold it (composing moves the frame for a moment); null
+    // when detached or the window cannot be locked.
+    QxBitmapView* ParentWithFrame(BRect* frame) const;
     // A frame whose pixels no longer fit the backing bitmap gets a larger one.
     void SetFrame(BRect frame, bool invalidate);
     void UpdateShadowFrame();
