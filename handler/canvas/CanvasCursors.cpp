@@ -6,6 +6,8 @@
 #include <Application.h>
 #include <Cursor.h>
 
+#include "canvas/CursorPainting.h"
+
 namespace {
 
 // A sun of 16 x 16 in the 68-byte cursor format: a white disk with a black
@@ -13,29 +15,16 @@ namespace {
 BCursor* make_light_cursor()
 {
     unsigned char data[68] = {};
-    data[0] = 16;
-    data[1] = 1;
-    data[2] = 7; // hot spot y
-    data[3] = 7; // hot spot x
-    unsigned char* bits = data + 4;
-    unsigned char* mask = data + 36;
-    for (int y = 0; y < 16; y++) {
-        for (int x = 0; x < 16; x++) {
-            const int dx = x - 7;
-            const int dy = y - 7;
-            const double distance = std::sqrt(double(dx * dx + dy * dy));
-            const bool onRay = dx == 0 || dy == 0 || dx == dy || dx == -dy;
-            bool black = (distance > 2.5 && distance <= 3.5) ||
-                         (onRay && distance >= 4.5 && distance <= 7.2);
-            bool white = distance <= 2.5;
-            const int byte = y * 2 + x / 8;
-            const unsigned char bit = (unsigned char)(0x80 >> (x % 8));
-            if (black)
-                bits[byte] |= bit;
-            if (black || white)
-                mask[byte] |= bit;
-        }
-    }
+    paint_cursor(data, [](int x, int y) {
+        const int dx = x - 7;
+        const int dy = y - 7;
+        const double distance = std::sqrt(double(dx * dx + dy * dy));
+        const bool onRay = dx == 0 || dy == 0 || dx == dy || dx == -dy;
+        bool black =
+            (distance > 2.5 && distance <= 3.5) || (onRay && distance >= 4.5 && distance <= 7.2);
+        bool white = distance <= 2.5;
+        return black ? CursorInk::Black : white ? CursorInk::White : CursorInk::Clear;
+    });
     return new BCursor(data);
 }
 
